@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds Tovrin with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Needs no display: the tests use Qt's offscreen platform.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/deps.sh"
+build="$here/build/asan"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRIN_SANITIZE=ON >/dev/null
+cmake --build "$build"
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0
+export UBSAN_OPTIONS=print_stacktrace=1
+cd "$build"
+ctest --output-on-failure -j "$(nproc)"

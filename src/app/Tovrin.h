@@ -1,0 +1,78 @@
+#pragma once
+// The application object: start-up, the application events and every menu command.
+#include <QObject>
+#include <QString>
+
+class MenuBar1;
+
+class Tovrin : public QObject {
+  Q_OBJECT
+ public:
+  static Tovrin& instance();
+  static Tovrin* existing();
+
+  // ---- start-up and application events (Tovrin.cpp) ----
+  void Open();
+  void InitializeApp();
+  void OpenDocument(const QString& path);
+  void UnhandledException(const QString& what);
+  void EnableMenuItems();
+  MenuBar1* menuBar() const { return menuBar_; }
+
+ public slots:
+  // ---- File: documents and charts (Tovrin_file.cpp) ----
+  void FileNew();
+  void FileOpen();
+  void FileSave();
+  void FileSaveAs();
+  void FileReplaceMap();
+
+  // ---- File: waypoint import and JPEG export (Tovrin_import.cpp, Tovrin_export.cpp) ----
+  void FileLoadTurnpointFile();
+  void FileExport();
+
+  // ---- File: printing (Tovrin_print.cpp) ----
+  void FilePageSetup();
+  void FileSetPrintArea();
+  void FilePrint();
+
+  // ---- View, Edit, Window, Links, Feedback (Tovrin_commands.cpp) ----
+  void FileAboutTovrin();
+  void EditAdd();
+  void EditInsert();
+  void EditMove();
+  void EditDelete();
+  void EditEdit();
+  void EditEraseAll();
+  void EditDeleteLast();
+  void ViewFullScale();
+  void ViewFittoWindow();
+  void ViewZoomIn();
+  void ViewZoomOut();
+  void ViewDrag();
+  void ViewLoupe();
+  void ViewZoom();
+  void View100();
+  void View75();
+  void View50();
+  void View33();
+  void View25();
+  void View15();
+  void ViewLargeMenuBar();
+  void ViewMediumMenuBar();
+  void ViewSmallMenuBar();
+  void WindowParameters();
+  void WindowTaskSummary();
+  void WindowLegend();
+  void WindowWayPointEditor();
+  void Windowwaypointlist();
+  void WindowWaypointsraw();
+  void WindowWPStylesRaw();
+  void LinksWWTurnpointExchange();
+  void FeedbackTovrinWebsite();
+  void FeedbackEmailBugReport();
+
+ private:
+  Tovrin() = default;
+  MenuBar1* menuBar_ = nullptr;
+};

@@ -1,0 +1,36 @@
+#include "app/Tovrin.h"
+// Placeholder bodies; the View, Edit and Window commands replace them.
+void Tovrin::FileAboutTovrin() {}
+void Tovrin::EditAdd() {}
+void Tovrin::EditInsert() {}
+void Tovrin::EditMove() {}
+void Tovrin::EditDelete() {}
+void Tovrin::EditEdit() {}
+void Tovrin::EditEraseAll() {}
+void Tovrin::EditDeleteLast() {}
+void Tovrin::ViewFullScale() {}
+void Tovrin::ViewFittoWindow() {}
+void Tovrin::ViewZoomIn() {}
+void Tovrin::ViewZoomOut() {}
+void Tovrin::ViewDrag() {}
+void Tovrin::ViewLoupe() {}
+void Tovrin::ViewZoom() {}
+void Tovrin::View100() {}
+void Tovrin::View75() {}
+void Tovrin::View50() {}
+void Tovrin::View33() {}
+void Tovrin::View25() {}
+void Tovrin::View15() {}
+void Tovrin::ViewLargeMenuBar() {}
+void Tovrin::ViewMediumMenuBar() {}
+void Tovrin::ViewSmallMenuBar() {}
+void Tovrin::WindowParameters() {}
+void Tovrin::WindowTaskSummary() {}
+void Tovrin::WindowLegend() {}
+void Tovrin::WindowWayPointEditor() {}
+void Tovrin::Windowwaypointlist() {}
+void Tovrin::WindowWaypointsraw() {}
+void Tovrin::WindowWPStylesRaw() {}
+void Tovrin::LinksWWTurnpointExchange() {}
+void Tovrin::FeedbackTovrinWebsite() {}
+void Tovrin::FeedbackEmailBugReport() {}

@@ -1,0 +1,3 @@
+#include "app/Tovrin.h"
+// Placeholder body; the JPEG export command replaces it.
+void Tovrin::FileExport() {}

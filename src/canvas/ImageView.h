@@ -1,0 +1,76 @@
+#pragma once
+// The map canvas: shows the scaled chart with its overlays, scrolls, zooms, and
+// hands mouse gestures to the tools. Its code is split by concern over several files.
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+class CustomScrollBar;
+
+class ImageView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ImageView(QWidget* parent = nullptr);
+  ~ImageView() override;
+
+  // ---- view state and redraw pipeline (ImageView.cpp) ----
+  CustomScrollBar* HorzScrollbar = nullptr;
+  CustomScrollBar* VertScrollbar = nullptr;
+  int mXOffset = 0;
+  int mYOffset = 0;
+  void ResetScrollbars();
+  void ScrollX(int delta);
+  void ScrollY(int delta);
+  void Refresh(bool eraseBackground = false);  // recomposes when a redraw flag is set, then repaints
+  void clip();                                  // recompose MapScaled from the chart and overlays
+  void SetCursor();
+  void MouseEnter();
+  void MouseExit();
+  bool MouseWheel(int x, int y, int deltaX, int deltaY);
+  // Transient feedback drawn over the chart after it (highlights, rubber bands, loupe,
+  // outlines); the next Refresh drops it.
+  using FeedbackItem = std::function<void(class QPainter&)>;
+  void AddFeedback(FeedbackItem item);
+  void ClearFeedback();
+
+  // ---- glide range rings (ImageView_rings.cpp) ----
+  void DrawRing();
+  void DrawRing2();
+
+  // ---- task course (ImageView_task.cpp) ----
+  void DrawTask();
+  void DrawLeg(int x1, int y1, int x2, int y2);
+
+  // ---- tool feedback (ImageView_feedback.cpp) ----
+  void AutoPan(int x, int y);
+  void DrawLupe(int x, int y);
+  void DrawLegendRect(int x, int y);
+
+  // ---- waypoints (ImageView_waypoints.cpp) ----
+  void DrawWaypoints();
+  void UpdateWayMarkHi(int row);
+
+  // ---- print area (ImageView_print.cpp) ----
+  void DrawTiledRect();
+
+  // ---- mouse (ImageView_mouse.cpp) ----
+  bool dragging = false;
+  bool MouseDown(int x, int y);
+  void MouseDrag(int x, int y);
+  void MouseUp(int x, int y);
+  void MouseMove(int x, int y);
+
+ protected:
+  void paintEvent(class QPaintEvent* e) override;
+  void enterEvent(class QEnterEvent* e) override;
+  void leaveEvent(class QEvent* e) override;
+  void mousePressEvent(class QMouseEvent* e) override;
+  void mouseMoveEvent(class QMouseEvent* e) override;
+  void mouseReleaseEvent(class QMouseEvent* e) override;
+  void wheelEvent(class QWheelEvent* e) override;
+
+ private:
+  std::vector<FeedbackItem> feedback_;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The one document window: toolbar, canvas, scroll bars and information bar.
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+class ImageView;
+class CustomScrollBar;
+class ToolbarController;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  static MainWindow& instance();   // creates it when closed
+  static MainWindow* existing();   // never creates it
+
+  // ---- controls ----
+  ImageView* ImageView1 = nullptr;
+  CustomScrollBar* HorzScrollBar = nullptr;
+  CustomScrollBar* VertScrollBar = nullptr;
+  QLabel* Hint = nullptr;
+  QLabel* View = nullptr;
+  ToolbarController* Toolbar1 = nullptr;
+  QTimer* CheckKeyDown = nullptr;
+
+  // ---- window shell (MainWindow.cpp) ----
+  void Open();
+  bool CancelClose();  // true keeps the window open
+  void Minimize();
+  void Restore();
+  void SetTitle(const QString& title);
+
+  // ---- zoom (MainWindow_zoom.cpp) ----
+  void ScaleTo(double scale);
+
+  // ---- tools, layers and held keys (MainWindow_tools.cpp) ----
+  void SelectPointer();
+  void SelectDragScale();
+  void SelectHand();
+  void SelectErase();
+  void SelectMove();
+  void SelectInsert();
+  void SelectLupe();
+  void SelectEdit();
+  void SelectContour();
+  void SelectRing();
+  void SelectTask();
+  void SelectWP();
+  void SwitchToTool(const QString& name);
+  void CheckKeyDown_Action();
+  void Toolbar1_ViewChanged();
+  void EnableInsert(bool on);  // MainWindow.insert_button's enable
+  void EnableEdit(bool on);    // MainWindow.edit_Button's enable
+
+  // ---- legend (MainWindow_legend.cpp) ----
+  void UpdateLegend();
+
+ protected:
+  void closeEvent(class QCloseEvent* e) override;
+  void changeEvent(class QEvent* e) override;
+  void resizeEvent(class QResizeEvent* e) override;
+
+ private:
+  MainWindow();
+  ~MainWindow() override;
+  void CreateControls();
+};

@@ -1,0 +1,3 @@
+#include "mainwindow/MainWindow.h"
+// Placeholder; the legend picture replaces it.
+void MainWindow::UpdateLegend() {}

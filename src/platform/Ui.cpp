@@ -1,0 +1,84 @@
+#include "platform/Ui.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+Ui* g_installed = nullptr;
+}
+
+Ui& Ui::Get() {
+  static QtUi qtUi;
+  return g_installed ? *g_installed : qtUi;
+}
+
+void Ui::Install(Ui* ui) { g_installed = ui; }
+
+static QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+void QtUi::MsgBox(const QString& text) {
+  QMessageBox box(DialogParent());
+  box.setWindowTitle(QStringLiteral("Tovrin"));
+  box.setText(text);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+}
+
+Ui::Button QtUi::ThreeButton(Icon icon, const QString& message, const QString& explanation,
+                             const QString& defaultCaption, const QString& alternateCaption,
+                             const QString& cancelCaption) {
+  QMessageBox box(DialogParent());
+  box.setWindowTitle(QStringLiteral("Tovrin"));
+  box.setIcon(icon == Icon::Stop ? QMessageBox::Critical
+              : icon == Icon::Caution ? QMessageBox::Warning
+                                      : QMessageBox::Information);
+  box.setText(message);
+  box.setInformativeText(explanation);
+  QPushButton* def = defaultCaption.isEmpty() ? nullptr : box.addButton(defaultCaption, QMessageBox::AcceptRole);
+  QPushButton* alt = alternateCaption.isEmpty() ? nullptr : box.addButton(alternateCaption, QMessageBox::DestructiveRole);
+  QPushButton* can = cancelCaption.isEmpty() ? nullptr : box.addButton(cancelCaption, QMessageBox::RejectRole);
+  if (def) box.setDefaultButton(def);
+  if (can) box.setEscapeButton(can);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked && clicked == def) return Button::Default;
+  if (clicked && clicked == alt) return Button::Alternate;
+  return Button::Cancel;
+}
+
+QString QtUi::OpenFile(const QString& title, const QString& initialFolder, const QString& filter) {
+  return QFileDialog::getOpenFileName(DialogParent(), title, initialFolder, filter);
+}
+
+QString QtUi::SaveFile(const QString& title, const QString& proposedPath, const QString& filter) {
+  return QFileDialog::getSaveFileName(DialogParent(), title, proposedPath, filter, nullptr,
+                                      QFileDialog::DontConfirmOverwrite);
+}
+
+std::optional<QColor> QtUi::PickColor(const QColor& initial, const QString& prompt) {
+  const QColor c = QColorDialog::getColor(initial, DialogParent(), prompt);
+  if (!c.isValid()) return std::nullopt;
+  return c;
+}
+
+bool QtUi::PageSetupDialog(QPrinter& printer) {
+  QPageSetupDialog d(&printer, DialogParent());
+  return d.exec() == QDialog::Accepted;
+}
+
+bool QtUi::PrintDialog(QPrinter& printer) {
+  QPrintDialog d(&printer, DialogParent());
+  return d.exec() == QDialog::Accepted;
+}
+
+void QtUi::Beep() { QApplication::beep(); }
+
+void QtUi::OpenURL(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }

@@ -1,0 +1,62 @@
+#pragma once
+// Every modal interaction with the user goes through Ui, so that tests can answer
+// dialogs from a script instead of blocking on them.
+#include <QColor>
+#include <QPageLayout>
+#include <QString>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  // The one Ui in use: the Qt one unless a test installed its own.
+  static Ui& Get();
+  static void Install(Ui* ui);  // nullptr puts the Qt one back
+
+  // A message box with one OK button.
+  virtual void MsgBox(const QString& text) = 0;
+
+  enum class Button { Default, Alternate, Cancel };
+  enum class Icon { Note, Caution, Stop };
+  // The three-button dialog; an empty caption leaves that button out.
+  virtual Button ThreeButton(Icon icon, const QString& message, const QString& explanation,
+                             const QString& defaultCaption, const QString& alternateCaption,
+                             const QString& cancelCaption) = 0;
+
+  // Open dialog: the picked file's absolute path, empty when cancelled.
+  // filter is a Qt name filter such as "Charts (*.jpg *.jpeg)".
+  virtual QString OpenFile(const QString& title, const QString& initialFolder, const QString& filter) = 0;
+  // Save dialog: the chosen path, empty when cancelled. The dialog itself does not ask
+  // about replacing a file; the caller does.
+  virtual QString SaveFile(const QString& title, const QString& proposedPath, const QString& filter) = 0;
+
+  // Colour picker: the picked colour, nothing when cancelled.
+  virtual std::optional<QColor> PickColor(const QColor& initial, const QString& prompt) = 0;
+
+  // Page setup and print dialogs: true when the user confirmed.
+  virtual bool PageSetupDialog(QPrinter& printer) = 0;
+  virtual bool PrintDialog(QPrinter& printer) = 0;
+
+  virtual void Beep() = 0;
+  virtual void OpenURL(const QString& url) = 0;
+};
+
+// The real dialogs.
+class QtUi : public Ui {
+ public:
+  void MsgBox(const QString& text) override;
+  Button ThreeButton(Icon icon, const QString& message, const QString& explanation,
+                     const QString& defaultCaption, const QString& alternateCaption,
+                     const QString& cancelCaption) override;
+  QString OpenFile(const QString& title, const QString& initialFolder, const QString& filter) override;
+  QString SaveFile(const QString& title, const QString& proposedPath, const QString& filter) override;
+  std::optional<QColor> PickColor(const QColor& initial, const QString& prompt) override;
+  bool PageSetupDialog(QPrinter& printer) override;
+  bool PrintDialog(QPrinter& printer) override;
+  void Beep() override;
+  void OpenURL(const QString& url) override;
+};

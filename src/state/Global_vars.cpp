@@ -1,0 +1,163 @@
+#include "state/Global_vars.h"
+
+#include <QPainter>
+
+#include "state/Services.h"
+
+namespace Global_vars {
+
+void T_Log(const QString& message) {
+  if (T_active) qDebug("%s", qPrintable(message));
+}
+
+void FileChanged() { changed = true; }
+void FileUnchanged() { changed = false; }
+
+void RebuildMap() {
+  switch (mode) {
+    case 1: Services::Call(Services::DrawRing); break;
+    case 2: Services::Call(Services::DrawRing2); break;
+    case 3: Graphics_Changed = true; break;
+    default: break;
+  }
+  Services::Call(Services::RefreshCanvas);
+}
+
+void EraseLandouts() {
+  landouts.clear();
+  LFlag = -1;
+  LFlag2 = -1;
+  FileChanged();
+}
+
+void EraseTurnpoints() {
+  turnpoints.Clear();
+  newtask = true;
+  TPFlag = -1;
+  TPFlag2 = -1;
+  Services::Call(Services::HideTaskWindow);
+  FileChanged();
+}
+
+void InsertTP(int n) {
+  const int u = turnpoints.LastIndex();
+  // Row 0 has no row before it to copy; no caller inserts there.
+  if (n < 1 || n > u) return;
+  turnpoints.rows.insert(turnpoints.rows.begin() + n, turnpoints.rows[size_t(n - 1)]);
+  FileChanged();
+}
+
+void RemoveTP(int n) {
+  const int u = turnpoints.LastIndex();
+  if (n < 0 || n > u) return;
+  turnpoints.RemoveRow(n);
+  if (Services::Ask(Services::TaskWindowVisible)) Services::Call(Services::UpdateTaskList);
+  FileChanged();
+}
+
+void DeleteAllData() {
+  EraseTurnpoints();
+  EraseLandouts();
+  EraseWaypoints();
+}
+
+void FlightPresets() {
+  glide_ratio = 35;
+  airspeed = 50;
+  CruiseSpeed = 70;
+  CircleRatio = 0.2;
+  arrival_alt = 1500;
+  wind_vel = 0;
+  wind_dir = 0;
+}
+
+void FormatAltPresets() {
+  cring_thick = 6;
+  cring_color = QColor(200, 60, 60);
+  text_color = QColor(255, 255, 255);
+  cring_trans = 50;
+  label_trans = 0;
+  RingAlt_Max = 8000;
+  RingAlt_Min = 3000;
+}
+
+void FormatDistPresets() {
+  dring_color = QColor(200, 60, 60);
+  dtext_color = QColor(255, 255, 255);
+  dring_trans = 30;
+  dring_thick = 7;
+  dlabel_trans = 0;
+  RingDist_max = 35;
+  RingDist_Min = 5;
+  spectrum = false;
+}
+
+void FormatTaskPresets() {
+  TPColor = QColor(20, 20, 225);
+  TPLine_color = QColor(200, 0, 0);
+  TPText_color = QColor(70, 70, 70);
+  TPLine_thick = 6;
+  Use_BestGlide = false;
+  Use_Circling = false;
+  Use_Triangle = false;
+  Show_Leg_label = true;
+}
+
+void LegendPresets() {
+  LegendOn = false;
+  MapTitle = QStringLiteral("Tovrin X-Country Planner");
+  PilotName = QStringLiteral("Your Name Here");
+  PilotNotes = QStringLiteral("Pilot Notes: ");
+  LegendWidth = 670;
+  LegendHeight = 396;
+  legendLeft = 100;
+  LegendTop = 100;
+  ModifiedDate = QDateTime::currentDateTime();
+  disclaimer = QStringLiteral(
+      "This map has been modified from its original form.  Tovrin makes no claims about the "
+      "currency or accuracy of any information it contains.  Any person using this information, "
+      "whether onscreen, printed, or exported, for flight planning or navigation, does so at thier "
+      "own risk.");
+}
+
+void enlarge() {
+  if (ZoomLevel.empty()) return;
+  if (scale_factor >= ZoomLevel.front()) {
+    Services::Call(Services::ScaleTo, ZoomLevel.front());
+    return;
+  }
+  for (int i = int(ZoomLevel.size()) - 1; i >= 0; --i) {
+    if (ZoomLevel[size_t(i)] > scale_factor) {
+      Services::Call(Services::ScaleTo, ZoomLevel[size_t(i)]);
+      return;
+    }
+  }
+}
+
+void reduce() {
+  if (ZoomLevel.empty()) return;
+  if (ZoomLevel.back() >= scale_factor) {
+    Services::Call(Services::ScaleTo, ZoomLevel.back());
+    return;
+  }
+  for (double z : ZoomLevel) {
+    if (z < scale_factor) {
+      Services::Call(Services::ScaleTo, z);
+      return;
+    }
+  }
+}
+
+void BuildLupe(int size) {
+  if (size < 1) size = 1;
+  Lupe.image = QImage(size, size, QImage::Format_RGB32);
+  Lupe.image.fill(Qt::white);
+  Lupe.mask = QImage(size, size, QImage::Format_Grayscale8);
+  Lupe.mask.fill(255);
+  QPainter p(&Lupe.mask);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  p.drawEllipse(0, 0, size, size);
+}
+
+}  // namespace Global_vars

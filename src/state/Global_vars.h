@@ -1,0 +1,231 @@
+#pragma once
+// The planner's whole state: the plan, its settings, the chart, the view and the
+// tool state, as the global properties every window and the canvas share.
+// Everything here is touched from the event loop only.
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QPageLayout>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "state/TextTable.h"
+
+// A picture that carries a grey-level mask of the same size (255 clear, 0 opaque).
+struct MaskedPicture {
+  QImage image;
+  QImage mask;
+  bool IsNull() const { return image.isNull(); }
+};
+
+namespace Global_vars {
+
+// ---- Document tables -------------------------------------------------------
+inline std::vector<int> landouts;                 // LandoutEntry: x, y, elevation ft
+inline TextTable turnpoints{7};                   // TurnpointRecord rows, task order
+inline TextTable Waypoints{36};                   // WPRecord rows
+inline TextTable WPStyle{25};                     // WPStyleRecord rows
+inline std::vector<std::array<QImage, 4>> WPIcon; // icon, mask, highlight, highlight mask
+inline QStringList WPCatagoryList;
+inline std::vector<int> StylePopIndex;
+inline int FrameStyleCount = 10;
+
+// ---- Document identity and reading ----------------------------------------
+inline bool changed = false;
+inline QString DocFileName;
+inline QString DocFolderItem;  // path of the plan's document file; empty for none
+inline QString Doc_Version;
+inline QString units = QStringLiteral("nm");
+inline bool Bailout = false;
+inline QStringList doctext;
+inline QStringList Doc2;
+
+// ---- Chart -----------------------------------------------------------------
+inline QImage map;
+inline QString MapFileName;
+inline QString MapFilePath;
+inline int MapRez = 0;
+inline int W = 0, H = 0;
+inline double InchesPerNM = 0.0;
+inline double Rearth = 0, Std_par_1 = 0, Std_par_2 = 0, Ref_Lat = 0, Ref_Long = 0;
+inline double Conic_n = 0, Conic_F = 0, Conic_Po = 0;
+inline double World_X_Scale = 0, World_y_Scale = 0, World_Map_Left = 0, World_Map_top = 0;
+inline double Map_Boundary_West = 0, Map_Boundary_East = 0, Map_Boundary_North = 0, Map_Boundary_South = 0;
+inline int Map_X = 0, Map_Y = 0;
+inline double Latitude = 0, Longitude = 0;
+
+// ---- Flight settings -------------------------------------------------------
+inline int glide_ratio = 0;
+inline int airspeed = 0;
+inline int CruiseSpeed = 0;
+inline double CircleRatio = 0;
+inline int arrival_alt = 0;
+inline int wind_vel = 0;
+inline int wind_dir = 0;
+
+// ---- Ring mode and ring look -----------------------------------------------
+inline int mode = 1;
+inline QColor cring_color, text_color;
+inline int cring_trans = 0, cring_thick = 0, label_trans = 0;
+inline int RingAlt_Max = 0, RingAlt_Min = 0;
+inline QColor dring_color, dtext_color;
+inline int dring_trans = 0, dring_thick = 0, dlabel_trans = 0;
+inline int RingDist_max = 0, RingDist_Min = 0;
+inline bool spectrum = false;
+
+// ---- Task look ---------------------------------------------------------------
+inline QColor TPColor, TPLine_color, TPText_color;
+inline int TPLine_thick = 0;
+inline bool Use_BestGlide = false, Use_Circling = false, Use_Triangle = false;
+inline bool Show_Leg_label = false;
+
+// ---- Legend ------------------------------------------------------------------
+inline bool LegendOn = false;
+inline QString MapTitle, PilotName, PilotNotes;
+inline QDateTime ModifiedDate;
+inline int legendLeft = 0, LegendTop = 0;
+inline int LegendWidth = 0, LegendHeight = 0;
+inline QString disclaimer;
+inline QImage L;
+
+// ---- Printing ----------------------------------------------------------------
+inline bool Printer_Set = false;
+inline QString Settings;
+inline QString SettingsBase64;
+inline QPageLayout PageSetup;
+inline int page_w = 0, page_h = 0, page_hrez = 0, page_vrez = 0;
+inline bool TileHeader = false, TileArrows = false;
+inline int TileOverlap = 0;
+inline double PageScale = 1.0;
+inline int PrintAreaLeft = 0, PrintAreaTop = 0, PrintAreaWidth = 0, PrintAreaHeight = 0;
+inline int PrintLeft = 0, PrintTop = 0;
+inline bool Printing = false;
+
+// ---- View and zoom -----------------------------------------------------------
+inline double scale_factor = 1.0;
+inline std::vector<double> ZoomLevel;
+inline int dX = 0, dY = 0;
+inline int ZoomLeft = 0, ZoomTop = 0, ZoomWidth = 0, ZoomHeight = 0;
+inline bool DragScaleTool = false;
+
+// ---- Tools and layers --------------------------------------------------------
+inline int DrawMode = 1;
+inline QString CursorType;
+inline int lastmode = 1;
+inline QString LastCursor;
+inline bool KeyOn = false;
+inline bool lupeon = false;
+inline QString tab = QStringLiteral("left");
+
+// ---- Hover and snap indices --------------------------------------------------
+inline int LFlag = -1, TPFlag = -1, WPFlag = -1;
+inline int LFlag2 = -1, TPFlag2 = -1, WPFlag2 = -1;
+inline int CurrentWPID = 0;
+
+// ---- Redraw flags --------------------------------------------------------------
+inline bool Scale_Changed = true;
+inline bool Graphics_Changed = true;
+inline bool supress = false;
+inline QString LastDrawn = QStringLiteral("alt");
+
+// ---- Pictures and overlays -----------------------------------------------------
+inline QImage q;       // ring overlay
+inline QImage QMask;   // its grey-level mask, 0 opaque
+inline int MinX = 0, MinY = 0;
+inline QImage MapScaled;
+inline QImage MapBuffer;
+inline MaskedPicture Lupe;
+inline MaskedPicture Marker, MarkerHi;
+inline MaskedPicture TaskMark, TaskMarkHi;
+inline MaskedPicture WayMark, WayMarkHi;
+
+// ---- Palettes (screen px) -------------------------------------------------------
+inline int PWtop = 0, PWleft = 0;
+inline int TWTop = 0, TWLeft = 0;
+inline int LWTop = 0, LWLeft = 0;
+inline int WPtop = 0, WPleft = 0;
+inline bool PW_was_open = true;
+inline bool TW_was_open = false, LW_was_open = false;
+inline bool WP_was_open = false;
+inline bool WPEditor_Expanded = false;
+
+// ---- Task drawing and values handed between gestures ----------------------------
+inline bool newtask = true;
+inline int TPRowIndex = 0;
+inline int LastTPX = 0, LastTPY = 0;
+inline int TPCount = 0;
+inline int xt = 0, yt = 0;
+inline int xp = 0, yp = 0;
+inline int TurnAlt = 0;
+inline int TPInsertPoint = 0;
+inline int XStart = 0, YStart = 0;
+inline int lastdragx = 0, lastdragy = 0;
+inline int LastX = 0, LastY = 0;
+inline int x2 = 0, y2 = 0, xn = 0, yn = 0;
+inline int radius = 0, landout_elev = 0;
+
+// ---- Developer timing log (never switched on) ------------------------------------
+inline bool T_active = false;
+void T_Log(const QString& message);
+
+// ---- Change tracking and table operations ------------------------------------------
+void FileChanged();
+void FileUnchanged();
+void RebuildMap();
+void EraseLandouts();
+void EraseTurnpoints();
+void InsertTP(int n);
+void RemoveTP(int n);
+void DeleteAllData();
+
+// ---- Presets ----------------------------------------------------------------------------
+void FlightPresets();
+void FormatAltPresets();
+void FormatDistPresets();
+void FormatTaskPresets();
+void LegendPresets();
+
+// ---- Zoom steps and loupe -----------------------------------------------------------------
+void enlarge();
+void reduce();
+void BuildLupe(int size);
+
+// ---- Geometry and coordinate text (Geometry.cpp) ------------------------------------
+std::array<int, 2> vector(int x, int y, int angle, int length);
+int LineAngle(int x1, int y1, int x2, int y2);
+QString Trunc(double value, int places);
+double Deg(const QString& text);
+QString DMS(double value);
+bool BooleanOf(const QString& text);
+int RoundUp(double x);
+
+// ---- Tagged text (TaggedText.cpp) -------------------------------------------------------
+QString TheStringOf(const QString& tag);
+QString StringOfDoc2(const QString& tag);
+void EraseDocText();
+
+// ---- Chart projection and world file (Projection.cpp) ------------------------------------
+void Load_Map_Projection(const QString& chartPath);
+void Conic_Constants(double phi1, double phi2, double phi0);
+void LatLong_to_XY(double latitude, double longitude);
+void XY_To_LatLong(double x, double y);
+bool InsideBoundaries(double latitude, double longitude);
+
+// ---- Waypoint styles, icons and categories (WPStyles.cpp) ----------------------------------
+void FormatWPPresets();
+void EraseWaypoints();
+void EraseWPStyle();
+
+// ---- Documents (DocumentWriter.cpp, DocumentReader.cpp) ----------------------------------------
+void UpdateTitle();
+bool WriteFile(const QString& mode);
+bool OpenFile(const QString& path);
+void Resolve_version_conflict();
+
+// ---- SeeYou import (CupImport.cpp) ----------------------------------------------------------------
+QString StripQuotes(const QString& text);
+void Import_CUP();
+
+}  // namespace Global_vars

@@ -1,0 +1,51 @@
+#pragma once
+// A growable table of text cells with a fixed column count; an empty table keeps
+// its columns. Every plan table (turnpoints, waypoints, styles) is one of these.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct TextTable {
+  explicit TextTable(int columns = 0) : columns(columns) {}
+
+  int columns;
+  std::vector<QStringList> rows;
+
+  int LastIndex() const { return int(rows.size()) - 1; }
+  int RowCount() const { return int(rows.size()); }
+  bool Empty() const { return rows.empty(); }
+  void Clear() { rows.clear(); }
+
+  // Grows or cuts to n rows; new rows hold empty cells.
+  void Resize(int n) {
+    if (n < 0) n = 0;
+    while (int(rows.size()) > n) rows.pop_back();
+    while (int(rows.size()) < n) rows.push_back(BlankRow());
+  }
+  QStringList BlankRow() const {
+    QStringList r;
+    for (int c = 0; c < columns; ++c) r << QString();
+    return r;
+  }
+  // Appends a row, padded or cut to the column count; returns its index.
+  int Append(QStringList r) {
+    while (r.size() < columns) r << QString();
+    while (r.size() > columns) r.removeLast();
+    rows.push_back(std::move(r));
+    return LastIndex();
+  }
+  void RemoveRow(int r) {
+    if (r >= 0 && r < RowCount()) rows.erase(rows.begin() + r);
+  }
+
+  // Cell access that never reaches outside the table: a read out of range is empty,
+  // a write out of range is dropped.
+  QString Cell(int r, int c) const {
+    if (r < 0 || r >= RowCount() || c < 0 || c >= columns) return QString();
+    return rows[size_t(r)][c];
+  }
+  void SetCell(int r, int c, const QString& v) {
+    if (r < 0 || r >= RowCount() || c < 0 || c >= columns) return;
+    rows[size_t(r)][c] = v;
+  }
+};
