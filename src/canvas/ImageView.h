@@ -2,9 +2,11 @@
 // The map canvas: shows the scaled chart with its overlays, scrolls, zooms, and
 // hands mouse gestures to the tools. Its code is split by concern over several files.
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CustomScrollBar;
@@ -47,6 +49,15 @@ class ImageView : public QWidget {
   void AutoPan(int x, int y);
   void DrawLupe(int x, int y);
   void DrawLegendRect(int x, int y);
+  QImage Patch;         // scratch: the last loupe patch (shared with the waypoint labels)
+  QRect LupePatchRect;  // where the last loupe patch was drawn, canvas pixels
+
+ private:
+  std::weak_ptr<void> lupeShown_;  // alive while the loupe's feedback item is in the list
+  QImage lupeView_;                // the patch that item draws
+  QPoint lupeAt_;
+
+ public:
 
   // ---- waypoints (ImageView_waypoints.cpp) ----
   void DrawWaypoints();

@@ -1,0 +1,239 @@
+#include "mainwindow/LegendWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMoveEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "canvas/ImageView.h"
+#include "mainwindow/MainWindow.h"
+#include "state/Global_vars.h"
+#include "state/Numbers.h"
+
+namespace G = Global_vars;
+
+namespace {
+QPointer<LegendWindow> g_legend;
+
+QFont SmallFont(bool bold = false) {
+  QFont f;
+  f.setPixelSize(11);  // the system font at 10 points, sized for the palette's fixed layout
+  f.setBold(bold);
+  return f;
+}
+}  // namespace
+
+LegendWindow& LegendWindow::instance() {
+  if (!g_legend) {
+    g_legend = new LegendWindow(MainWindow::existing());
+    g_legend->Open();
+  }
+  return *g_legend;
+}
+
+LegendWindow* LegendWindow::existing() { return g_legend.data(); }
+
+LegendWindow::LegendWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("LegendWindow"));
+  setWindowTitle(QStringLiteral("Map Legend Setup"));
+  setFixedSize(449, 438);
+  CreateControls();
+}
+
+LegendWindow::~LegendWindow() {
+  if (g_legend == this) g_legend = nullptr;
+}
+
+void LegendWindow::CreateControls() {
+  auto label = [this](const char* name, const QString& text, int l, int t, int w, int h,
+                      bool wrap = false) {
+    auto* c = new QLabel(text, this);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(l, t, w, h);
+    c->setFont(SmallFont());
+    c->setWordWrap(wrap);
+    c->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return c;
+  };
+  auto field = [this](const char* name, const QString& text, int l, int t, int w, int h) {
+    auto* c = new QLineEdit(text, this);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(l, t, w, h);
+    return c;
+  };
+  auto button = [this](const char* name, const QString& text, int l, int t, int w, int h) {
+    auto* c = new QPushButton(text, this);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(l, t, w, h);
+    return c;
+  };
+
+  StaticText1 = label("StaticText1",
+                      QStringLiteral("Fill in the blanks below to create the Map Legend.  Hit the "
+                                     "\"Locate\" button to place the legend on the map."),
+                      22, 8, 262, 28, true);
+  CheckBox1 = new QCheckBox(QStringLiteral("Show Legend"), this);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setGeometry(321, 8, 100, 20);
+  CheckBox1->setFont(SmallFont());
+  mapTitlefield = field("mapTitlefield", QStringLiteral("Map Title"), 22, 44, 399, 20);
+  authorfield = field("authorfield", QStringLiteral("Author (Your Name)"), 22, 72, 399, 20);
+  filename = label("filename", QStringLiteral("File name"), 21, 105, 263, 14);
+  datetext = label("datetext", QStringLiteral("Modified date"), 315, 105, 106, 14);
+  mapname = label("mapname", QStringLiteral("Map name"), 22, 123, 281, 14);
+  MapTypeText = label("MapTypeText", QStringLiteral("Map type and description"), 22, 152, 399, 30, true);
+  ArrivalText = label("ArrivalText", QStringLiteral("Arrival altitude"), 22, 184, 126, 14);
+  Wndspdtext = label("Wndspdtext", QStringLiteral("wind speed"), 177, 184, 107, 14);
+  windDirText = label("windDirText", QStringLiteral("wind Direction"), 309, 184, 112, 14);
+  BestLDtext = label("BestLDtext", QStringLiteral("Best L/D (in nm/1000 also)"), 22, 202, 143, 14);
+  CruiseSpdText = label("CruiseSpdText", QStringLiteral("Cruising speed"), 177, 202, 107, 14);
+  CirclingText = label("CirclingText", QStringLiteral("Circling percentage"), 309, 202, 112, 14);
+  NotesField = new QPlainTextEdit(QStringLiteral("pilot notes"), this);
+  NotesField->setObjectName(QStringLiteral("NotesField"));
+  NotesField->setGeometry(22, 228, 399, 65);
+  DisclaimerText = label("DisclaimerText", QStringLiteral("Navigation Disclaimer"), 22, 298, 399, 88, true);
+  QFont bold;
+  bold.setBold(true);
+  DisclaimerText->setFont(bold);
+  PushButton2 = button("PushButton2", QStringLiteral("Reset"), 136, 398, 80, 20);
+  PushButton1 = button("PushButton1", QStringLiteral("Locate"), 239, 398, 80, 20);
+  UpdateButton = button("UpdateButton", QStringLiteral("Apply"), 341, 398, 80, 20);
+  UpdateButton->setDefault(true);
+  UpdateButton->setEnabled(false);
+
+  connect(mapTitlefield, &QLineEdit::textChanged, this, [this] { mapTitlefield_TextChange(); });
+  connect(authorfield, &QLineEdit::textChanged, this, [this] { authorfield_TextChange(); });
+  connect(NotesField, &QPlainTextEdit::textChanged, this, [this] { NotesField_TextChange(); });
+  connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1_Action(); });
+  connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+  connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+  connect(UpdateButton, &QPushButton::clicked, this, [this] { UpdateButton_Action(); });
+  // Return in a one-line field presses the default button.
+  for (QLineEdit* f : {mapTitlefield, authorfield})
+    connect(f, &QLineEdit::returnPressed, this, [this] {
+      if (UpdateButton->isEnabled()) UpdateButton->click();
+    });
+}
+
+void LegendWindow::move(int left, int top) {
+  QWidget::move(left, top);
+  Moved();
+}
+
+// ---- fields ------------------------------------------------------------------------
+
+void LegendWindow::LoadFields() {
+  mapTitlefield->setText(G::MapTitle);
+  authorfield->setText(G::PilotName);
+  NotesField->setPlainText(G::PilotNotes);
+}
+
+void LegendWindow::CommitFields() {
+  G::MapTitle = mapTitlefield->text();
+  G::PilotName = authorfield->text();
+  G::PilotNotes = NotesField->toPlainText();
+}
+
+// ---- handlers ------------------------------------------------------------------------
+
+void LegendWindow::mapTitlefield_TextChange() { UpdateButton->setEnabled(true); }
+void LegendWindow::authorfield_TextChange() { UpdateButton->setEnabled(true); }
+void LegendWindow::NotesField_TextChange() { UpdateButton->setEnabled(true); }
+
+void LegendWindow::CheckBox1_Action() {
+  G::LegendOn = CheckBox1->isChecked();
+  UpdateButton->setEnabled(true);
+}
+
+void LegendWindow::UpdateButton_Action() {
+  UpdateButton->setEnabled(false);
+  G::FileChanged();
+  CommitFields();
+  MainWindow::instance().UpdateLegend();
+  G::RebuildMap();
+}
+
+void LegendWindow::PushButton2_Action() {
+  const bool on = G::LegendOn;
+  const int top = G::LegendTop, left = G::legendLeft;
+  G::LegendPresets();
+  G::LegendOn = on;
+  G::LegendTop = top;
+  G::legendLeft = left;
+  LoadFields();
+  UpdateButton->setEnabled(true);
+}
+
+void LegendWindow::PushButton1_Action() {
+  G::LegendOn = true;
+  CheckBox1->setChecked(true);
+  // A placement already under way (print area or legend) keeps what it saved, so that the
+  // end of this one returns to the layer and tool from before both.
+  if (G::DrawMode < 5 || G::DrawMode > 7) {
+    G::lastmode = G::DrawMode;
+    G::LastCursor = G::CursorType;
+  }
+  G::DrawMode = 6;
+  CommitFields();
+  UpdateButton->setEnabled(false);
+  G::FileChanged();
+  G::CursorType = QStringLiteral("print");
+  MainWindow::instance().UpdateLegend();
+  close();
+  if (MainWindow* m = MainWindow::existing(); m && m->ImageView1) {
+    const double sf = G::scale_factor;
+    m->ImageView1->DrawLegendRect(Numbers::CInt((G::legendLeft - G::dX) * sf),
+                                  Numbers::CInt((G::LegendTop - G::dY) * sf));
+  }
+}
+
+void LegendWindow::Open() {
+  LoadFields();
+  MainWindow::instance().UpdateLegend();
+  UpdateButton->setEnabled(false);
+}
+
+void LegendWindow::Activate() {
+  LoadFields();
+  move(G::LWLeft, G::LWTop);
+  CheckBox1->setChecked(G::LegendOn);
+  MainWindow::instance().UpdateLegend();
+  UpdateButton->setEnabled(false);
+}
+
+void LegendWindow::Moved() {
+  G::LWTop = y();
+  G::LWLeft = x();
+}
+
+void LegendWindow::Deactivate() {
+  G::LWTop = y();
+  G::LWLeft = x();
+}
+
+void LegendWindow::Close() {}
+
+// ---- Qt events -------------------------------------------------------------------------
+
+bool LegendWindow::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) Activate();
+  else if (e->type() == QEvent::WindowDeactivate) Deactivate();
+  return QWidget::event(e);
+}
+
+void LegendWindow::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  Moved();
+}
+
+void LegendWindow::closeEvent(QCloseEvent* e) {
+  Close();
+  e->accept();
+  // Reaching the palette after it closed makes a new one.
+  if (g_legend == this) g_legend = nullptr;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The floating palette "Map Legend Setup": the legend's title, author and notes,
+// Show Legend, Reset, Locate and Apply, and read-only labels of what the legend prints.
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class LegendWindow : public QWidget {
+  Q_OBJECT
+ public:
+  static LegendWindow& instance();  // creates it, hidden, when closed
+  static LegendWindow* existing();  // never creates it
+
+  // Moves made by code count as moves of the palette: they are remembered like the user's.
+  void move(int left, int top);
+  void move(const QPoint& p) { move(p.x(), p.y()); }
+
+  // ---- controls ----
+  QLabel* StaticText1 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QLineEdit* mapTitlefield = nullptr;
+  QLineEdit* authorfield = nullptr;
+  QLabel* filename = nullptr;
+  QLabel* datetext = nullptr;
+  QLabel* mapname = nullptr;
+  QLabel* MapTypeText = nullptr;
+  QLabel* ArrivalText = nullptr;
+  QLabel* Wndspdtext = nullptr;
+  QLabel* windDirText = nullptr;
+  QLabel* BestLDtext = nullptr;
+  QLabel* CruiseSpdText = nullptr;
+  QLabel* CirclingText = nullptr;
+  QPlainTextEdit* NotesField = nullptr;
+  QLabel* DisclaimerText = nullptr;
+  QPushButton* PushButton2 = nullptr;   // Reset
+  QPushButton* PushButton1 = nullptr;   // Locate
+  QPushButton* UpdateButton = nullptr;  // Apply
+
+  // ---- handlers ----
+  void mapTitlefield_TextChange();
+  void authorfield_TextChange();
+  void NotesField_TextChange();
+  void CheckBox1_Action();
+  void PushButton1_Action();  // Locate
+  void PushButton2_Action();  // Reset
+  void UpdateButton_Action();  // Apply
+  void Open();
+  void Activate();
+  void Moved();
+  void Deactivate();
+  void Close();
+
+  void LoadFields();
+  void CommitFields();
+
+ protected:
+  bool event(QEvent* e) override;
+  void moveEvent(class QMoveEvent* e) override;
+  void closeEvent(class QCloseEvent* e) override;
+
+ private:
+  explicit LegendWindow(QWidget* parent);
+  ~LegendWindow() override;
+  void CreateControls();
+};
