@@ -15,6 +15,8 @@ class LegendWindow : public QWidget {
   static LegendWindow& instance();  // creates it, hidden, when closed
   static LegendWindow* existing();  // never creates it
 
+  bool Visible() const { return isVisible(); }
+
   // Moves made by code count as moves of the palette: they are remembered like the user's.
   void move(int left, int top);
   void move(const QPoint& p) { move(p.x(), p.y()); }
