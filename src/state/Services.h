@@ -14,6 +14,8 @@ inline std::function<void(double)> ScaleTo;      // MainWindow.ScaleTo
 inline std::function<bool()> TaskWindowVisible;  // TaskWindow shown, never creates it
 inline std::function<void()> HideTaskWindow;     // TaskWindow.Hide, never creates it
 inline std::function<void()> UpdateTaskList;     // TaskWindow.update_tasklist
+inline std::function<bool()> TaskSummaryOpen;    // TaskWindow.sum_tri or sis_tri open, never creates it
+inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), never creates it
 // The progress window: ShowProgress sets its message, bar maximum and value, places it
 // over the canvas, shows it and redraws it; SetProgress sets the bar's value and redraws
 // the window without showing it again when it has been hidden.
