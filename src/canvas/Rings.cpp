@@ -173,6 +173,17 @@ void Merge(std::vector<Span>& v) {
   v.resize(n + 1);
 }
 
+// Adds a span to a sorted list of disjoint spans.
+void Insert(std::vector<Span>& v, Span s) {
+  auto it = std::lower_bound(v.begin(), v.end(), s.a, [](const Span& x, int a) { return x.b < a; });
+  auto end = it;
+  for (; end != v.end() && end->a <= s.b; ++end) {
+    s.a = std::min(s.a, end->a);
+    s.b = std::max(s.b, end->b);
+  }
+  v.insert(v.erase(it, end), s);
+}
+
 void Fill32(QRgb* row, int a, int b, QRgb c) { std::fill(row + a, row + b, c); }
 
 // One pass's discs and punched interiors, with the effect of filling every disc and
@@ -241,15 +252,13 @@ void DrawPassDiscs(const std::vector<Ring>& rings, int thick, uchar grey, bool s
       for (auto it = coloured.rbegin(); it != coloured.rend(); ++it) {
         const Span d = it->first;
         int cur = d.a;
-        for (const Span& c : painted) {
-          if (c.b <= cur) continue;
-          if (c.a >= d.b) break;
-          if (c.a > cur) Fill32(qrow, cur, c.a, it->second);
-          cur = std::max(cur, c.b);
+        auto c = std::lower_bound(painted.begin(), painted.end(), cur, [](const Span& x, int a) { return x.b <= a; });
+        for (; c != painted.end() && c->a < d.b; ++c) {
+          if (c->a > cur) Fill32(qrow, cur, c->a, it->second);
+          cur = std::max(cur, c->b);
         }
         if (cur < d.b) Fill32(qrow, cur, d.b, it->second);
-        painted.push_back(d);
-        Merge(painted);
+        Insert(painted, d);
       }
     }
   }
