@@ -1,0 +1,37 @@
+#include "planning/TaskWindow.h"
+
+#include <QMoveEvent>
+#include <QPointer>
+
+#include "mainwindow/MainWindow.h"
+#include "state/Global_vars.h"
+
+namespace {
+QPointer<TaskWindow> g_task;
+}
+
+TaskWindow& TaskWindow::instance() {
+  if (!g_task) g_task = new TaskWindow;
+  return *g_task;
+}
+TaskWindow* TaskWindow::existing() { return g_task.data(); }
+
+TaskWindow::TaskWindow() : QWidget(MainWindow::existing(), Qt::Tool) {
+  setObjectName(QStringLiteral("TaskWindow"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Task Summary"));
+  setFixedSize(262, 300);
+  update_tasklist();
+}
+
+void TaskWindow::update_tasklist() {
+  Global_vars::TPCount = Global_vars::turnpoints.LastIndex() - 1;
+}
+
+void TaskWindow::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  if (isWindow()) {
+    Global_vars::TWTop = pos().y();
+    Global_vars::TWLeft = pos().x();
+  }
+}
