@@ -20,7 +20,9 @@ struct Menu {
   std::vector<Row> items;
 };
 
-const std::vector<Menu> kMenus = {
+// A function-local table, ready whenever the first menu bar is built.
+const std::vector<Menu>& Menus() {
+  static const std::vector<Menu> table = {
     {"FileMenu", "&File",
      {
          {"FileOpen", "Open", "Cmd+O", true},
@@ -96,7 +98,9 @@ const std::vector<Menu> kMenus = {
      {
          {"FeedbackEmailBugReport", "Email Bug Report", "", true},
      }},
-};
+  };
+  return table;
+}
 
 const char* const kAutoEnable = "autoEnable";
 
@@ -111,7 +115,7 @@ QKeySequence ShortcutOf(const char* text) {
 
 MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent) {
   setObjectName(QStringLiteral("MenuBar1"));
-  for (const Menu& m : kMenus) {
+  for (const Menu& m : Menus()) {
     auto* menu = addMenu(QString::fromLatin1(m.title));
     menu->setObjectName(QString::fromLatin1(m.name));
     menu->menuAction()->setObjectName(QString::fromLatin1(m.name));

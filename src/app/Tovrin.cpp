@@ -110,7 +110,7 @@ void Tovrin::InitializeApp() {
   using namespace Global_vars;
   MainWindow& w = MainWindow::instance();
   w.show();
-  w.raise();
+  w.BringToFront();
 
   // The splash: closed by its own timer six seconds later, start-up goes on beneath it.
   about& splash = about::instance();

@@ -63,8 +63,7 @@ MainWindow& MainWindow::instance() {
     g_main = new MainWindow;
     g_main->Open();
     g_main->show();
-    // The palette shown by Open stays above the window it belongs to.
-    if (parameters* p = parameters::existing(); p && p->isVisible()) p->raise();
+    g_main->BringToFront();
   }
   return *g_main;
 }
@@ -129,7 +128,7 @@ void MainWindow::CreateControls() {
   connect(VertScrollBar, &CustomScrollBar::ValueChanged, this, &MainWindow::VertScrollBar_ValueChanged);
 
   View = InfoText(ViewRect, "View", QStringLiteral("View: 100%"));
-  View->setGeometry(35 - 28, 0, 62, 16);
+  View->setGeometry(35 - 28, 0, 78 - 2 - (35 - 28), 16);  // up to the border: fonts here run wider
 
   Toolbar1 = new ToolbarController(form);
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
@@ -161,6 +160,15 @@ void MainWindow::CreateControls() {
   connect(CheckKeyDown, &QTimer::timeout, this, &MainWindow::CheckKeyDown_Action);
 
   LayoutForm();
+}
+
+void MainWindow::BringToFront() {
+  raise();
+  // The palettes float above the window they belong to.
+  const QList<QWidget*> palettes = {parameters::existing(), TaskWindow::existing(), LegendWindow::existing(),
+                                    WPEditor::existing()};
+  for (QWidget* p : palettes)
+    if (p && p->isVisible()) p->raise();
 }
 
 int MainWindow::FormWidth() const { return centralWidget() ? centralWidget()->width() : width(); }

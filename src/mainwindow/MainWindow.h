@@ -38,6 +38,7 @@ class MainWindow : public QMainWindow {
   void Restore();
   void SetTitle(const QString& title);
   void Close();     // the window has closed: quit the application
+  void BringToFront();  // the window, with its shown palettes above it
   void Resizing();  // the form changed size
   void HorzScrollBar_ValueChanged(int delta);
   void VertScrollBar_ValueChanged(int delta);

@@ -2,11 +2,14 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/MenuBar1.h"
 #include "app/Tovrin.h"
+#include "mainwindow/MainWindow.h"
 #include "state/Global_vars.h"
+#include "support/ScriptedUi.h"
 
 namespace {
 
@@ -204,4 +207,18 @@ TEST(MenuBar, OpeningAMenuRecomputesItsItems) {
   emit bar->Item("EditMenu")->menu()->aboutToShow();
   EXPECT_FALSE(save->isEnabled());
   EXPECT_TRUE(bar->Item("EditInsert")->isEnabled());
+}
+
+TEST(MenuBar, QuitClosesTheMainWindowWhichAsksFirst) {
+  MainWindow& w = MainWindow::instance();
+  Global_vars::changed = true;
+  ScriptedUi ui;
+  ui.ExpectThreeButton(Ui::Button::Cancel, "Do you want to save the changes");
+  // By its shortcut, with no menu open.
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(MainWindow::existing(), &w);
+  EXPECT_TRUE(ui.AllUsed());
 }

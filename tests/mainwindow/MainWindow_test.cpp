@@ -108,7 +108,7 @@ TEST(MainWindowShell, MinimiseHidesShownPalettesAndRestoreBringsThemBack) {
   print.setObjectName("PagePrintWindow");
   print.show();
 
-  w.Minimize();
+  w.setWindowState(Qt::WindowMinimized);
   EXPECT_TRUE(PW_was_open);
   EXPECT_FALSE(TW_was_open);
   EXPECT_FALSE(LW_was_open);
@@ -117,7 +117,7 @@ TEST(MainWindowShell, MinimiseHidesShownPalettesAndRestoreBringsThemBack) {
   EXPECT_FALSE(WPEditor::existing()->isVisible());
   EXPECT_FALSE(print.isVisible()) << "the print-area palette closes";
 
-  w.Restore();
+  w.setWindowState(Qt::WindowNoState);
   EXPECT_TRUE(parameters::existing()->isVisible());
   EXPECT_TRUE(WPEditor::existing()->isVisible());
   EXPECT_FALSE(TaskWindow::existing()->isVisible());
