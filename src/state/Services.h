@@ -13,6 +13,8 @@ inline std::function<void(double)> ScaleTo;      // MainWindow.ScaleTo
 inline std::function<bool()> TaskWindowVisible;  // TaskWindow shown, never creates it
 inline std::function<void()> HideTaskWindow;     // TaskWindow.Hide, never creates it
 inline std::function<void()> UpdateTaskList;     // TaskWindow.update_tasklist
+inline std::function<bool()> TaskSummaryOpen;    // TaskWindow.sum_tri or sis_tri open, never creates it
+inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), never creates it
 
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {
