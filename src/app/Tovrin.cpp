@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QScreen>
+#include <QToolButton>
 
 #include "app/MenuBar1.h"
 #include "app/TvrTypes.h"
@@ -99,6 +100,11 @@ void Tovrin::InstallServices() {
   Services::TaskWindowVisible = [] { TaskWindow* t = TaskWindow::existing(); return t && t->Visible(); };
   Services::HideTaskWindow = [] { if (TaskWindow* t = TaskWindow::existing()) t->Hide(); };
   Services::UpdateTaskList = [] { if (TaskWindow* t = TaskWindow::existing()) t->update_tasklist(); };
+  Services::TaskSummaryOpen = [] {
+    TaskWindow* t = TaskWindow::existing();
+    return t && (t->sum_tri->isChecked() || t->sis_tri->isChecked());
+  };
+  Services::RefreshTaskWindow = [] { if (TaskWindow* t = TaskWindow::existing()) t->update(); };
 }
 
 void Tovrin::Open() {

@@ -2,6 +2,7 @@
 
 #include <QMoveEvent>
 #include <QPointer>
+#include <QToolButton>
 
 #include "mainwindow/MainWindow.h"
 #include "state/Global_vars.h"
@@ -21,6 +22,16 @@ TaskWindow::TaskWindow() : QWidget(MainWindow::existing(), Qt::Tool) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Task Summary"));
   setFixedSize(262, 300);
+  for (QToolButton** t : {&sum_tri, &sis_tri}) {
+    *t = new QToolButton(this);
+    (*t)->setCheckable(true);
+    (*t)->setArrowType(Qt::RightArrow);
+    (*t)->setAutoRaise(true);
+  }
+  sum_tri->setObjectName(QStringLiteral("sum_tri"));
+  sis_tri->setObjectName(QStringLiteral("sis_tri"));
+  sum_tri->setGeometry(8, 8, 17, 17);
+  sis_tri->setGeometry(8, 150, 17, 17);
   update_tasklist();
 }
 

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/about.h"
+#include "planning/TaskWindow.h"
 #include "planning/parameters.h"
 #include "platform/CustomScrollBar.h"
 #include "state/Global_vars.h"
@@ -64,7 +66,8 @@ TEST(StartUp, GivesStartValuesAndPresets) {
                                 w.ImageView1->VertScrollbar == w.VertScrollBar},
       {"hooks installed", Services::DrawRing && Services::DrawRing2 && Services::RefreshCanvas &&
                               Services::ScaleTo && Services::TaskWindowVisible && Services::HideTaskWindow &&
-                              Services::UpdateTaskList},
+                              Services::UpdateTaskList && Services::TaskSummaryOpen &&
+                              Services::RefreshTaskWindow},
   };
   for (const Check& c : checks) EXPECT_TRUE(c.ok) << c.what;
 
@@ -173,4 +176,32 @@ TEST(FileTypes, ThreeTypesWithTheirCodes) {
   };
   for (const Case& c : cases) EXPECT_EQ(c.type.Matches(c.file), c.ok) << c.file;
   EXPECT_EQ(TvrTypes::jpegMap().Filter(), "Sectional Map (*.jpg *.jpeg *.JPG *.JPEG)");
+}
+
+TEST(StartUp, HooksReachTheWindowsWithoutCreatingThem) {
+  Tovrin::InstallServices();
+  // No window yet: every hook is a quiet no.
+  EXPECT_FALSE(Services::TaskWindowVisible());
+  EXPECT_FALSE(Services::TaskSummaryOpen());
+  Services::HideTaskWindow();
+  Services::UpdateTaskList();
+  Services::RefreshTaskWindow();
+  Services::RefreshCanvas();
+  EXPECT_EQ(TaskWindow::existing(), nullptr);
+  EXPECT_EQ(MainWindow::existing(), nullptr);
+
+  Tovrin::instance().Open();
+  TaskWindow* t = TaskWindow::existing();
+  ASSERT_NE(t, nullptr);
+  EXPECT_FALSE(Services::TaskWindowVisible());
+  t->show();
+  EXPECT_TRUE(Services::TaskWindowVisible());
+  EXPECT_FALSE(Services::TaskSummaryOpen());
+  t->sis_tri->setChecked(true);
+  EXPECT_TRUE(Services::TaskSummaryOpen());
+  turnpoints.Resize(4);
+  Services::UpdateTaskList();
+  EXPECT_EQ(TPCount, 2);
+  Services::HideTaskWindow();
+  EXPECT_FALSE(t->isVisible());
 }
