@@ -22,6 +22,10 @@ namespace {
 class LegendPalette : public ::testing::Test {
  protected:
   void SetUp() override {
+    // As in the program: the main window is open (it places a palette of its own), and
+    // each case starts from a palette that it reaches first.
+    MainWindow::instance();
+    if (LegendWindow* w = LegendWindow::existing()) w->close();
     G::FlightPresets();
     G::LegendPresets();
     G::mode = 1;
@@ -225,6 +229,7 @@ TEST_F(LegendPalette, ActivateDropsUnappliedEditsAndGoesToItsPlace) {
 }
 
 TEST_F(LegendPalette, MovesAreRemembered) {
+  EXPECT_EQ(G::LWTop, 150);  // the main window's placement at its opening
   LegendWindow& w = LegendWindow::instance();
   w.move(300, 150);  // as the main window places it
   EXPECT_EQ(G::LWLeft, 300);
