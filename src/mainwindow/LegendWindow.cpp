@@ -19,10 +19,11 @@ namespace G = Global_vars;
 namespace {
 QPointer<LegendWindow> g_legend;
 
-QFont SmallFont(bool bold = false) {
-  QFont f;
-  f.setPixelSize(11);  // the system font at 10 points, sized for the palette's fixed layout
-  f.setBold(bold);
+// The system font at 10 points, sized and shaped for the palette's fixed layout.
+QFont SmallFont() {
+  QFont f(QStringLiteral("Helvetica"));
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(11);
   return f;
 }
 }  // namespace
@@ -91,7 +92,8 @@ void LegendWindow::CreateControls() {
   Wndspdtext = label("Wndspdtext", QStringLiteral("wind speed"), 177, 184, 107, 14);
   windDirText = label("windDirText", QStringLiteral("wind Direction"), 309, 184, 112, 14);
   BestLDtext = label("BestLDtext", QStringLiteral("Best L/D (in nm/1000 also)"), 22, 202, 143, 14);
-  CruiseSpdText = label("CruiseSpdText", QStringLiteral("Cruising speed"), 177, 202, 107, 14);
+  // Wide enough for "Cruising Airspeed: 100 kts", still short of the next column.
+  CruiseSpdText = label("CruiseSpdText", QStringLiteral("Cruising speed"), 177, 202, 130, 14);
   CirclingText = label("CirclingText", QStringLiteral("Circling percentage"), 309, 202, 112, 14);
   NotesField = new QPlainTextEdit(QStringLiteral("pilot notes"), this);
   NotesField->setObjectName(QStringLiteral("NotesField"));
