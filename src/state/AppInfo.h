@@ -1,0 +1,14 @@
+#pragma once
+// Fixed texts that name this program: the version stored in documents and the web site
+// the messages send the user to.
+#include <QString>
+
+namespace Global_vars {
+
+// The running application's long version text, stored under <version> in every document.
+inline QString LongVersion() { return QStringLiteral("Version " TOVRIN_VERSION); }
+
+// The product's web site.
+inline QString WebSite() { return QStringLiteral("https://tovrin.org"); }
+
+}  // namespace Global_vars
