@@ -21,4 +21,11 @@ QStringList Fields(const QString& line);
 // next). Sets found to false when no line carries it.
 QString Lookup(const QStringList& lines, const QString& tag, bool* found);
 
+// A value as it stands in a file: backslash, TAB, CR and LF are written as \\, \t, \r and \n,
+// and a character that Mac OS Roman lacks as \uXXXX (one per UTF-16 unit), so that no value
+// splits a line or a field and every value reads back as it was.
+QString Escape(const QString& value);
+// The value back from its file form. A backslash that starts no known sequence stays as it is.
+QString Unescape(const QString& text);
+
 }  // namespace TaggedText
