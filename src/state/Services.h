@@ -15,6 +15,8 @@ inline std::function<void(double)> ScaleTo;      // MainWindow.ScaleTo
 inline std::function<bool()> TaskWindowVisible;  // TaskWindow shown, never creates it
 inline std::function<void()> HideTaskWindow;     // TaskWindow.Hide, never creates it
 inline std::function<void()> UpdateTaskList;     // TaskWindow.update_tasklist
+inline std::function<bool()> TaskSummaryOpen;    // TaskWindow.sum_tri or sis_tri open, never creates it
+inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), never creates it
 
 // ---- documents and charts (DocumentWriter.cpp, DocumentReader.cpp, Tovrin_file.cpp) ----
 inline std::function<void(const QString&)> SetTitle;   // MainWindow's title
