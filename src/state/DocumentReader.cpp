@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLocale>
@@ -75,10 +76,14 @@ void ReadTolerated(const char* tag, T& p, T whenEmpty, R read) {
 // Field k of a record line (1 the tag, 2 the first value); empty beyond the line.
 QString Field(const QStringList& fields, int k) { return fields.value(k - 1); }
 
-QImage BlankOverlay() {
-  QImage img(20, 20, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  return img;
+// The empty ring overlay: a blank picture with a mask that lets nothing through.
+void BlankOverlay() {
+  q = QImage(20, 20, QImage::Format_RGB32);
+  q.fill(Qt::white);
+  QMask = QImage(20, 20, QImage::Format_Grayscale8);
+  QMask.fill(255);
+  MinX = 0;
+  MinY = 0;
 }
 
 // The plan as it stands when a read fails before it touched the plan: the chart, its
@@ -86,9 +91,10 @@ QImage BlankOverlay() {
 struct Undo {
   ChartSnapshot chart = ChartSnapshot::Take();
   bool supress = Global_vars::supress;
+  QString title = Services::Get(Services::GetTitle, QString());
   void operator()() const {
     chart.Restore();
-    UpdateTitle(MapFileName, DocFileName);
+    Services::Call(Services::SetTitle, title);
     Global_vars::supress = supress;
     Services::Call(Services::HideProgress);
   }
@@ -102,8 +108,8 @@ void Reinitialize() {
   ChartSnapshot{}.Restore();
   DocFileName.clear();
   DocFolderItem.clear();
-  Services::Call(Services::InitializeApp);
   UpdateTitle(MapFileName, DocFileName);
+  Services::Call(Services::InitializeApp);
 }
 
 // The chart the document names, or the one the user picks when it has moved; empty when none.
@@ -321,9 +327,15 @@ bool OpenFile(const QString& path) {
   Services::Call(Services::ProgressMessage, QStringLiteral("Loading Waypoints..."));
   Services::Call(Services::ShowProgress);
   int count = 0;
+  QElapsedTimer shown;
   for (const QString& line : doctext) {
     if (!TaggedText::IsTagLine(line, QStringLiteral("<waypoint>"))) continue;
-    Services::Call(Services::ProgressMessage, QStringLiteral("Loading Waypoint ") + QString::number(++count));
+    ++count;
+    // The count is shown a few times a second, not at every row of a long list.
+    if (!shown.isValid() || shown.elapsed() >= 40) {
+      Services::Call(Services::ProgressMessage, QStringLiteral("Loading Waypoint ") + QString::number(count));
+      shown.start();
+    }
     const QStringList f = TaggedText::Fields(line);
     QStringList row;
     for (int c = 0; c < 36; ++c) row << Unescape(Field(f, c + 2));
@@ -385,9 +397,7 @@ bool OpenFile(const QString& path) {
   DocFolderItem = docPath;
   DocFileName = docName;
   UpdateTitle(MapFileName, DocFileName);
-  q = BlankOverlay();
-  MinX = 0;
-  MinY = 0;
+  BlankOverlay();
   if (mode == 1) Services::Call(Services::SelectContour);
   else Services::Call(Services::SelectRing);
   supress = false;

@@ -186,7 +186,8 @@ bool WriteFile(const QString& mode) {
   }
 
   const bool saveAs = mode.compare(QLatin1String("save as"), Qt::CaseInsensitive) == 0 ||
-                      DocFileName.compare(QLatin1String("Untitled"), Qt::CaseInsensitive) == 0;
+                      DocFileName.compare(QLatin1String("Untitled"), Qt::CaseInsensitive) == 0 ||
+                      (DocFileName.isEmpty() && !DocFolderItem.isEmpty());
   QString name = DocFileName;
   QString target;
   if (saveAs) {

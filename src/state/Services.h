@@ -20,6 +20,7 @@ inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), n
 
 // ---- documents and charts (DocumentWriter.cpp, DocumentReader.cpp, Tovrin_file.cpp) ----
 inline std::function<void(const QString&)> SetTitle;   // MainWindow's title
+inline std::function<QString()> GetTitle;              // MainWindow's title as it stands
 inline std::function<void()> InitializeApp;            // Tovrin.InitializeApp
 inline std::function<void()> UpdatePallets;            // parameters.UpdatePallets, when the palette exists
 inline std::function<void()> RefreshWPEditor;          // WPEditor shown: DataBox enabled, Update_WPList, refresh; never creates it

@@ -22,6 +22,7 @@ struct Hooks {
   Hooks() {
     using namespace Services;
     SetTitle = [this](const QString& t) { title = t; };
+    GetTitle = [this] { return title; };
     InitializeApp = [this] {
       calls << "InitializeApp";
       Global_vars::map = QImage(50, 40, QImage::Format_RGB32);

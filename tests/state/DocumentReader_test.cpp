@@ -148,7 +148,7 @@ TEST(DocumentReader, RoundTripGivesTheSamePlan) {
   EXPECT_TRUE(hooks.calls.contains("UpdatePallets"));
   EXPECT_TRUE(hooks.calls.contains("PageSetupFromSettings"));
   EXPECT_TRUE(hooks.calls.contains("View: 50%"));
-  EXPECT_TRUE(hooks.calls.contains("Loading Waypoint 2"));
+  EXPECT_TRUE(hooks.calls.contains("Loading Waypoint 1"));
   EXPECT_FALSE(hooks.calls.contains("InitializeApp"));
 
   // And written again, the same file.
@@ -289,11 +289,13 @@ TEST(DocumentReader, DamagedDocuments) {
     const QStringList lines = SavedPlan(folder);
     WriteDoc(folder.Path("Damaged.tvr"), c.edit(lines, folder));
     OtherPlan();
+    hooks.title = "previous title";
     ScriptedUi ui;
     for (const QString& m : c.messages) ui.ExpectMessage(m);
     EXPECT_EQ(OpenFile(folder.Path("Damaged.tvr")), c.result);
     c.check();
     if (!c.result) EXPECT_TRUE(hooks.calls.contains("HideProgress"));
+    if (!c.result && DocFileName == "Other.tvr") EXPECT_EQ(hooks.title, "previous title");
     EXPECT_FALSE(supress);
   }
 }
