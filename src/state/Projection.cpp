@@ -22,7 +22,11 @@ double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 double Radians(double degrees) { return degrees * kPi / 180; }
 
 double Sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
+
+bool g_worldFileMessage = false;
 }  // namespace
+
+bool WorldFileMessageShown() { return g_worldFileMessage; }
 
 ChartSnapshot ChartSnapshot::Take() {
   ChartSnapshot s;
@@ -84,6 +88,7 @@ bool ProjectionLoaded() { return World_X_Scale != 0; }
 
 void Load_Map_Projection(const QString& chartPath) {
   const QString tfw = chartPath.left(chartPath.size() - 4) + QStringLiteral(".tfw");
+  g_worldFileMessage = true;
   if (!QFileInfo::exists(tfw)) {
     Ui::Get().MsgBox(QStringLiteral(
         " the associated .tfw file cannot be found. Please insure it is located in the same folder "
@@ -114,6 +119,7 @@ void Load_Map_Projection(const QString& chartPath) {
   // A chart without a resolution in its header: the world scales are given per pixel of a
   // 200 dots-per-inch scan, so take the chart as one.
   if (MapRez <= 0) MapRez = 200;
+  g_worldFileMessage = false;
 
   auto value = [](const char* tag) { return Numbers::Val(StringOfDoc2(QString::fromLatin1(tag))); };
   Std_par_2 = Radians(value("<std_par_2>"));

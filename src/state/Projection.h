@@ -26,4 +26,8 @@ struct ChartSnapshot {
 // no conversion has a meaning.
 bool ProjectionLoaded();
 
+// Whether the last Load_Map_Projection that failed told the user why itself (a missing,
+// unreadable or out-of-date world file); a missing entry fails without a word.
+bool WorldFileMessageShown();
+
 }  // namespace Global_vars

@@ -33,6 +33,7 @@ inline std::function<void(int, int)> SetScrollValues;  // sets both bars' values
 inline std::function<void(const QString&)> ProgressMessage;  // progress window: message shown and window repainted
 inline std::function<void(int, int)> ProgressBar;      // progress window: bar value and maximum
 inline std::function<void()> ShowProgress;             // progress window shown where it stands
+inline std::function<void(int, int)> MoveProgress;     // progress window's left and top, screen pixels
 inline std::function<void()> HideProgress;             // progress window hidden
 inline std::function<void()> PageSetupFromSettings;    // printing: PageSetup, page_w/h, page_hrez/vrez from Settings
 
