@@ -2,6 +2,7 @@
 // The application object: start-up, the application events and every menu command.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class MenuBar1;
 
@@ -18,6 +19,14 @@ class Tovrin : public QObject {
   void UnhandledException(const QString& what);
   void EnableMenuItems();
   MenuBar1* menuBar() const { return menuBar_; }
+  // Connects the planner state's window calls (Services) to the windows and the canvas.
+  static void InstallServices();
+  // The product's web site, named in messages and the Links menu.
+  static QString WebSite() { return QStringLiteral("https://tovrin.org/"); }
+  // The exit status after an error that nothing caught.
+  static constexpr int kUnhandledExitCode = 1;
+  // The menu item names bound to handlers, as the binding table holds them.
+  static const QStringList& HandledItemNames();
 
  public slots:
   // ---- File: documents and charts (Tovrin_file.cpp) ----
@@ -34,6 +43,8 @@ class Tovrin : public QObject {
   SaveAnswer ConfirmSaveChanges();
   // The progress window with a message, centred over the canvas, shown.
   void PlaceProgress(const QString& message);
+  // Connects the document reader's and writer's window calls (Services) to the windows.
+  static void InstallDocumentServices();
 
  public slots:
 
@@ -83,6 +94,9 @@ class Tovrin : public QObject {
   void FeedbackEmailBugReport();
 
  private:
-  Tovrin() = default;
+  Tovrin();
+  void BindMenuHandlers();
+  void QuitApp();  // the Quit item: the framework closes the windows and quits
   MenuBar1* menuBar_ = nullptr;
+  bool reportedUnhandled_ = false;
 };

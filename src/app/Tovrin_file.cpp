@@ -5,14 +5,21 @@
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/progress.h"
+#include "planning/parameters.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/JpegHeader.h"
 #include "platform/Ui.h"
+#include "app/TvrTypes.h"
 #include "state/Documents.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 #include "state/Projection.h"
 #include "state/Services.h"
+#include "waypoints/WPEditor.h"
+
+#include <QGroupBox>
+#include <QLabel>
 
 using namespace Global_vars;
 
@@ -30,7 +37,7 @@ struct PickedChart {
 // The chart picker and the header test; false when the command ends here.
 bool PickChart(PickedChart* chart) {
   const QString path =
-      Ui::Get().OpenFile(QStringLiteral("Select a Sectional Map"), MapsFolder(), JpegMapFilter());
+      Ui::Get().OpenFile(QStringLiteral("Select a Sectional Map"), MapsFolder(), TvrTypes::jpegMap().Filter());
   if (path.isEmpty()) return false;
   const JpegHeader::Info header = JpegHeader::Read(path);
   if (!header.ok) {
@@ -113,6 +120,73 @@ void FitChart() {
 
 }  // namespace
 
+void Tovrin::InstallDocumentServices() {
+  auto canvas = []() -> ImageView* {
+    MainWindow* w = MainWindow::existing();
+    return w ? w->ImageView1 : nullptr;
+  };
+  Services::SetTitle = [](const QString& t) { if (MainWindow* w = MainWindow::existing()) w->SetTitle(t); };
+  Services::GetTitle = [] {
+    MainWindow* w = MainWindow::existing();
+    return w ? w->windowTitle() : QString();
+  };
+  Services::InitializeApp = [] { Tovrin::instance().InitializeApp(); };
+  Services::UpdatePallets = [] { if (parameters* p = parameters::existing()) p->UpdatePallets(); };
+  Services::RefreshWPEditor = [] {
+    WPEditor* e = WPEditor::existing();
+    if (!e || !e->Visible()) return;
+    if (e->DataBox) e->DataBox->setEnabled(true);
+    e->Update_WPList();
+    e->update();
+  };
+  Services::SelectContour = [] { if (MainWindow* w = MainWindow::existing()) w->SelectContour(); };
+  Services::SelectRing = [] { if (MainWindow* w = MainWindow::existing()) w->SelectRing(); };
+  Services::SetViewLabel = [](const QString& t) {
+    if (MainWindow* w = MainWindow::existing(); w && w->View) w->View->setText(t);
+  };
+  Services::ResetScrollbars = [canvas] { if (ImageView* v = canvas()) v->ResetScrollbars(); };
+  Services::ScrollValues = [] {
+    MainWindow* w = MainWindow::existing();
+    if (!w || !w->HorzScrollBar || !w->VertScrollBar) return QPoint();
+    return QPoint(w->HorzScrollBar->Value(), w->VertScrollBar->Value());
+  };
+  Services::SetScrollValues = [](int h, int v) {
+    MainWindow* w = MainWindow::existing();
+    if (!w || !w->HorzScrollBar || !w->VertScrollBar) return;
+    w->HorzScrollBar->SetValue(h);
+    w->VertScrollBar->SetValue(v);
+  };
+  if (!Services::ShowProgress) {
+    Services::ShowProgress = [](const QString& text, int value, int maximum) {
+      progress& p = progress::instance();
+      p.SetText(text);
+      p.SetMaximum(maximum);
+      p.SetValue(value);
+      if (MainWindow* w = MainWindow::existing()) {
+        const QRect g = w->geometry();
+        p.PlaceOverCanvas(g.top(), g.left(), w->ImageView1 ? w->ImageView1->width() : g.width());
+      }
+      p.show();
+      p.Refresh();
+    };
+  }
+  if (!Services::SetProgress) {
+    Services::SetProgress = [](int value) {
+      if (progress* p = progress::existing()) {
+        p->SetValue(value);
+        p->Refresh();
+      }
+    };
+  }
+  Services::SetProgressText = [](const QString& text) {
+    if (progress* p = progress::existing()) {
+      p->SetText(text);
+      p->Refresh();
+    }
+  };
+  Services::HideProgress = [] { if (progress* p = progress::existing()) p->hide(); };
+}
+
 Tovrin::SaveAnswer Tovrin::ConfirmSaveChanges() {
   if (!changed) return SaveAnswer::NotSaved;
   const Ui::Button b = Ui::Get().ThreeButton(
@@ -133,13 +207,8 @@ Tovrin::SaveAnswer Tovrin::ConfirmSaveChanges() {
 }
 
 void Tovrin::PlaceProgress(const QString& message) {
-  Services::Call(Services::ProgressMessage, message);
-  Services::Call(Services::ProgressBar, 0, 0);
-  MainWindow& mw = MainWindow::instance();
-  const int canvasWidth = mw.ImageView1 ? mw.ImageView1->width() : mw.width();
-  const int left = Numbers::CInt(mw.x() + (canvasWidth / 2.0 - 150));
-  Services::Call(Services::MoveProgress, left, mw.y() + 200);
-  Services::Call(Services::ShowProgress);
+  // The window shows no measurable progress; it sits centred over the canvas.
+  Services::Call(Services::ShowProgress, message, 0, 0);
 }
 
 void Tovrin::FileNew() {
@@ -178,7 +247,7 @@ void Tovrin::FileOpen() {
   Bailout = false;
   const SaveAnswer answer = ConfirmSaveChanges();
   if (answer == SaveAnswer::Cancelled) return;
-  const QString path = Ui::Get().OpenFile(QString(), QString(), TovrinDocFilter());
+  const QString path = Ui::Get().OpenFile(QString(), QString(), TvrTypes::TovrinDoc().Filter());
   if (answer == SaveAnswer::NotSaved) {
     if (path.isEmpty()) return;
     PlaceProgress(QStringLiteral("Loading Tovrin Map..."));

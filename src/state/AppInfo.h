@@ -3,12 +3,14 @@
 // the messages send the user to.
 #include <QString>
 
+#include "app/Tovrin.h"
+
 namespace Global_vars {
 
 // The running application's long version text, stored under <version> in every document.
 inline QString LongVersion() { return QStringLiteral("Version " TOVRIN_VERSION); }
 
-// The product's web site.
-inline QString WebSite() { return QStringLiteral("https://tovrin.org"); }
+// The product's web site, as the application names it.
+inline QString WebSite() { return Tovrin::WebSite(); }
 
 }  // namespace Global_vars

@@ -9,6 +9,7 @@
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
 #include "state/AppInfo.h"
+#include "app/TvrTypes.h"
 #include "state/Documents.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -123,7 +124,7 @@ QString FindChart(const QString& stored, const QString& docPath) {
                    QStringLiteral(")  to this document may have been moved, renamed, or deleted.  Please "
                                   "locate and select the appropriate map file."));
   const QString picked =
-      Ui::Get().OpenFile(QStringLiteral("Select a Sectional Map"), MapsFolder(), JpegMapFilter());
+      Ui::Get().OpenFile(QStringLiteral("Select a Sectional Map"), MapsFolder(), TvrTypes::jpegMap().Filter());
   if (picked.isEmpty() || !QFileInfo(picked).isFile()) {
     Ui::Get().MsgBox(NotAValidMapFile());
     return QString();
@@ -323,9 +324,7 @@ bool OpenFile(const QString& path) {
   }
 
   // 16. to 18. Waypoints at their stored chart positions, then the user's styles.
-  Services::Call(Services::ProgressBar, 0, 0);
-  Services::Call(Services::ProgressMessage, QStringLiteral("Loading Waypoints..."));
-  Services::Call(Services::ShowProgress);
+  Services::Call(Services::ShowProgress, QStringLiteral("Loading Waypoints..."), 0, 0);
   int count = 0;
   QElapsedTimer shown;
   for (const QString& line : doctext) {
@@ -333,7 +332,7 @@ bool OpenFile(const QString& path) {
     ++count;
     // The count is shown a few times a second, not at every row of a long list.
     if (!shown.isValid() || shown.elapsed() >= 40) {
-      Services::Call(Services::ProgressMessage, QStringLiteral("Loading Waypoint ") + QString::number(count));
+      Services::Call(Services::SetProgressText, QStringLiteral("Loading Waypoint ") + QString::number(count));
       shown.start();
     }
     const QStringList f = TaggedText::Fields(line);
@@ -343,7 +342,7 @@ bool OpenFile(const QString& path) {
   }
   for (const QString& line : doctext) {
     if (!TaggedText::IsTagLine(line, QStringLiteral("<wpstyle>"))) continue;
-    Services::Call(Services::ProgressMessage, QStringLiteral("Loading Styles"));
+    Services::Call(Services::SetProgressText, QStringLiteral("Loading Styles"));
     const QStringList f = TaggedText::Fields(line);
     QStringList row;
     for (int c = 0; c < 25; ++c) row << Unescape(Field(f, c + 2));

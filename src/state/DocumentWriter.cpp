@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
 #include "state/AppInfo.h"
+#include "app/TvrTypes.h"
 #include "state/Documents.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -192,7 +193,7 @@ bool WriteFile(const QString& mode) {
   QString target;
   if (saveAs) {
     const QString chosen = Ui::Get().SaveFile(QStringLiteral("Save Tovrin Document"), ProposedSavePath(),
-                                              TovrinDocFilter());
+                                              TvrTypes::TovrinDoc().Filter());
     if (chosen.isEmpty()) return false;
     const QFileInfo fi(chosen);
     name = fi.fileName();

@@ -1,13 +1,9 @@
 #pragma once
-// What the document commands share with the document writer and reader: the dialog
-// filters of the two file types, the chart folder and the document's file name.
+// What the document commands share with the document writer and reader: the chart
+// folder, the document's file name and the window title.
 #include <QString>
 
 namespace Global_vars {
-
-// Open and save dialog filters of the document and chart file types.
-inline QString TovrinDocFilter() { return QStringLiteral("Tovrin Document (*.tvr)"); }
-inline QString JpegMapFilter() { return QStringLiteral("Sectional Map (*.jpg *.jpeg)"); }
 
 // The "maps" folder beside the program, created when missing.
 QString MapsFolder();

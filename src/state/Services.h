@@ -17,6 +17,11 @@ inline std::function<void()> HideTaskWindow;     // TaskWindow.Hide, never creat
 inline std::function<void()> UpdateTaskList;     // TaskWindow.update_tasklist
 inline std::function<bool()> TaskSummaryOpen;    // TaskWindow.sum_tri or sis_tri open, never creates it
 inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), never creates it
+// The progress window: ShowProgress sets its message, bar maximum and value, places it
+// over the canvas, shows it and redraws it; SetProgress sets the bar's value and redraws
+// the window without showing it again when it has been hidden.
+inline std::function<void(const QString& text, int value, int maximum)> ShowProgress;
+inline std::function<void(int value)> SetProgress;
 
 // ---- documents and charts (DocumentWriter.cpp, DocumentReader.cpp, Tovrin_file.cpp) ----
 inline std::function<void(const QString&)> SetTitle;   // MainWindow's title
@@ -30,11 +35,8 @@ inline std::function<void(const QString&)> SetViewLabel;  // MainWindow.View's t
 inline std::function<void()> ResetScrollbars;          // ImageView1.ResetScrollbars
 inline std::function<QPoint()> ScrollValues;           // values of ImageView1's horizontal and vertical scroll bars
 inline std::function<void(int, int)> SetScrollValues;  // sets both bars' values; the view follows their change
-inline std::function<void(const QString&)> ProgressMessage;  // progress window: message shown and window repainted
-inline std::function<void(int, int)> ProgressBar;      // progress window: bar value and maximum
-inline std::function<void()> ShowProgress;             // progress window shown where it stands
-inline std::function<void(int, int)> MoveProgress;     // progress window's left and top, screen pixels
-inline std::function<void()> HideProgress;             // progress window hidden
+inline std::function<void(const QString&)> SetProgressText;  // progress window's message, redrawn when shown; never shows it
+inline std::function<void()> HideProgress;             // progress window hidden, never creates it
 inline std::function<void()> PageSetupFromSettings;    // printing: PageSetup, page_w/h, page_hrez/vrez from Settings
 
 template <typename F, typename... A>

@@ -38,8 +38,8 @@ struct Hooks {
     ResetScrollbars = [this] { calls << "ResetScrollbars"; };
     ScrollValues = [this] { return scroll; };
     SetScrollValues = [this](int h, int v) { scroll = QPoint(h, v); };
-    ProgressMessage = [this](const QString& t) { calls << t; };
-    ShowProgress = [this] { calls << "ShowProgress"; };
+    SetProgressText = [this](const QString& t) { calls << t; };
+    ShowProgress = [this](const QString& t, int, int) { calls << "ShowProgress" << t; };
     HideProgress = [this] { calls << "HideProgress"; };
     PageSetupFromSettings = [this] { calls << "PageSetupFromSettings"; };
   }
