@@ -247,7 +247,9 @@ bool OpenFile(const QString& path) {
   double zoom = scale_factor;
   ReadNumber("<scale_factor>", zoom);
   scale_factor = (zoom > 0 && std::isfinite(zoom)) ? zoom : 1.0;
-  Services::Call(Services::SetViewLabel, QStringLiteral("View: ") + Numbers::Str(scale_factor * 100) +
+  // One decimal, as the zoom command shows it.
+  Services::Call(Services::SetViewLabel, QStringLiteral("View: ") +
+                                             Numbers::Str(Numbers::Round(scale_factor * 1000) / 10.0) +
                                              QStringLiteral("%"));
   Services::Call(Services::ResetScrollbars);
   {
