@@ -13,6 +13,10 @@ inline std::function<void(double)> ScaleTo;      // MainWindow.ScaleTo
 inline std::function<bool()> TaskWindowVisible;  // TaskWindow shown, never creates it
 inline std::function<void()> HideTaskWindow;     // TaskWindow.Hide, never creates it
 inline std::function<void()> UpdateTaskList;     // TaskWindow.update_tasklist
+inline std::function<void()> SetAltPallet;       // parameters.set_alt_pallet
+inline std::function<void()> SetDistPallet;      // parameters.set_dist_pallet
+inline std::function<void()> SetTaskPallet;      // parameters.set_task_pallet
+inline std::function<void()> RefreshParameters;  // parameters.Refresh(true)
 
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {
