@@ -54,8 +54,9 @@ class MainWindow : public QMainWindow {
   void Toolbar1_ViewChanged();
   void EnableInsert(bool on);  // MainWindow.insert_button's enable
   void EnableEdit(bool on);    // MainWindow.edit_Button's enable
-  // Builds Toolbar1 with its sixteen items (their Open events) and wires their presses;
-  // the form calls it, places Toolbar1 and later makes the set-up call (Toolbar1->Setup(0)).
+  // Builds the sixteen items of Toolbar1 (their Open events) and wires their presses; makes
+  // Toolbar1 too when the form has not. The form calls it after creating Toolbar1; Open then
+  // makes the set-up call (Toolbar1->Setup(0)).
   void CreateToolbar();
   // Builds the CheckKeyDown timer (repeating, 50 ms, stopped) and starts watching the keys.
   void CreateCheckKeyDown();

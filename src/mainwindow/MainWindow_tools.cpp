@@ -246,8 +246,14 @@ void LayerButton(MainWindow& w, int layer) {
 // ---- building the toolbar and the timer -------------------------------------------------
 
 void MainWindow::CreateToolbar() {
-  if (Toolbar1) return;
-  Toolbar1 = new ToolbarController(centralWidget() ? centralWidget() : this);
+  KeyState::Get();  // start watching the keys before any is pressed
+  if (!Toolbar1) {
+    Toolbar1 = new ToolbarController(centralWidget() ? centralWidget() : this);
+    connect(Toolbar1, &ToolbarController::ViewChanged, this,
+            qOverload<int>(&MainWindow::Toolbar1_ViewChanged));
+  }
+  if (handButton) return;
+  // The items' Open events: each takes its order number, pictures, caption and help tag.
   for (const ButtonRow& r : kButtons) {
     auto* b = new ToolbarButton(Toolbar1);
     b->setObjectName(QString::fromLatin1(r.objectName));
@@ -264,8 +270,6 @@ void MainWindow::CreateToolbar() {
   Separator2->setObjectName(QStringLiteral("Separator2"));
   Separator2->itemIndex = 11;
   Toolbar1->Endcap()->setObjectName(QStringLiteral("endcap"));
-  connect(Toolbar1, &ToolbarController::ViewChanged, this,
-          qOverload<int>(&MainWindow::Toolbar1_ViewChanged));
 }
 
 void MainWindow::CreateCheckKeyDown() {
@@ -390,7 +394,7 @@ void MainWindow::edit_Button_Action() { SelectEdit(); }
 // ---- toolbar views ------------------------------------------------------------------------
 
 void MainWindow::Toolbar1_ViewChanged() {
-  if (Toolbar1) Toolbar1_ViewChanged(ToolbarController::kViewHeights[Toolbar1->CurrentView()]);
+  if (Toolbar1) Toolbar1_ViewChanged(ToolbarController::HeightOf(Toolbar1->CurrentView()));
 }
 
 // The canvas and the vertical bar begin right under the toolbar (whose top is 18, under

@@ -72,6 +72,7 @@ class ToolbarController : public QToolBar {
   explicit ToolbarController(QWidget* parent = nullptr);
 
   static constexpr int kViewHeights[3] = {57, 41, 21};
+  static int HeightOf(int view) { return view >= 0 && view <= 2 ? kViewHeights[view] : kViewHeights[0]; }
 
   // Places the items in the order of their order numbers, the end cap last, and
   // shows the row in `view` (raising ViewChanged).
