@@ -4,12 +4,15 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 class ImageView;
 class CustomScrollBar;
 class ToolbarController;
 class ToolbarButton;
 class ToolbarSeparator;
+class QFrame;
+class QToolButton;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -25,6 +28,10 @@ class MainWindow : public QMainWindow {
   QLabel* View = nullptr;
   ToolbarController* Toolbar1 = nullptr;
   QTimer* CheckKeyDown = nullptr;
+  QWidget* InfoBar = nullptr;
+  QFrame* Rectangle3 = nullptr;
+  QFrame* ViewRect = nullptr;
+  QToolButton* DisclosureTriangle1 = nullptr;  // checked = open
 
   // ---- window shell (MainWindow.cpp) ----
   void Open();
@@ -32,6 +39,21 @@ class MainWindow : public QMainWindow {
   void Minimize();
   void Restore();
   void SetTitle(const QString& title);
+  void Close();     // the window has closed: quit the application
+  void BringToFront();  // the window, with its shown palettes above it
+  void Resizing();  // the form changed size
+  void HorzScrollBar_ValueChanged(int delta);
+  void VertScrollBar_ValueChanged(int delta);
+  void DisclosureTriangle1_Action();
+  // Places the controls for the form's size: the canvas and the vertical bar under the toolbar.
+  void LayoutForm();
+  int FormWidth() const;   // the window's content below the menu bar
+  int FormHeight() const;
+  // The unsaved-changes question; "Save" writes the document. Saved means written.
+  enum class SaveAnswer { Saved, NotSaved, Cancelled };
+  SaveAnswer AskSaveChanges();
+  // Writes the document ("save" or "save as"); true when written. Tests may replace it.
+  static inline std::function<bool(const QString& mode)> WriteDocument;
 
   // ---- zoom (MainWindow_zoom.cpp) ----
   void ScaleTo(double scale);
@@ -58,8 +80,6 @@ class MainWindow : public QMainWindow {
   // Toolbar1 too when the form has not. The form calls it after creating Toolbar1; Open then
   // makes the set-up call (Toolbar1->Setup(0)).
   void CreateToolbar();
-  // Builds the CheckKeyDown timer (repeating, 50 ms, stopped) and starts watching the keys.
-  void CreateCheckKeyDown();
   void EnableCheckKeyDown(bool on);  // the canvas: on while the pointer is over it
   void Toolbar1_ViewChanged(int height);
   void handButton_Action();
@@ -101,6 +121,7 @@ class MainWindow : public QMainWindow {
   void closeEvent(class QCloseEvent* e) override;
   void changeEvent(class QEvent* e) override;
   void resizeEvent(class QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   MainWindow();

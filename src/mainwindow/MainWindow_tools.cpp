@@ -12,12 +12,12 @@
 #include "app/MenuBar1.h"
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
+#include "planning/parameters.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/KeyState.h"
 #include "platform/ToolbarController.h"
 #include "state/Global_vars.h"
-#include "state/Services.h"
 
 namespace gv = Global_vars;
 
@@ -169,11 +169,12 @@ void SelectLayer(MainWindow& w, int layer) {
   if ((!ringLayer || !gv::supress) && w.Toolbar1) w.Toolbar1->Refresh(true);
   if (gv::DrawMode == layer) return;
   if (gv::tab.compare(QLatin1String("middle"), Qt::CaseInsensitive) == 0) {
-    if (layer == 1) Services::Call(Services::SetAltPallet);
-    else if (layer == 2) Services::Call(Services::SetDistPallet);
-    else Services::Call(Services::SetTaskPallet);
+    parameters& p = parameters::instance();
+    if (layer == 1) p.set_alt_pallet();
+    else if (layer == 2) p.set_dist_pallet();
+    else p.set_task_pallet();
   }
-  Services::Call(Services::RefreshParameters);
+  if (parameters* p = parameters::existing()) p->update();
   gv::DrawMode = layer;
   if (ringLayer) {
     gv::mode = layer;
@@ -270,15 +271,6 @@ void MainWindow::CreateToolbar() {
   Separator2->setObjectName(QStringLiteral("Separator2"));
   Separator2->itemIndex = 11;
   Toolbar1->Endcap()->setObjectName(QStringLiteral("endcap"));
-}
-
-void MainWindow::CreateCheckKeyDown() {
-  KeyState::Get();  // start watching the keys before any is pressed
-  if (CheckKeyDown) return;
-  CheckKeyDown = new QTimer(this);
-  CheckKeyDown->setObjectName(QStringLiteral("CheckKeyDown"));
-  CheckKeyDown->setInterval(50);
-  connect(CheckKeyDown, &QTimer::timeout, this, &MainWindow::CheckKeyDown_Action);
 }
 
 void MainWindow::EnableCheckKeyDown(bool on) {

@@ -2,6 +2,7 @@
 // What the planner state calls in the windows and the canvas. The application
 // installs the real ones at start-up; tests install their own or none. A call with
 // nothing installed does nothing.
+#include <QString>
 #include <functional>
 
 namespace Services {
@@ -13,10 +14,13 @@ inline std::function<void(double)> ScaleTo;      // MainWindow.ScaleTo
 inline std::function<bool()> TaskWindowVisible;  // TaskWindow shown, never creates it
 inline std::function<void()> HideTaskWindow;     // TaskWindow.Hide, never creates it
 inline std::function<void()> UpdateTaskList;     // TaskWindow.update_tasklist
-inline std::function<void()> SetAltPallet;       // parameters.set_alt_pallet
-inline std::function<void()> SetDistPallet;      // parameters.set_dist_pallet
-inline std::function<void()> SetTaskPallet;      // parameters.set_task_pallet
-inline std::function<void()> RefreshParameters;  // parameters.Refresh(true)
+inline std::function<bool()> TaskSummaryOpen;    // TaskWindow.sum_tri or sis_tri open, never creates it
+inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), never creates it
+// The progress window: ShowProgress sets its message, bar maximum and value, places it
+// over the canvas, shows it and redraws it; SetProgress sets the bar's value and redraws
+// the window without showing it again when it has been hidden.
+inline std::function<void(const QString& text, int value, int maximum)> ShowProgress;
+inline std::function<void(int value)> SetProgress;
 
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {

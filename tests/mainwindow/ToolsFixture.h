@@ -1,7 +1,6 @@
 #pragma once
 // The main window with its toolbar and an Edit menu, for the tool and layer tests.
 #include <QAction>
-#include <QMenu>
 #include <gtest/gtest.h>
 
 #include "app/MenuBar1.h"
@@ -31,17 +30,9 @@ inline bool ShowsPicture(ToolbarButton* b, const char* name) {
 class ToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    w = &MainWindow::instance();
-    if (!w->Toolbar1) w->CreateToolbar();
-    if (!w->CheckKeyDown) w->CreateCheckKeyDown();
-    w->Toolbar1->Setup(0);
-    // Without the application's menu bar, a bare Edit menu of the seven items.
-    if (!EditItem(QStringLiteral("EditAdd"))) {
-      auto* bar = new MenuBar1;
-      QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-      for (const char* n : kEditItems) edit->addAction(QString::fromLatin1(n))->setObjectName(QString::fromLatin1(n));
-      w->setMenuBar(bar);
-    }
+    w = &MainWindow::instance();  // the form builds the toolbar and opens the window
+    ASSERT_NE(w->handButton, nullptr);
+    ASSERT_NE(EditItem(QStringLiteral("EditAdd")), nullptr);
   }
   MainWindow* w = nullptr;
 };

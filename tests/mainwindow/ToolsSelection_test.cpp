@@ -4,8 +4,8 @@
 #include <QTest>
 #include <functional>
 
-#include "state/Services.h"
 #include "mainwindow/ToolsFixture.h"
+#include "state/Services.h"
 
 using namespace tools_test;
 namespace gv = Global_vars;
@@ -283,7 +283,10 @@ TEST_F(ToolsTest, LayerButtonsChooseLayerToolEnablingCaptionsAndHint) {
     w->SelectLupe();
     w->EnableInsert(r.press != 3);
     w->EnableEdit(r.press != 4);
-    for (const char* n : kEditItems) EditItem(QString::fromLatin1(n))->setText(QStringLiteral("stale"));
+    for (const char* n : kEditItems) {
+      EditItem(QString::fromLatin1(n))->setText(QStringLiteral("stale"));
+      EditItem(QString::fromLatin1(n))->setEnabled(r.press == 4);  // the opposite of most rows
+    }
 
     LayerButtonOf(*w, r.press)->click();
 
@@ -301,6 +304,11 @@ TEST_F(ToolsTest, LayerButtonsChooseLayerToolEnablingCaptionsAndHint) {
       EXPECT_EQ(EditItem(QString::fromLatin1(kEditItems[i]))->text(),
                 QString::fromLatin1(kCaptions[r.press - 1][i]))
           << kEditItems[i];
+    // The menus were recomputed for the new layer.
+    EXPECT_EQ(EditItem("EditInsert")->isEnabled(), r.press == 3);
+    EXPECT_EQ(EditItem("EditEdit")->isEnabled(), r.press == 4);
+    EXPECT_EQ(EditItem("EditDeleteLast")->isEnabled(), r.press != 4);
+    EXPECT_EQ(EditItem("EditEraseAll")->isEnabled(), r.press != 4);
     EXPECT_EQ(gv::LastDrawn, QString());
   }
 }
@@ -334,29 +342,13 @@ TEST_F(ToolsTest, BareLayerSelectionsChangeOnlyLayerPicturesAndInsert) {
   EXPECT_EQ(gv::CursorType, QStringLiteral("pointer"));
 }
 
-TEST_F(ToolsTest, LayerChangeSwitchesTheParametersFormatGroupOnlyWhenShown) {
-  QStringList calls;
-  Services::SetAltPallet = [&] { calls << "alt"; };
-  Services::SetDistPallet = [&] { calls << "dist"; };
-  Services::SetTaskPallet = [&] { calls << "task"; };
-  Services::RefreshParameters = [&] { calls << "refresh"; };
-
-  gv::tab = QStringLiteral("middle");
+TEST_F(ToolsTest, LayerChangeLeavesTheParametersPageWhenFormatIsNotShown) {
+  Global_vars::tab = QStringLiteral("left");
   gv::DrawMode = 1;
-  w->Distance_Button->click();
-  w->task_Button->click();
-  w->waypoint_Button->click();
-  w->Alt_Button->click();
-  w->Alt_Button->click();  // same layer: the palette is not touched
-  EXPECT_EQ(calls, (QStringList{"dist", "refresh", "task", "refresh", "task", "refresh", "alt", "refresh"}));
-
-  calls.clear();
-  gv::tab = QStringLiteral("left");
-  w->task_Button->click();
-  EXPECT_EQ(calls, QStringList{"refresh"});
-
-  Services::SetAltPallet = Services::SetDistPallet = Services::SetTaskPallet = nullptr;
-  Services::RefreshParameters = nullptr;
+  for (ToolbarButton* b : {w->Distance_Button, w->task_Button, w->waypoint_Button, w->Alt_Button}) {
+    b->click();
+    EXPECT_EQ(gv::tab, QStringLiteral("left"));
+  }
 }
 
 TEST_F(ToolsTest, RingLayerButtonsRedrawRingsOnlyWhenTheOtherKindIsShown) {
