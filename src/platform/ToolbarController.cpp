@@ -27,6 +27,9 @@ ToolbarButton::ToolbarButton(QWidget* parent) : QToolButton(parent) {
   setFocusPolicy(Qt::NoFocus);  // the space bar belongs to the held keys, not to a button
   setAutoRaise(true);
   setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  QFont f = font();
+  f.setPixelSize(11);  // small captions, as toolbars have
+  setFont(f);
   connect(this, &QToolButton::clicked, this, &ToolbarButton::Action);
 }
 
@@ -162,7 +165,7 @@ void ToolbarController::ApplyView() {
       b->setToolButtonStyle(look.captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
       b->setIconSize(QSize(look.icon, look.icon));
       b->setFixedHeight(look.height - 2);
-      b->setMinimumWidth(look.captions ? 48 : look.icon + 8);
+      b->setMinimumWidth(look.captions ? 44 : look.icon + 8);
     }
   }
   endcap_->setFixedHeight(look.height - 2);
