@@ -1,9 +1,7 @@
 // The choice of tool and layer: toolbar items and their presses, the Select methods,
 // SwitchToTool, the layer buttons, and the held L and space keys.
 #include <QAction>
-#include <QBitmap>
 #include <QCursor>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
