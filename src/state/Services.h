@@ -2,6 +2,7 @@
 // What the planner state calls in the windows and the canvas. The application
 // installs the real ones at start-up; tests install their own or none. A call with
 // nothing installed does nothing.
+#include <QPoint>
 #include <QString>
 #include <functional>
 
@@ -22,10 +23,30 @@ inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), n
 inline std::function<void(const QString& text, int value, int maximum)> ShowProgress;
 inline std::function<void(int value)> SetProgress;
 
+// ---- documents and charts (DocumentWriter.cpp, DocumentReader.cpp, Tovrin_file.cpp) ----
+inline std::function<void(const QString&)> SetTitle;   // MainWindow's title
+inline std::function<QString()> GetTitle;              // MainWindow's title as it stands
+inline std::function<void()> InitializeApp;            // Tovrin.InitializeApp
+inline std::function<void()> UpdatePallets;            // parameters.UpdatePallets, when the palette exists
+inline std::function<void()> RefreshWPEditor;          // WPEditor shown: DataBox enabled, Update_WPList, refresh; never creates it
+inline std::function<void()> SelectContour;            // MainWindow.SelectContour
+inline std::function<void()> SelectRing;               // MainWindow.SelectRing
+inline std::function<void(const QString&)> SetViewLabel;  // MainWindow.View's text
+inline std::function<void()> ResetScrollbars;          // ImageView1.ResetScrollbars
+inline std::function<QPoint()> ScrollValues;           // values of ImageView1's horizontal and vertical scroll bars
+inline std::function<void(int, int)> SetScrollValues;  // sets both bars' values; the view follows their change
+inline std::function<void(const QString&)> SetProgressText;  // progress window's message, redrawn when shown; never shows it
+inline std::function<void()> HideProgress;             // progress window hidden, never creates it
+inline std::function<void()> PageSetupFromSettings;    // printing: PageSetup, page_w/h, page_hrez/vrez from Settings
+
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
 }
 inline bool Ask(const std::function<bool()>& f) { return f ? f() : false; }
+template <typename R>
+R Get(const std::function<R()>& f, R fallback = R()) {
+  return f ? f() : fallback;
+}
 
 }  // namespace Services
