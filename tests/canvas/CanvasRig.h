@@ -1,0 +1,73 @@
+#pragma once
+// A canvas with its two scroll bars wired as the main window wires them, a chart whose
+// every pixel tells where it came from, and a recorder for the progress window.
+#include <QImage>
+#include <QString>
+#include <vector>
+
+#include "canvas/ImageView.h"
+#include "platform/CustomScrollBar.h"
+#include "state/Global_vars.h"
+#include "state/Services.h"
+
+// Chart pixel (x, y) of the test chart: red = x mod 256, green = y mod 256, blue = 77.
+inline QRgb ChartColour(int x, int y) { return qRgb(x & 255, y & 255, 77); }
+
+inline QImage TestChart(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) row[x] = ChartColour(x, y);
+  }
+  return img;
+}
+
+inline void WireBars(ImageView& view, CustomScrollBar& h, CustomScrollBar& v) {
+  view.HorzScrollbar = &h;
+  view.VertScrollbar = &v;
+  QObject::disconnect(&h, &CustomScrollBar::ValueChanged, nullptr, nullptr);
+  QObject::disconnect(&v, &CustomScrollBar::ValueChanged, nullptr, nullptr);
+  QObject::connect(&h, &CustomScrollBar::ValueChanged, &view, [&view](int d) { view.ScrollX(d); });
+  QObject::connect(&v, &CustomScrollBar::ValueChanged, &view, [&view](int d) { view.ScrollY(d); });
+}
+
+struct CanvasRig {
+  ImageView view;
+  CustomScrollBar horz{Qt::Horizontal};
+  CustomScrollBar vert{Qt::Vertical};
+  CanvasRig(int w, int h) {
+    view.resize(w, h);
+    WireBars(view, horz, vert);
+  }
+};
+
+struct ProgressCall {
+  QString kind;  // "show", "set", "hide"
+  QString text;
+  int value = 0;
+  int maximum = 0;
+  bool redraw = false;
+};
+
+struct ProgressRecorder {
+  std::vector<ProgressCall> calls;
+  ProgressRecorder() {
+    Services::ShowProgress = [this](const QString& t, int v, int m) {
+      calls.push_back({"show", t, v, m, true});
+    };
+    Services::SetProgress = [this](const QString& t, int v, int m, bool r) {
+      calls.push_back({"set", t, v, m, r});
+    };
+    Services::HideProgress = [this] { calls.push_back({"hide", {}, 0, 0, false}); };
+  }
+  ~ProgressRecorder() {
+    Services::ShowProgress = nullptr;
+    Services::SetProgress = nullptr;
+    Services::HideProgress = nullptr;
+  }
+  int Count(const QString& kind) const {
+    int n = 0;
+    for (const auto& c : calls) n += c.kind == kind;
+    return n;
+  }
+};
