@@ -180,7 +180,7 @@ void ImageView::CompositeOverlay() {
   // waypoint or task edit does not resample the rings again.
   if (overlayScaled_.size() != target.size() || overlayKeyQ_ != q.cacheKey() ||
       overlayKeyMask_ != QMask.cacheKey()) {
-    overlayScaled_ = QImage();
+    PictureKit::ReleaseLater(overlayScaled_);
     overlayScaled_ =
         PictureKit::MaskedToPremultiplied(q, QMask, q.rect(), target.width(), target.height());
     overlayKeyQ_ = q.cacheKey();
@@ -198,9 +198,9 @@ void ImageView::clip() {
     else Progress(QStringLiteral("Scaling Sectional..."), 0, 100);
     const int w = std::max(1, CInt(map.width() * sf));
     const int h = std::max(1, CInt(map.height() * sf));
-    // Give back the old buffers before the new ones are made.
-    MapScaled = QImage();
-    MapBuffer = QImage();
+    // The old buffers go back while the new ones are made.
+    PictureKit::ReleaseLater(MapScaled);
+    PictureKit::ReleaseLater(MapBuffer);
     QImage scaled = ScalePicture(map, w, h, false);
     if (scaled.format() != QImage::Format_RGB32) scaled.convertTo(QImage::Format_RGB32);
     MapBuffer = scaled;  // at zoom 1.0 this shares the chart's memory: nothing draws on it

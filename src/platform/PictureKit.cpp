@@ -308,6 +308,16 @@ QImage NewPicture(int w, int h, QImage::Format format) {
   return QImage(buffer, w, h, bpl, format, FreeBuffer, buffer);
 }
 
+void ReleaseLater(QImage& img) {
+  if (img.isNull() || !img.isDetached() || img.sizeInBytes() < kBigPicture) {
+    img = QImage();
+    return;
+  }
+  auto* held = new QImage(std::move(img));
+  img = QImage();
+  QThreadPool::globalInstance()->start([held] { delete held; });
+}
+
 void CopyPicture(QImage& dest, const QImage& src) {
   if (src.isNull()) {
     dest = QImage();
@@ -321,7 +331,7 @@ void CopyPicture(QImage& dest, const QImage& src) {
       dest = src.copy();
       return;
     }
-    dest = QImage();  // give back the old memory before taking new
+    ReleaseLater(dest);
     dest = NewPicture(src.width(), src.height(), src.format());
     if (dest.isNull()) return;
     if (dest.bytesPerLine() != src.bytesPerLine()) {  // plain allocation with other padding

@@ -33,6 +33,11 @@ namespace PictureKit {
 // filling it runs at copying speed. Its content is undefined.
 QImage NewPicture(int w, int h, QImage::Format format = QImage::Format_RGB32);
 
+// Empties img at once and gives its memory back on another thread when img held the
+// only reference to a big picture: unmapping hundreds of megabytes takes tens of
+// milliseconds that the caller need not wait for.
+void ReleaseLater(QImage& img);
+
 // Makes dest an unshared copy of src, reusing dest's memory when it has src's size and
 // format and nothing else shares it. Copies on several cores.
 void CopyPicture(QImage& dest, const QImage& src);
