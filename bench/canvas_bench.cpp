@@ -173,6 +173,15 @@ int main(int argc, char** argv) {
     if (vips > 0) Bench::Row(QStringLiteral("  beside it: vips resize %1").arg(f), best, QStringLiteral("vips resize (own process)"), vips, 0);
   }
 
+  {
+    double best = 1e300;
+    for (int i = 0; i < 3; ++i) {
+      ComposeAt(view, 0.5);
+      best = std::min(best, Bench::BestMs(1, [&] { ComposeAt(view, 1.0); }));
+    }
+    Bench::Row(QStringLiteral("  for information: 0.5 -> 1.0"), best, QStringLiteral("memcpy of the chart"), chartCopy, 0);
+  }
+
   // ---- graphics change ------------------------------------------------------------------------
   Bench::Header(QStringLiteral("Recompose after a graphics change"));
   ComposeAt(view, 1.0);

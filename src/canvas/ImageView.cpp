@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 
@@ -151,10 +152,11 @@ void ImageView::Refresh(bool) {
   }
   if (!Global_vars::map.isNull() && (Global_vars::Scale_Changed || Global_vars::Graphics_Changed))
     clip();
-  if (isVisible()) {
+  const QWindow* shown = isVisible() ? window()->windowHandle() : nullptr;
+  if (shown && shown->isExposed()) {
     repaint();
   } else if (!Global_vars::map.isNull()) {
-    Services::Call(Services::HideProgress);  // no paint will come to hide it
+    Services::Call(Services::HideProgress);  // hidden or minimised: no paint will hide it now
   }
 }
 
@@ -198,9 +200,10 @@ void ImageView::clip() {
     else Progress(QStringLiteral("Scaling Sectional..."), 0, 100);
     const int w = std::max(1, CInt(map.width() * sf));
     const int h = std::max(1, CInt(map.height() * sf));
-    // The old buffers go back while the new ones are made.
-    PictureKit::ReleaseLater(MapScaled);
-    PictureKit::ReleaseLater(MapBuffer);
+    // The old buffers go back once the new ones are made: unmapping them meanwhile would
+    // hold up the mapping of the new ones.
+    QImage oldScaled = std::move(MapScaled);
+    QImage oldBuffer = std::move(MapBuffer);
     QImage scaled = ScalePicture(map, w, h, false);
     if (scaled.format() != QImage::Format_RGB32) scaled.convertTo(QImage::Format_RGB32);
     MapBuffer = scaled;  // at zoom 1.0 this shares the chart's memory: nothing draws on it
@@ -209,6 +212,8 @@ void ImageView::clip() {
     PictureKit::CopyPicture(MapScaled, MapBuffer);
     CompositeOverlay();
     Progress(QString(), 70);
+    PictureKit::ReleaseLater(oldScaled);
+    PictureKit::ReleaseLater(oldBuffer);
     Scale_Changed = false;
     Graphics_Changed = false;
   } else if (Graphics_Changed) {
