@@ -2,6 +2,7 @@
 // The application object: start-up, the application events and every menu command.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class MenuBar1;
 
@@ -18,6 +19,14 @@ class Tovrin : public QObject {
   void UnhandledException(const QString& what);
   void EnableMenuItems();
   MenuBar1* menuBar() const { return menuBar_; }
+  // Connects the planner state's window calls (Services) to the windows and the canvas.
+  static void InstallServices();
+  // The product's web site, named in messages and the Links menu.
+  static QString WebSite() { return QStringLiteral("https://tovrin.org/"); }
+  // The exit status after an error that nothing caught.
+  static constexpr int kUnhandledExitCode = 1;
+  // The menu item names bound to handlers, as the binding table holds them.
+  static const QStringList& HandledItemNames();
 
  public slots:
   // ---- File: documents and charts (Tovrin_file.cpp) ----
@@ -73,6 +82,9 @@ class Tovrin : public QObject {
   void FeedbackEmailBugReport();
 
  private:
-  Tovrin() = default;
+  Tovrin();
+  void BindMenuHandlers();
+  void QuitApp();  // the Quit item: the framework closes the windows and quits
   MenuBar1* menuBar_ = nullptr;
+  bool reportedUnhandled_ = false;
 };

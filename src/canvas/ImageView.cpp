@@ -141,7 +141,7 @@ void ImageView::MouseExit() {
 void ImageView::Progress(const QString& text, int value, int maximum) {
   // Inside a paint the progress window is not redrawn: that would paint another window
   // in the middle of this one's paint.
-  Services::Call(Services::SetProgress, text, value, maximum, !painting_);
+  Services::Call(Services::StepProgress, text, value, maximum, !painting_);
 }
 
 void ImageView::Refresh(bool) {
@@ -150,13 +150,17 @@ void ImageView::Refresh(bool) {
     update();
     return;
   }
-  if (!Global_vars::map.isNull() && (Global_vars::Scale_Changed || Global_vars::Graphics_Changed))
-    clip();
   const QWindow* shown = isVisible() ? window()->windowHandle() : nullptr;
   if (shown && shown->isExposed()) {
+    // Recompose here rather than inside the paint, so that the progress window can redraw.
+    if (!Global_vars::map.isNull() && (Global_vars::Scale_Changed || Global_vars::Graphics_Changed))
+      clip();
     repaint();
-  } else if (!Global_vars::map.isNull()) {
-    Services::Call(Services::HideProgress);  // hidden or minimised: no paint will hide it now
+  } else {
+    // Not on screen (not shown yet, hidden, minimised): the paint that comes when it shows
+    // recomposes. The work that asked for this refresh is over, so its progress goes.
+    update();
+    if (!Global_vars::map.isNull()) Services::Call(Services::HideProgress);
   }
 }
 

@@ -4,10 +4,13 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 class ImageView;
 class CustomScrollBar;
 class ToolbarController;
+class QFrame;
+class QToolButton;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -23,6 +26,10 @@ class MainWindow : public QMainWindow {
   QLabel* View = nullptr;
   ToolbarController* Toolbar1 = nullptr;
   QTimer* CheckKeyDown = nullptr;
+  QWidget* InfoBar = nullptr;
+  QFrame* Rectangle3 = nullptr;
+  QFrame* ViewRect = nullptr;
+  QToolButton* DisclosureTriangle1 = nullptr;  // checked = open
 
   // ---- window shell (MainWindow.cpp) ----
   void Open();
@@ -30,6 +37,21 @@ class MainWindow : public QMainWindow {
   void Minimize();
   void Restore();
   void SetTitle(const QString& title);
+  void Close();     // the window has closed: quit the application
+  void BringToFront();  // the window, with its shown palettes above it
+  void Resizing();  // the form changed size
+  void HorzScrollBar_ValueChanged(int delta);
+  void VertScrollBar_ValueChanged(int delta);
+  void DisclosureTriangle1_Action();
+  // Places the controls for the form's size: the canvas and the vertical bar under the toolbar.
+  void LayoutForm();
+  int FormWidth() const;   // the window's content below the menu bar
+  int FormHeight() const;
+  // The unsaved-changes question; "Save" writes the document. Saved means written.
+  enum class SaveAnswer { Saved, NotSaved, Cancelled };
+  SaveAnswer AskSaveChanges();
+  // Writes the document ("save" or "save as"); true when written. Tests may replace it.
+  static inline std::function<bool(const QString& mode)> WriteDocument;
 
   // ---- zoom (MainWindow_zoom.cpp) ----
   void ScaleTo(double scale);
@@ -61,6 +83,7 @@ class MainWindow : public QMainWindow {
   void closeEvent(class QCloseEvent* e) override;
   void changeEvent(class QEvent* e) override;
   void resizeEvent(class QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   MainWindow();

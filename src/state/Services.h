@@ -14,14 +14,22 @@ inline std::function<void(double)> ScaleTo;      // MainWindow.ScaleTo
 inline std::function<bool()> TaskWindowVisible;  // TaskWindow shown, never creates it
 inline std::function<void()> HideTaskWindow;     // TaskWindow.Hide, never creates it
 inline std::function<void()> UpdateTaskList;     // TaskWindow.update_tasklist
+inline std::function<bool()> TaskSummaryOpen;    // TaskWindow.sum_tri or sis_tri open, never creates it
+inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), never creates it
+// The progress window: ShowProgress sets its message, bar maximum and value, places it
+// over the canvas, shows it and redraws it; SetProgress sets the bar's value and redraws
+// the window without showing it again when it has been hidden.
+inline std::function<void(const QString& text, int value, int maximum)> ShowProgress;
+inline std::function<void(int value)> SetProgress;
 
-// The progress window. text: the message, empty keeps it; value: the bar's value;
-// maximum: the bar's maximum, -1 keeps it, 0 an indeterminate bar. None of them may
-// enter the event loop (the canvas calls them while it recomposes and paints): a redraw
-// is a synchronous repaint of the progress window alone.
-inline std::function<void(const QString& text, int value, int maximum)> ShowProgress;  // set, place 200 px below the main window's top centred on the canvas, show, redraw
-inline std::function<void(const QString& text, int value, int maximum, bool redraw)> SetProgress;  // set without showing; redraw it now when asked and shown
-inline std::function<void()> HideProgress;       // hide it when it exists; never creates it
+// For the canvas: a maximum of -1 in ShowProgress or StepProgress keeps the bar's maximum.
+// StepProgress sets the message (empty keeps it), the value and the maximum without showing
+// the window, and redraws it now only when redraw is true and it is shown. HideProgress
+// hides it when it exists and never creates it. None of the three may enter the event
+// loop (the canvas calls them while it recomposes and paints): a redraw is a synchronous
+// repaint of the progress window alone.
+inline std::function<void(const QString& text, int value, int maximum, bool redraw)> StepProgress;
+inline std::function<void()> HideProgress;
 
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {

@@ -3,6 +3,7 @@
 // every pixel tells where it came from, and a recorder for the progress window.
 #include <QImage>
 #include <QString>
+#include <QTest>
 #include <vector>
 
 #include "canvas/ImageView.h"
@@ -31,6 +32,7 @@ inline void WireBars(ImageView& view, CustomScrollBar& h, CustomScrollBar& v) {
   QObject::connect(&v, &CustomScrollBar::ValueChanged, &view, [&view](int d) { view.ScrollY(d); });
 }
 
+// On screen (offscreen platform), so that a refresh paints at once as in the program.
 struct CanvasRig {
   ImageView view;
   CustomScrollBar horz{Qt::Horizontal};
@@ -38,7 +40,10 @@ struct CanvasRig {
   CanvasRig(int w, int h) {
     view.resize(w, h);
     WireBars(view, horz, vert);
+    view.show();
+    exposed = QTest::qWaitForWindowExposed(&view);
   }
+  bool exposed = false;
 };
 
 struct ProgressCall {
@@ -55,14 +60,14 @@ struct ProgressRecorder {
     Services::ShowProgress = [this](const QString& t, int v, int m) {
       calls.push_back({"show", t, v, m, true});
     };
-    Services::SetProgress = [this](const QString& t, int v, int m, bool r) {
+    Services::StepProgress = [this](const QString& t, int v, int m, bool r) {
       calls.push_back({"set", t, v, m, r});
     };
     Services::HideProgress = [this] { calls.push_back({"hide", {}, 0, 0, false}); };
   }
   ~ProgressRecorder() {
     Services::ShowProgress = nullptr;
-    Services::SetProgress = nullptr;
+    Services::StepProgress = nullptr;
     Services::HideProgress = nullptr;
   }
   int Count(const QString& kind) const {

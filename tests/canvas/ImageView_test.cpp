@@ -147,7 +147,6 @@ TEST(Paint, ShowsTheCompositionAtTheOffsetAndWhiteBeyondASmallChart) {
   CanvasRig rig(500, 400);
   map = TestChart(300, 200);
   rig.view.ResetScrollbars();
-  rig.view.show();
   QImage shot = Shot(rig.view);
   EXPECT_EQ(shot.pixel(10, 20), ChartColour(10, 20));
   EXPECT_EQ(shot.pixel(299, 199), ChartColour(299, 199));
@@ -173,7 +172,6 @@ TEST(Paint, ShowsTheCompositionAtTheOffsetAndWhiteBeyondASmallChart) {
 TEST(Paint, FeedbackIsDrawnAfterTheChartAndARefreshDropsIt) {
   CanvasRig rig(200, 200);
   map = TestChart(400, 400);
-  rig.view.show();
   rig.view.AddFeedback([](QPainter& p) { p.fillRect(10, 10, 20, 20, Qt::magenta); });
   QImage shot = Shot(rig.view);
   EXPECT_EQ(shot.pixel(15, 15), QColor(Qt::magenta).rgb());
@@ -323,11 +321,25 @@ TEST(Pipeline, LegendIsDrawnScaledOnlyWhileOn) {
   EXPECT_EQ(MapScaled.pixel(99, 60), qRgb(255, 255, 255));
 }
 
+TEST(Pipeline, OffScreenARefreshLeavesTheRecompositionToTheFirstPaint) {
+  ProgressRecorder rec;
+  ImageView view;
+  view.resize(200, 200);
+  map = TestChart(400, 400);  // the start-up placeholder
+  view.Refresh(false);
+  EXPECT_TRUE(Scale_Changed);
+  EXPECT_TRUE(MapScaled.isNull());
+  EXPECT_EQ(rec.Count("hide"), 1);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_FALSE(Scale_Changed);
+  EXPECT_EQ(MapScaled.size(), QSize(400, 400));
+}
+
 TEST(Pipeline, NoChartPaintsNothingAndLeavesTheProgressAlone) {
   ProgressRecorder rec;
   CanvasRig rig(100, 100);
-  rig.view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.view));
+  ASSERT_TRUE(rig.exposed);
   rig.view.repaint();
   rig.view.Refresh(false);
   EXPECT_TRUE(rec.calls.empty());
@@ -338,8 +350,7 @@ TEST(Pipeline, NoChartPaintsNothingAndLeavesTheProgressAlone) {
 TEST(Progress, RescaleThenPaintReportTheirStepsAndHide) {
   ProgressRecorder rec;
   CanvasRig rig(200, 200);
-  rig.view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.view));
+  ASSERT_TRUE(rig.exposed);
   map = TestChart(400, 400);
   Graphics_Changed = false;
   rig.view.Refresh(false);
@@ -384,8 +395,7 @@ TEST(Progress, PrintingRescalesWithoutShowingTheWindow) {
 TEST(Progress, APaintThatRecomposesNeverShowsOrRedrawsTheWindow) {
   ProgressRecorder rec;
   CanvasRig rig(200, 200);
-  rig.view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.view));
+  ASSERT_TRUE(rig.exposed);
   map = TestChart(400, 400);
   rig.view.repaint();  // a paint the system asked for, with both flags set
   EXPECT_FALSE(Scale_Changed);
@@ -396,8 +406,7 @@ TEST(Progress, APaintThatRecomposesNeverShowsOrRedrawsTheWindow) {
 
 TEST(Progress, APaintWithNoFlagStillReportsAndHides) {
   CanvasRig rig(200, 200);
-  rig.view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.view));
+  ASSERT_TRUE(rig.exposed);
   map = TestChart(400, 400);
   rig.view.Refresh(false);
   ProgressRecorder rec;

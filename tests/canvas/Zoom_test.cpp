@@ -15,6 +15,8 @@ namespace {
 // The skeleton's main window with its canvas wired to the bars as the form wires them.
 MainWindow& Window(int cw, int ch, int chartW, int chartH) {
   MainWindow& mw = MainWindow::instance();
+  if (!mw.isVisible()) mw.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&mw));
   mw.ImageView1->resize(cw, ch);
   WireBars(*mw.ImageView1, *mw.HorzScrollBar, *mw.VertScrollBar);
   map = QImage(chartW, chartH, QImage::Format_RGB32);
