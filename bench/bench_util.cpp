@@ -138,6 +138,7 @@ void Header(const QString& title) {
   std::printf("\n%s\n", qPrintable(title));
   std::printf("%-44s %10s   %-34s %10s %7s %6s  %s\n", "path", "ours ms", "reference", "ref ms", "ratio",
               "goal", "");
+  std::fflush(stdout);
 }
 
 void Row(const QString& path, double oursMs, const QString& reference, double refMs, double goal) {

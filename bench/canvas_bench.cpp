@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QThreadPool>
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
@@ -19,6 +20,7 @@
 
 #include "bench_util.h"
 #include "canvas/ImageView.h"
+#include "canvas/Rings.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
@@ -29,28 +31,28 @@ namespace {
 
 constexpr int kCanvasW = 1600, kCanvasH = 1000;
 
-// Rings around a few landouts, as the altitude rings draw them: bands of the ring colour
-// through a half-clear mask, a 4,000 x 3,000 overlay in the chart's middle.
+// The altitude rings of 100 landouts spread over the chart, drawn by the ring drawing
+// itself: an overlay as large as the chart, mostly clear, with bands and labels.
 void MakeRingOverlay() {
-  const int w = std::min(4000, map.width()), h = std::min(3000, map.height());
-  q = QImage(w, h, QImage::Format_RGB32);
-  q.fill(qRgb(200, 60, 60));
-  QImage mask(w, h, QImage::Format_RGB32);
-  mask.fill(Qt::white);
-  {
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    const QPoint centres[] = {{w / 3, h / 3}, {2 * w / 3, h / 2}, {w / 2, 3 * h / 4}};
-    for (QPoint c : centres)
-      for (int r = 150; r < 1400; r += 150) {
-        p.setPen(QPen(QColor(128, 128, 128), 6));
-        p.drawEllipse(c, r, r);
-      }
-  }
-  QMask = mask.convertToFormat(QImage::Format_Grayscale8);
-  MinX = (map.width() - w) / 2;
-  MinY = (map.height() - h) / 2;
+  FlightPresets();
+  FormatAltPresets();
+  FormatDistPresets();
+  MapRez = 300;
+  InchesPerNM = 0.1435;
+  landouts.clear();
+  unsigned seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % unsigned(n));
+  };
+  const int cols = 10, rows = 10, dx = map.width() / cols, dy = map.height() / rows;
+  for (int i = 0; i < cols; ++i)
+    for (int j = 0; j < rows; ++j) {
+      landouts.push_back(dx / 2 + i * dx + next(std::max(1, dx / 3)) - dx / 6);
+      landouts.push_back(dy / 2 + j * dy + next(std::max(1, dy / 3)) - dy / 6);
+      landouts.push_back(next(2000));
+    }
+  Rings::DrawAltitudeRings();
 }
 
 void MakeLegend() {
@@ -65,6 +67,9 @@ void MakeLegend() {
 }
 
 void ComposeAt(ImageView& view, double sf) {
+  // Each step on its own, as a pilot's zoom steps come: the buffers the last one gave
+  // back have been unmapped.
+  QThreadPool::globalInstance()->waitForDone();
   scale_factor = sf;
   Scale_Changed = true;
   view.clip();
@@ -145,6 +150,8 @@ int main(int argc, char** argv) {
 
   MakeRingOverlay();
   MakeLegend();
+  std::printf("ring overlay: altitude rings of %d landouts, %d x %d at (%d, %d)\n", int(landouts.size() / 3), q.width(),
+              q.height(), MinX, MinY);
   ImageView view;
   CustomScrollBar horz(Qt::Horizontal), vert(Qt::Vertical);
   view.HorzScrollbar = &horz;
@@ -164,6 +171,7 @@ int main(int argc, char** argv) {
     double best = 1e300;
     for (int i = 0; i < 3; ++i) {
       ComposeAt(view, 1.0);
+      q.bits();  // as after a new ring drawing: the canvas keeps no resampled overlay to reuse
       best = std::min(best, Bench::BestMs(1, [&] { ComposeAt(view, f); }));
     }
     Bench::Row(QStringLiteral("1.0 -> %1").arg(f), best, QStringLiteral("memcpy of the chart"), chartCopy, 3.0);

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,136 @@ QImage GreyMask(const QImage& mask) {
 
 QImage Colour32(const QImage& pic) {
   return Is32Bit(pic.format()) ? pic : pic.convertToFormat(QImage::Format_RGB32);
+}
+
+// True when every one of the n mask bytes is 255 (clear).
+bool AllClear(const uchar* m, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    quint64 v;
+    std::memcpy(&v, m + i, 8);
+    if (v != ~quint64(0)) return false;
+  }
+  for (; i < n; ++i)
+    if (m[i] != 255) return false;
+  return true;
+}
+
+// The index of the first of the mask bytes [i, n) that is not 255 (clear), or n.
+int NextNotClear(const uchar* m, int i, int n) {
+  while (i < n && (reinterpret_cast<uintptr_t>(m + i) & 7) != 0) {
+    if (m[i] != 255) return i;
+    ++i;
+  }
+  for (; i + 8 <= n; i += 8) {
+    quint64 v;
+    std::memcpy(&v, m + i, 8);
+    if (v != ~quint64(0)) break;
+  }
+  for (; i < n; ++i)
+    if (m[i] != 255) return i;
+  return n;
+}
+
+// Shrinks the rectangle src of a picture seen through its mask to w x h premultiplied
+// pixels, each the average of the source area it covers (partly covered source pixels
+// count by the part covered). Reads each source pixel about once and keeps no
+// full-size intermediate; clear rows and pixels cost next to nothing.
+QImage MaskedAreaDownscale(const QImage& colours, const QImage& grey, const QRect& src, int w, int h) {
+  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) return {};
+  const int sw = src.width(), sh = src.height();
+  const double fx = double(sw) / w, fy = double(sh) / h;
+  struct Span {
+    int first, last;
+    float wFirst, wLast;
+  };
+  std::vector<Span> spans(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) {
+    const double a = x * fx, b = std::min<double>(sw, (x + 1) * fx);
+    Span sp;
+    sp.first = std::min(sw - 1, int(a));
+    sp.last = std::max(sp.first, std::min(sw - 1, int(std::ceil(b)) - 1));
+    if (sp.first == sp.last) {
+      sp.wFirst = float(b - a);
+      sp.wLast = 0.f;
+    } else {
+      sp.wFirst = float(sp.first + 1 - a);
+      sp.wLast = float(b - sp.last);
+    }
+    spans[size_t(x)] = sp;
+  }
+  const float perArea = float(1.0 / (fx * fy));
+  const float perArea255 = perArea / 255.f;
+  const QImage* c = &colours;
+  const QImage* g = &grey;
+  QImage* o = &out;
+  const Span* sp = spans.data();
+  PictureKit::ParallelFor(h, 8, [=](int y0, int y1) {
+    std::vector<float> acc(size_t(w) * 4);  // zero except at the touched pixels of a row
+    std::vector<int> touched;
+    touched.reserve(size_t(w));
+    for (int y = y0; y < y1; ++y) {
+      touched.clear();
+      const double a = y * fy, b = std::min<double>(sh, (y + 1) * fy);
+      const int r0 = std::min(sh - 1, int(a));
+      const int r1 = std::max(r0, std::min(sh - 1, int(std::ceil(b)) - 1));
+      bool any = false;
+      for (int r = r0; r <= r1; ++r) {
+        const float wy = r0 == r1 ? float(b - a) : r == r0 ? float(r0 + 1 - a) : r == r1 ? float(b - r1) : 1.f;
+        const uchar* m = g->constScanLine(src.y() + r) + src.x();
+        if (AllClear(m, sw)) continue;
+        any = true;
+        const quint32* px = reinterpret_cast<const quint32*>(c->constScanLine(src.y() + r)) + src.x();
+        // Jump from one covered pixel to the next; the dest pixels of clear runs stay 0.
+        int x = 0, i = 0;
+        while (x < w) {
+          i = NextNotClear(m, std::max(i, sp[x].first), sw);
+          if (i >= sw) break;
+          int xi = std::min(w - 1, int(i / fx));
+          while (xi > 0 && sp[xi - 1].last >= i) --xi;
+          while (xi < w - 1 && sp[xi].last < i) ++xi;
+          x = std::max(x, xi);
+          const Span& s = sp[x];
+          float sa = 0, sr = 0, sg = 0, sb = 0;
+          for (int k = s.first; k <= s.last; ++k) {
+            const int alpha = 255 - m[k];
+            if (alpha == 0) continue;
+            const float f = (k == s.first ? s.wFirst : k == s.last ? s.wLast : 1.f) * float(alpha);
+            const quint32 p = px[k];
+            sa += f;
+            sr += f * float((p >> 16) & 0xff);
+            sg += f * float((p >> 8) & 0xff);
+            sb += f * float(p & 0xff);
+          }
+          if (sa == 0) {
+            ++x;
+            continue;
+          }
+          float* acc4 = acc.data() + size_t(x) * 4;
+          if (acc4[0] == 0) touched.push_back(x);
+          acc4[0] += wy * sa;
+          acc4[1] += wy * sr;
+          acc4[2] += wy * sg;
+          acc4[3] += wy * sb;
+          ++x;
+        }
+      }
+      quint32* d = reinterpret_cast<quint32*>(o->scanLine(y));
+      std::memset(d, 0, size_t(w) * 4);
+      if (!any) continue;
+      for (int x : touched) {
+        float* acc4 = acc.data() + size_t(x) * 4;
+        const int al = std::min(255, int(acc4[0] * perArea + 0.5f));
+        const int r = std::min(al, int(acc4[1] * perArea255 + 0.5f));
+        const int gg = std::min(al, int(acc4[2] * perArea255 + 0.5f));
+        const int bb = std::min(al, int(acc4[3] * perArea255 + 0.5f));
+        d[x] = (quint32(al) << 24) | (quint32(r) << 16) | (quint32(gg) << 8) | quint32(bb);
+        acc4[0] = acc4[1] = acc4[2] = acc4[3] = 0.f;
+      }
+    }
+  });
+  return out;
 }
 
 // ---- JPEG decoding -------------------------------------------------------------
@@ -354,8 +485,16 @@ QImage MaskedToPremultiplied(const QImage& pic, const QImage& mask, const QRect&
   if (pic.isNull() || mask.isNull() || pic.size() != mask.size() || w <= 0 || h <= 0) return {};
   const QRect src = source.intersected(pic.rect());
   if (src.isEmpty()) return {};
+  // Source rectangles that reach past pic keep their scale: the cut part is dropped.
+  if (src != source) {
+    const double fx = double(w) / source.width(), fy = double(h) / source.height();
+    w = std::max(1, int(src.width() * fx));
+    h = std::max(1, int(src.height() * fy));
+  }
   const QImage colours = Colour32(pic);
   const QImage grey = GreyMask(mask);
+  if (w <= src.width() && h <= src.height() && QSize(w, h) != src.size())
+    return MaskedAreaDownscale(colours, grey, src, w, h);
   QImage out(src.width(), src.height(), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return {};
   const int x0 = src.x(), y0 = src.y(), sw = src.width();
@@ -373,12 +512,6 @@ QImage MaskedToPremultiplied(const QImage& pic, const QImage& mask, const QRect&
       }
     }
   });
-  // Source rectangles that reach past pic keep their scale: the cut part is dropped.
-  if (src != source) {
-    const double fx = double(w) / source.width(), fy = double(h) / source.height();
-    w = std::max(1, int(src.width() * fx));
-    h = std::max(1, int(src.height() * fy));
-  }
   return ScalePicture(out, w, h);
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/PictureKit.h"
@@ -240,4 +241,49 @@ TEST(LoadPicture, BadFilesGiveANullPictureAndAReason) {
   t.write("not a picture");
   t.close();
   EXPECT_TRUE(LoadPicture(text, &error).isNull());
+}
+
+TEST(MaskedToPremultiplied, ShrinksByAveragingTheAreaThroughTheMask) {
+  // A mostly clear mask with scattered marks, as a ring overlay has.
+  const int sw = 97, sh = 61;
+  QImage pic(sw, sh, QImage::Format_RGB32);
+  QImage mask(sw, sh, QImage::Format_Grayscale8);
+  unsigned seed = 3;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      pic.setPixel(x, y, qRgb(next() & 255, next() & 255, next() & 255));
+      const unsigned r = next() % 10;
+      mask.scanLine(y)[x] = uchar(r < 6 ? 255 : r < 8 ? 0 : next() & 255);
+    }
+  for (QSize size : {QSize(40, 25), QSize(13, 9), QSize(96, 60), QSize(1, 1), QSize(48, 61)}) {
+    const QImage out = PictureKit::MaskedToPremultiplied(pic, mask, pic.rect(), size.width(), size.height());
+    ASSERT_EQ(out.size(), size);
+    ASSERT_EQ(out.format(), QImage::Format_ARGB32_Premultiplied);
+    const double fx = double(sw) / size.width(), fy = double(sh) / size.height();
+    int worst = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        double acc[4] = {0, 0, 0, 0};
+        for (int sy = int(y * fy); sy < std::min(sh, int(std::ceil((y + 1) * fy))); ++sy)
+          for (int sx = int(x * fx); sx < std::min(sw, int(std::ceil((x + 1) * fx))); ++sx) {
+            const double cover = (std::min<double>(sx + 1, (x + 1) * fx) - std::max<double>(sx, x * fx)) *
+                                 (std::min<double>(sy + 1, (y + 1) * fy) - std::max<double>(sy, y * fy));
+            const double a = (255 - mask.constScanLine(sy)[sx]) / 255.0;
+            const QRgb p = pic.pixel(sx, sy);
+            acc[0] += cover * a * 255;
+            acc[1] += cover * a * qRed(p);
+            acc[2] += cover * a * qGreen(p);
+            acc[3] += cover * a * qBlue(p);
+          }
+        const quint32 raw = reinterpret_cast<const quint32*>(out.constScanLine(y))[x];
+        const int channels[4] = {int(raw >> 24), int((raw >> 16) & 255), int((raw >> 8) & 255), int(raw & 255)};
+        for (int k = 0; k < 4; ++k)
+          worst = std::max(worst, std::abs(channels[k] - int(std::lround(acc[k] / (fx * fy)))));
+      }
+    EXPECT_LE(worst, 1) << size.width() << "x" << size.height();
+  }
 }
