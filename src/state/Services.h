@@ -2,6 +2,7 @@
 // What the planner state calls in the windows and the canvas. The application
 // installs the real ones at start-up; tests install their own or none. A call with
 // nothing installed does nothing.
+#include <QString>
 #include <functional>
 
 namespace Services {
@@ -13,6 +14,16 @@ inline std::function<void(double)> ScaleTo;      // MainWindow.ScaleTo
 inline std::function<bool()> TaskWindowVisible;  // TaskWindow shown, never creates it
 inline std::function<void()> HideTaskWindow;     // TaskWindow.Hide, never creates it
 inline std::function<void()> UpdateTaskList;     // TaskWindow.update_tasklist
+
+// The progress window for work reported per record: value 0 and the maximum, the
+// message, placed over the main window and shown; then per record the value and
+// message with a redraw of the window; then hidden.
+inline std::function<void(const QString& message, int maximum)> ShowProgress;
+inline std::function<void(int value, const QString& message)> UpdateProgress;
+inline std::function<void()> HideProgress;
+// After a waypoint import: when WPEditor is shown (never creates it), enable its
+// DataBox, run Update_WPList and refresh it.
+inline std::function<void()> WaypointsImported;
 
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {
