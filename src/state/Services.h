@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace Services {
 
 inline std::function<void()> DrawRing;           // ImageView1.DrawRing
@@ -24,6 +26,16 @@ inline std::function<void()> HideProgress;
 // After a waypoint import: when WPEditor is shown (never creates it), enable its
 // DataBox, run Update_WPList and refresh it.
 inline std::function<void()> WaypointsImported;
+
+// The windows the View, Window and About commands reach: each returns the window,
+// creating it when it is closed (its Open runs then).
+inline std::function<QWidget*()> ReachParameters;    // parameters
+inline std::function<QWidget*()> ReachTaskWindow;    // TaskWindow
+inline std::function<QWidget*()> ReachLegendWindow;  // LegendWindow
+inline std::function<QWidget*()> ReachWPEditor;      // WPEditor
+inline std::function<QWidget*()> ReachAbout;         // about (its button is the child "OKbutton")
+inline std::function<void()> PopulateWPEditor;       // WPEditor.PopulateWPEditor
+inline std::function<void(int view)> ChangeToolbarView;  // MainWindow.Toolbar1.ChangeView
 
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {
