@@ -16,6 +16,8 @@ inline std::function<void(double)> ScaleTo;      // MainWindow.ScaleTo
 inline std::function<bool()> TaskWindowVisible;  // TaskWindow shown, never creates it
 inline std::function<void()> HideTaskWindow;     // TaskWindow.Hide, never creates it
 inline std::function<void()> UpdateTaskList;     // TaskWindow.update_tasklist
+inline std::function<bool()> TaskSummaryOpen;    // TaskWindow.sum_tri or sis_tri open, never creates it
+inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), never creates it
 
 // The progress window for work reported per record: value 0 and the maximum, the
 // message, placed over the main window and shown; then per record the value and
