@@ -78,7 +78,7 @@ QStringList DecodeLines(const QByteArray& bytes) {
   if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   text = utf8.decode(body);
-  if (utf8.hasError()) text = FromMacRoman(bytes);
+  if (utf8.hasError()) text = FromMacRoman(body);
 
   QStringList lines;
   QString cur;

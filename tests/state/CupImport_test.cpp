@@ -288,14 +288,17 @@ TEST(CupImport, DemoChartWaypointsLandOnTheirPixels) {
   if (World_X_Scale == 0) GTEST_SKIP() << "the chart projection is not in this build yet";
   ASSERT_FALSE(Bailout);
 
-  std::map<QString, std::pair<double, double>> truth;
+  struct Point {
+    double lat, x, y;
+  };
+  std::multimap<QString, Point> truth;
   QFile tsv(Fixture("Monterey_Bay.points.tsv"));
   ASSERT_TRUE(tsv.open(QIODevice::ReadOnly | QIODevice::Text));
   QTextStream in(&tsv);
   while (!in.atEnd()) {
     const QStringList f = in.readLine().split('\t');
     if (f.size() < 5 || f[0].startsWith('#')) continue;
-    truth[f[0]] = {Numbers::Val(f[3]), Numbers::Val(f[4])};
+    truth.insert({f[0], {Numbers::Val(f[1]), Numbers::Val(f[3]), Numbers::Val(f[4])}});
   }
   ASSERT_EQ(truth.size(), 118u);
 
@@ -305,11 +308,13 @@ TEST(CupImport, DemoChartWaypointsLandOnTheirPixels) {
   for (const QStringList& row : Waypoints.rows) {
     if (row[23] != "1") continue;
     ++onChart;
-    const auto it = truth.find(row[1]);
-    if (it == truth.end()) continue;
+    const Point* p = nullptr;
+    for (auto [it, end] = truth.equal_range(row[1]); it != end; ++it)
+      if (std::abs(it->second.lat - Numbers::Val(row[4])) < 1e-6) p = &it->second;
+    if (!p) continue;
     ++checked;
-    EXPECT_LE(std::abs(Numbers::Val(row[24]) - it->second.first), 1.0) << row[1].toStdString();
-    EXPECT_LE(std::abs(Numbers::Val(row[25]) - it->second.second), 1.0) << row[1].toStdString();
+    EXPECT_LE(std::abs(Numbers::Val(row[24]) - p->x), 1.0) << row[1].toStdString();
+    EXPECT_LE(std::abs(Numbers::Val(row[25]) - p->y), 1.0) << row[1].toStdString();
   }
   // Coverage is a latitude/longitude box around the chart, so it takes in every
   // waypoint on the chart.
