@@ -1,8 +1,10 @@
-#include <QApplication>
 #include <QImageReader>
+
+#include "app/TovrinApplication.h"
 
 int main(int argc, char** argv) {
   QImageReader::setAllocationLimit(0);
-  QApplication app(argc, argv);
-  return 0;
+  TovrinApplication app(argc, argv);
+  // A path on the command line is a document handed over by the desktop.
+  return app.Run(app.arguments().mid(1));
 }

@@ -12,4 +12,15 @@ class MenuBar1 : public QMenuBar {
 
   // The item of that name (a QAction whose objectName is the name), nullptr when none.
   QAction* Item(const QString& name) const;
+  // The item whose name equals name without regard to case, nullptr when none.
+  QAction* ItemNoCase(const QString& name) const;
+
+  // Whether the item is enabled whenever its menu is shown.
+  static bool AutoEnable(const QAction* item);
+  // Enables every automatically enabled item.
+  void EnableAutomaticItems();
+
+ signals:
+  // A menu is about to show, or the program asked: recompute the enabled items.
+  void EnableMenuItemsRequested();
 };

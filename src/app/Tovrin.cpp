@@ -1,5 +1,27 @@
 #include "app/Tovrin.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QScreen>
+#include <QToolButton>
+
+#include "app/MenuBar1.h"
+#include "app/TvrTypes.h"
+#include "canvas/ImageView.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/about.h"
+#include "planning/TaskWindow.h"
+#include "planning/parameters.h"
+#include "platform/CustomScrollBar.h"
+#include "platform/Ui.h"
+#include "state/Global_vars.h"
+#include "state/Services.h"
+
 Tovrin* g_tovrin = nullptr;
 
 Tovrin& Tovrin::instance() {
@@ -8,9 +30,194 @@ Tovrin& Tovrin::instance() {
 }
 Tovrin* Tovrin::existing() { return g_tovrin; }
 
-// Placeholder bodies; the application shell replaces them.
-void Tovrin::Open() {}
-void Tovrin::InitializeApp() {}
-void Tovrin::OpenDocument(const QString&) {}
-void Tovrin::UnhandledException(const QString&) {}
-void Tovrin::EnableMenuItems() {}
+Tovrin::Tovrin() {
+  setObjectName(QStringLiteral("Tovrin"));
+  menuBar_ = new MenuBar1;
+  connect(menuBar_, &MenuBar1::EnableMenuItemsRequested, this, &Tovrin::EnableMenuItems);
+  BindMenuHandlers();
+}
+
+const QStringList& Tovrin::HandledItemNames() {
+  static const QStringList names = {
+      QStringLiteral("FileOpen"), QStringLiteral("FileNew"), QStringLiteral("FileReplaceMap"),
+      QStringLiteral("FileSave"), QStringLiteral("FileSaveAs"), QStringLiteral("FileLoadTurnpointFile"),
+      QStringLiteral("FileExport"), QStringLiteral("FilePageSetup"), QStringLiteral("FileSetPrintArea"),
+      QStringLiteral("FilePrint"), QStringLiteral("FileAboutTovrin"),
+      QStringLiteral("EditAdd"), QStringLiteral("EditInsert"), QStringLiteral("EditMove"),
+      QStringLiteral("EditDelete"), QStringLiteral("EditEdit"), QStringLiteral("editeraseall"),
+      QStringLiteral("editdeletelast"),
+      QStringLiteral("ViewFullScale"), QStringLiteral("ViewFittoWindow"), QStringLiteral("ViewZoomIn"),
+      QStringLiteral("ViewZoomOut"), QStringLiteral("ViewDrag"), QStringLiteral("ViewLoupe"),
+      QStringLiteral("ViewZoom"), QStringLiteral("View100"), QStringLiteral("View75"), QStringLiteral("View50"),
+      QStringLiteral("View33"), QStringLiteral("View25"), QStringLiteral("View15"),
+      QStringLiteral("ViewLargeMenuBar"), QStringLiteral("ViewMediumMenuBar"), QStringLiteral("ViewSmallMenuBar"),
+      QStringLiteral("WindowParameters"), QStringLiteral("WindowTaskSummary"), QStringLiteral("WindowLegend"),
+      QStringLiteral("WindowWayPointEditor"),
+      QStringLiteral("FeedbackTovrinWebsite"), QStringLiteral("LinksWWTurnpointExchange"),
+      QStringLiteral("FeedbackEmailBugReport"),
+  };
+  return names;
+}
+
+void Tovrin::BindMenuHandlers() {
+  // Each handled item runs the handler that bears its name; names match without case.
+  const QMetaObject* mo = metaObject();
+  for (const QString& name : HandledItemNames()) {
+    QAction* item = menuBar_->ItemNoCase(name);
+    QMetaMethod handler;
+    for (int i = mo->methodOffset(); i < mo->methodCount(); ++i) {
+      const QMetaMethod m = mo->method(i);
+      if (m.parameterCount() == 0 && QString::fromLatin1(m.name()).compare(name, Qt::CaseInsensitive) == 0) {
+        handler = m;
+        break;
+      }
+    }
+    Q_ASSERT_X(item && handler.isValid(), "Tovrin", qPrintable(name));
+    if (!item || !handler.isValid()) continue;
+    item->setProperty("handler", QString::fromLatin1(handler.name()));
+    connect(item, &QAction::triggered, this, [this, handler] { handler.invoke(this, Qt::DirectConnection); });
+  }
+  if (QAction* quit = menuBar_->Item(QStringLiteral("FileQuit"))) {
+    quit->setProperty("handler", QStringLiteral("Quit"));
+    connect(quit, &QAction::triggered, this, &Tovrin::QuitApp);
+  }
+}
+
+void Tovrin::QuitApp() {
+  if (MainWindow* w = MainWindow::existing()) w->close();  // asks about unsaved changes
+  else QCoreApplication::exit(0);
+}
+
+void Tovrin::InstallServices() {
+  auto canvas = []() -> ImageView* {
+    MainWindow* w = MainWindow::existing();
+    return w ? w->ImageView1 : nullptr;
+  };
+  Services::DrawRing = [canvas] { if (ImageView* v = canvas()) v->DrawRing(); };
+  Services::DrawRing2 = [canvas] { if (ImageView* v = canvas()) v->DrawRing2(); };
+  Services::RefreshCanvas = [canvas] { if (ImageView* v = canvas()) v->Refresh(false); };
+  Services::ScaleTo = [](double s) { if (MainWindow* w = MainWindow::existing()) w->ScaleTo(s); };
+  Services::TaskWindowVisible = [] { TaskWindow* t = TaskWindow::existing(); return t && t->Visible(); };
+  Services::HideTaskWindow = [] { if (TaskWindow* t = TaskWindow::existing()) t->Hide(); };
+  Services::UpdateTaskList = [] { if (TaskWindow* t = TaskWindow::existing()) t->update_tasklist(); };
+  Services::TaskSummaryOpen = [] {
+    TaskWindow* t = TaskWindow::existing();
+    return t && (t->sum_tri->isChecked() || t->sis_tri->isChecked());
+  };
+  Services::RefreshTaskWindow = [] { if (TaskWindow* t = TaskWindow::existing()) t->update(); };
+  InstallDocumentServices();
+}
+
+void Tovrin::Open() {
+  InstallServices();
+  InitializeApp();
+}
+
+void Tovrin::InitializeApp() {
+  using namespace Global_vars;
+  MainWindow& w = MainWindow::instance();
+  w.show();
+  w.BringToFront();
+
+  // The splash: closed by its own timer six seconds later, start-up goes on beneath it.
+  about& splash = about::instance();
+  QScreen* screen0 = QGuiApplication::screens().value(0, QGuiApplication::primaryScreen());
+  const int screenW = screen0 ? screen0->geometry().width() : 1024;
+  splash.move(int(screenW / 2.0 - splash.width() / 2.0), 150);
+  splash.closeabouttimer->setSingleShot(true);
+  splash.closeabouttimer->start();
+  splash.OKbutton->setVisible(true);
+  splash.show();
+
+  FormatAltPresets();
+  FormatDistPresets();
+  FormatTaskPresets();
+  FlightPresets();
+  FormatWPPresets();
+  BuildLupe(200);
+  MapRez = 150;
+  InchesPerNM = 0.1435;
+  ZoomLevel = {1.0, 0.75, 0.5, 0.33, 0.25, 0.15};
+  parameters::instance().UpdatePallets();
+  TPFlag = -1;
+  LFlag = -1;
+  PW_was_open = true;
+  TW_was_open = false;
+  LW_was_open = false;
+  WP_was_open = false;
+
+  w.EnableInsert(false);
+  w.EnableEdit(false);
+  w.SelectPointer();
+  w.SelectContour();
+  const std::pair<const char*, const char*> texts[] = {
+      {"EditAdd", "Add Altitude Ring"},
+      {"EditDelete", "Delete Altitude Ring"},
+      {"EditMove", "Move Altitude Ring"},
+      {"EditDeleteLast", "Delete Last Altitude Ring"},
+      {"EditEraseAll", "Delete All Altitude Rings"},
+      {"EditInsert", "Insert"},
+      {"EditEdit", "Edit"},
+  };
+  for (const auto& [name, text] : texts)
+    if (QAction* a = menuBar_->Item(QString::fromLatin1(name))) a->setText(QString::fromLatin1(text));
+  w.SelectDragScale();
+
+  W = w.ImageView1->width();
+  H = w.ImageView1->height();
+  q = QImage(20, 20, QImage::Format_RGB32);
+  q.fill(Qt::white);
+  map = QImage(qMax(1, W), qMax(1, H), QImage::Format_RGB32);
+  map.fill(Qt::white);
+  const QImage logo(QStringLiteral(":/logo_20.png"));
+  if (!logo.isNull()) {
+    QPainter p(&map);
+    p.drawImage(int(W / 2.0 - logo.width() / 2.0), int(H / 2.0 - logo.height() / 2.0), logo);
+  }
+  Scale_Changed = true;
+  w.ImageView1->Refresh(false);
+  w.ImageView1->HorzScrollbar = w.HorzScrollBar;
+  w.ImageView1->VertScrollbar = w.VertScrollBar;
+  w.ImageView1->ResetScrollbars();
+}
+
+void Tovrin::OpenDocument(const QString& path) {
+  // Opening over unsaved changes asks first, as the Open command does.
+  if (MainWindow* w = MainWindow::existing()) {
+    if (w->AskSaveChanges() == MainWindow::SaveAnswer::Cancelled) return;
+  } else if (Global_vars::changed) {
+    return;
+  }
+  Global_vars::OpenFile(path);
+}
+
+void Tovrin::UnhandledException(const QString&) {
+  // One message, once; the error itself is neither shown nor kept.
+  if (reportedUnhandled_) return;
+  reportedUnhandled_ = true;
+  Ui::Get().MsgBox(QStringLiteral("Tovrin has encountered an unhandled exception, and needs to shut down.  "
+                                  "Please report this error and the activity that produced it, at ") +
+                   WebSite() + QStringLiteral("."));
+  QCoreApplication::exit(kUnhandledExitCode);
+}
+
+void Tovrin::EnableMenuItems() {
+  if (!menuBar_) return;
+  auto set = [this](const char* name, bool on) {
+    if (QAction* a = menuBar_->Item(QString::fromLatin1(name))) a->setEnabled(on);
+  };
+  set("FileSave", Global_vars::changed);
+  struct Row { bool insert, edit, deleteLast, eraseAll; };
+  Row r;
+  switch (Global_vars::DrawMode) {
+    case 1:
+    case 2: r = {false, false, true, true}; break;
+    case 3: r = {true, false, true, true}; break;
+    case 4: r = {false, true, false, false}; break;
+    default: return;  // placing the print area or the legend: left as they are
+  }
+  set("EditInsert", r.insert);
+  set("EditEdit", r.edit);
+  set("EditDeleteLast", r.deleteLast);
+  set("EditEraseAll", r.eraseAll);
+}

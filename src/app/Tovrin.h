@@ -2,6 +2,7 @@
 // The application object: start-up, the application events and every menu command.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class MenuBar1;
 
@@ -18,6 +19,14 @@ class Tovrin : public QObject {
   void UnhandledException(const QString& what);
   void EnableMenuItems();
   MenuBar1* menuBar() const { return menuBar_; }
+  // Connects the planner state's window calls (Services) to the windows and the canvas.
+  static void InstallServices();
+  // The product's web site, named in messages and the Links menu.
+  static QString WebSite() { return QStringLiteral("https://tovrin.org/"); }
+  // The exit status after an error that nothing caught.
+  static constexpr int kUnhandledExitCode = 1;
+  // The menu item names bound to handlers, as the binding table holds them.
+  static const QStringList& HandledItemNames();
 
  public slots:
   // ---- File: documents and charts (Tovrin_file.cpp) ----
@@ -26,6 +35,18 @@ class Tovrin : public QObject {
   void FileSave();
   void FileSaveAs();
   void FileReplaceMap();
+
+ public:
+  // The unsaved-changes question of the commands that would drop the plan. A save that was
+  // cancelled or failed answers Cancelled: the command stops and the plan stays.
+  enum class SaveAnswer { Saved, NotSaved, Cancelled };
+  SaveAnswer ConfirmSaveChanges();
+  // The progress window with a message, centred over the canvas, shown.
+  void PlaceProgress(const QString& message);
+  // Connects the document reader's and writer's window calls (Services) to the windows.
+  static void InstallDocumentServices();
+
+ public slots:
 
   // ---- File: waypoint import and JPEG export (Tovrin_import.cpp, Tovrin_export.cpp) ----
   void FileLoadTurnpointFile();
@@ -73,6 +94,9 @@ class Tovrin : public QObject {
   void FeedbackEmailBugReport();
 
  private:
-  Tovrin() = default;
+  Tovrin();
+  void BindMenuHandlers();
+  void QuitApp();  // the Quit item: the framework closes the windows and quits
   MenuBar1* menuBar_ = nullptr;
+  bool reportedUnhandled_ = false;
 };

@@ -4,18 +4,24 @@
 #include <QWidget>
 #include <algorithm>
 
+#include <QPushButton>
+
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
+#include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/about.h"
+#include "planning/TaskWindow.h"
+#include "planning/parameters.h"
+#include "platform/ToolbarController.h"
 #include "platform/Ui.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
-#include "state/Services.h"
+#include "waypoints/WPEditor.h"
 
 namespace {
 
-// Addresses of the Links and Feedback menus.
-const char* const kWebsite = "https://tovrin.example/";
+// Addresses of the Links and Feedback menus; the web site is the application's.
 const char* const kTurnpointExchange = "https://tovrin.example/turnpoints/";
 const char* const kSupportMail = "mailto:support@tovrin.example";
 
@@ -39,14 +45,15 @@ void Tool(const char* name, std::initializer_list<std::pair<std::initializer_lis
 
 void Scale(double zoom) { Main().ScaleTo(zoom); }
 
-// Moves a palette to its remembered place and shows it; the position is read before the
-// palette is reached, since reaching a closed one runs its Open.
-void ShowPalette(int top, int left, const std::function<QWidget*()>& reach, bool populate = false) {
-  QWidget* w = reach ? reach() : nullptr;
-  if (!w) return;
-  w->move(left, top);
-  if (populate) Services::Call(Services::PopulateWPEditor);
-  w->show();
+// Moves a palette to its remembered place and shows it. The caller reads the place
+// before it reaches the palette, since reaching a closed one runs its Open.
+void ShowAt(QWidget& w, int top, int left) {
+  w.move(left, top);
+  w.show();
+}
+
+void ChangeView(int view) {
+  if (MainWindow* w = MainWindow::existing(); w && w->Toolbar1) w->Toolbar1->ChangeView(view);
 }
 
 }  // namespace
@@ -54,17 +61,16 @@ void ShowPalette(int top, int left, const std::function<QWidget*()>& reach, bool
 // ---- About ---------------------------------------------------------------------------
 
 void Tovrin::FileAboutTovrin() {
-  QWidget* w = Services::ReachAbout ? Services::ReachAbout() : nullptr;
-  if (!w) return;
+  about& w = about::instance();
   const QList<QScreen*> screens = QGuiApplication::screens();
   if (!screens.isEmpty()) {
     const QRect s = screens.first()->geometry();
-    const int top = Numbers::CInt(s.height() / 2.0 - w->height() / 2.0);
-    const int left = Numbers::CInt(s.width() / 2.0 - w->width() / 2.0);
-    w->move(s.x() + left, s.y() + top);
+    const int top = Numbers::CInt(s.height() / 2.0 - w.height() / 2.0);
+    const int left = Numbers::CInt(s.width() / 2.0 - w.width() / 2.0);
+    w.move(s.x() + left, s.y() + top);
   }
-  if (QWidget* ok = w->findChild<QWidget*>(QStringLiteral("OKbutton"))) ok->setVisible(true);
-  w->show();
+  if (w.OKbutton) w.OKbutton->setVisible(true);
+  w.show();
 }
 
 // ---- Tools ---------------------------------------------------------------------------
@@ -155,23 +161,30 @@ void Tovrin::ViewFittoWindow() {
 
 // ---- Toolbar size --------------------------------------------------------------------
 
-void Tovrin::ViewLargeMenuBar() { Services::Call(Services::ChangeToolbarView, 0); }
-void Tovrin::ViewMediumMenuBar() { Services::Call(Services::ChangeToolbarView, 1); }
-void Tovrin::ViewSmallMenuBar() { Services::Call(Services::ChangeToolbarView, 2); }
+void Tovrin::ViewLargeMenuBar() { ChangeView(0); }
+void Tovrin::ViewMediumMenuBar() { ChangeView(1); }
+void Tovrin::ViewSmallMenuBar() { ChangeView(2); }
 
 // ---- Palettes ------------------------------------------------------------------------
 
 void Tovrin::WindowParameters() {
-  ShowPalette(Global_vars::PWtop, Global_vars::PWleft, Services::ReachParameters);
+  const int top = Global_vars::PWtop, left = Global_vars::PWleft;
+  ShowAt(parameters::instance(), top, left);
 }
 void Tovrin::WindowTaskSummary() {
-  ShowPalette(Global_vars::TWTop, Global_vars::TWLeft, Services::ReachTaskWindow);
+  const int top = Global_vars::TWTop, left = Global_vars::TWLeft;
+  ShowAt(TaskWindow::instance(), top, left);
 }
 void Tovrin::WindowLegend() {
-  ShowPalette(Global_vars::LWTop, Global_vars::LWLeft, Services::ReachLegendWindow);
+  const int top = Global_vars::LWTop, left = Global_vars::LWLeft;
+  ShowAt(LegendWindow::instance(), top, left);
 }
 void Tovrin::WindowWayPointEditor() {
-  ShowPalette(Global_vars::WPtop, Global_vars::WPleft, Services::ReachWPEditor, true);
+  const int top = Global_vars::WPtop, left = Global_vars::WPleft;
+  WPEditor& e = WPEditor::instance();
+  e.move(left, top);
+  e.PopulateWPEditor();
+  e.show();
 }
 
 // The raw data views have no menu items; their windows come with the waypoint editor.
@@ -182,5 +195,5 @@ void Tovrin::WindowWPStylesRaw() {}
 // ---- Links ---------------------------------------------------------------------------
 
 void Tovrin::LinksWWTurnpointExchange() { Ui::Get().OpenURL(QString::fromLatin1(kTurnpointExchange)); }
-void Tovrin::FeedbackTovrinWebsite() { Ui::Get().OpenURL(QString::fromLatin1(kWebsite)); }
+void Tovrin::FeedbackTovrinWebsite() { Ui::Get().OpenURL(Tovrin::WebSite()); }
 void Tovrin::FeedbackEmailBugReport() { Ui::Get().OpenURL(QString::fromLatin1(kSupportMail)); }

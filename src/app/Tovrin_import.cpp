@@ -1,4 +1,5 @@
 #include "app/Tovrin.h"
+#include "app/TvrTypes.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Ui.h"
@@ -13,8 +14,8 @@ void Tovrin::FileLoadTurnpointFile() {
         "Please open a Tovrin file or load a new map before attempting to import a waypoint file."));
     return;
   }
-  const QString path = Ui::Get().OpenFile(QStringLiteral("Import Waypoint File"), QString(),
-                                          QStringLiteral("SeeYou (*.cup *.CUP)"));
+  const QString path =
+      Ui::Get().OpenFile(QStringLiteral("Import Waypoint File"), QString(), TvrTypes::SeeYou().Filter());
   if (path.isEmpty()) return;
 
   QStringList lines;

@@ -38,6 +38,7 @@ class ImageView : public QWidget {
   // ---- glide range rings (ImageView_rings.cpp) ----
   void DrawRing();
   void DrawRing2();
+  static QString FormatAlt(int value);  // ring label numbers: "8,000"
 
   // ---- task course (ImageView_task.cpp) ----
   void DrawTask();

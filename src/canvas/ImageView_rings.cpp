@@ -1,4 +1,11 @@
 #include "canvas/ImageView.h"
-// Placeholder bodies; the ring drawing replaces them.
-void ImageView::DrawRing() {}
-void ImageView::DrawRing2() {}
+
+#include "canvas/Rings.h"
+
+// The ring overlay is drawn by the widget-free ring module; these are the canvas's
+// entry points to it.
+void ImageView::DrawRing() { Rings::DrawAltitudeRings(); }
+
+void ImageView::DrawRing2() { Rings::DrawDistanceRings(); }
+
+QString ImageView::FormatAlt(int value) { return Rings::FormatAlt(value); }

@@ -4,10 +4,15 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 class ImageView;
 class CustomScrollBar;
 class ToolbarController;
+class ToolbarButton;
+class ToolbarSeparator;
+class QFrame;
+class QToolButton;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -23,6 +28,10 @@ class MainWindow : public QMainWindow {
   QLabel* View = nullptr;
   ToolbarController* Toolbar1 = nullptr;
   QTimer* CheckKeyDown = nullptr;
+  QWidget* InfoBar = nullptr;
+  QFrame* Rectangle3 = nullptr;
+  QFrame* ViewRect = nullptr;
+  QToolButton* DisclosureTriangle1 = nullptr;  // checked = open
 
   // ---- window shell (MainWindow.cpp) ----
   void Open();
@@ -30,6 +39,21 @@ class MainWindow : public QMainWindow {
   void Minimize();
   void Restore();
   void SetTitle(const QString& title);
+  void Close();     // the window has closed: quit the application
+  void BringToFront();  // the window, with its shown palettes above it
+  void Resizing();  // the form changed size
+  void HorzScrollBar_ValueChanged(int delta);
+  void VertScrollBar_ValueChanged(int delta);
+  void DisclosureTriangle1_Action();
+  // Places the controls for the form's size: the canvas and the vertical bar under the toolbar.
+  void LayoutForm();
+  int FormWidth() const;   // the window's content below the menu bar
+  int FormHeight() const;
+  // The unsaved-changes question; "Save" writes the document. Saved means written.
+  enum class SaveAnswer { Saved, NotSaved, Cancelled };
+  SaveAnswer AskSaveChanges();
+  // Writes the document ("save" or "save as"); true when written. Tests may replace it.
+  static inline std::function<bool(const QString& mode)> WriteDocument;
 
   // ---- zoom (MainWindow_zoom.cpp) ----
   void ScaleTo(double scale);
@@ -52,6 +76,43 @@ class MainWindow : public QMainWindow {
   void Toolbar1_ViewChanged();
   void EnableInsert(bool on);  // MainWindow.insert_button's enable
   void EnableEdit(bool on);    // MainWindow.edit_Button's enable
+  // Builds the sixteen items of Toolbar1 (their Open events) and wires their presses; makes
+  // Toolbar1 too when the form has not. The form calls it after creating Toolbar1; Open then
+  // makes the set-up call (Toolbar1->Setup(0)).
+  void CreateToolbar();
+  void EnableCheckKeyDown(bool on);  // the canvas: on while the pointer is over it
+  void Toolbar1_ViewChanged(int height);
+  void handButton_Action();
+  void scale_button_Action();
+  void magnify_button_Action();
+  void reduce_button_Action();
+  void LupeButton_Action();
+  void add_Button_Action();
+  void insert_button_Action();
+  void Move_button_Action();
+  void delete_button_Action();
+  void edit_Button_Action();
+  void Alt_Button_Action();
+  void Distance_Button_Action();
+  void task_Button_Action();
+  void waypoint_Button_Action();
+  ToolbarButton* handButton = nullptr;
+  ToolbarButton* scale_button = nullptr;
+  ToolbarButton* magnify_button = nullptr;
+  ToolbarButton* reduce_button = nullptr;
+  ToolbarButton* LupeButton = nullptr;
+  ToolbarSeparator* Separator1 = nullptr;
+  ToolbarButton* Alt_Button = nullptr;
+  ToolbarButton* Distance_Button = nullptr;
+  ToolbarButton* task_Button = nullptr;
+  ToolbarButton* waypoint_Button = nullptr;
+  ToolbarSeparator* Separator2 = nullptr;
+  ToolbarButton* add_Button = nullptr;
+  ToolbarButton* insert_button = nullptr;
+  ToolbarButton* Move_button = nullptr;
+  ToolbarButton* delete_button = nullptr;
+  ToolbarButton* edit_Button = nullptr;
+  QString tempcursor;  // the tool a held key gives back
 
   // ---- legend (MainWindow_legend.cpp) ----
   void UpdateLegend();
@@ -60,6 +121,7 @@ class MainWindow : public QMainWindow {
   void closeEvent(class QCloseEvent* e) override;
   void changeEvent(class QEvent* e) override;
   void resizeEvent(class QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   MainWindow();

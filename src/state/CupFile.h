@@ -19,9 +19,6 @@ QStringList DecodeLines(const QByteArray& bytes);
 // it cannot be read.
 bool ReadLines(const QString& path, QStringList* lines, QString* error);
 
-// Mac OS Roman bytes to text.
-QString FromMacRoman(const QByteArray& bytes);
-
 // The fields of one line. Commas separate fields outside double quotes. A field that
 // starts with a quote runs to the quote that is followed by a comma or the end of the
 // line; a doubled quote inside stands for one quote and any other quote is kept as it

@@ -86,11 +86,12 @@ void Import_CUP() {
     id = std::max<qint64>(id, Numbers::CInt(Numbers::Val(row.value(0))));
 
   const int last = int(doctext.size()) - 1;
-  Services::Call(Services::ShowProgress, QStringLiteral("Importing Waypoints..."), std::max(last, 0));
+  Services::Call(Services::ShowProgress, QStringLiteral("Importing Waypoints..."), 0, std::max(last, 0));
 
   CupFile::Reader reader;
   for (int i = 0; i <= last; ++i) {
-    Services::Call(Services::UpdateProgress, i, QStringLiteral("Importing Waypoint ") + Numbers::Str(i));
+    Services::Call(Services::SetProgress, i);
+    Services::Call(Services::SetProgressText, QStringLiteral("Importing Waypoint ") + Numbers::Str(i));
     CupFile::Waypoint w;
     const CupFile::Reader::Kind kind = reader.Read(doctext[i], &w);
     if (kind == CupFile::Reader::Kind::End) break;
@@ -99,7 +100,7 @@ void Import_CUP() {
   }
 
   Services::Call(Services::HideProgress);
-  Services::Call(Services::WaypointsImported);
+  Services::Call(Services::RefreshWPEditor);
   FileChanged();
 }
 

@@ -2,10 +2,9 @@
 // What the planner state calls in the windows and the canvas. The application
 // installs the real ones at start-up; tests install their own or none. A call with
 // nothing installed does nothing.
+#include <QPoint>
 #include <QString>
 #include <functional>
-
-class QWidget;
 
 namespace Services {
 
@@ -18,31 +17,36 @@ inline std::function<void()> HideTaskWindow;     // TaskWindow.Hide, never creat
 inline std::function<void()> UpdateTaskList;     // TaskWindow.update_tasklist
 inline std::function<bool()> TaskSummaryOpen;    // TaskWindow.sum_tri or sis_tri open, never creates it
 inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), never creates it
+// The progress window: ShowProgress sets its message, bar maximum and value, places it
+// over the canvas, shows it and redraws it; SetProgress sets the bar's value and redraws
+// the window without showing it again when it has been hidden.
+inline std::function<void(const QString& text, int value, int maximum)> ShowProgress;
+inline std::function<void(int value)> SetProgress;
 
-// The progress window for work reported per record: value 0 and the maximum, the
-// message, placed over the main window and shown; then per record the value and
-// message with a redraw of the window; then hidden.
-inline std::function<void(const QString& message, int maximum)> ShowProgress;
-inline std::function<void(int value, const QString& message)> UpdateProgress;
-inline std::function<void()> HideProgress;
-// After a waypoint import: when WPEditor is shown (never creates it), enable its
-// DataBox, run Update_WPList and refresh it.
-inline std::function<void()> WaypointsImported;
-
-// The windows the View, Window and About commands reach: each returns the window,
-// creating it when it is closed (its Open runs then).
-inline std::function<QWidget*()> ReachParameters;    // parameters
-inline std::function<QWidget*()> ReachTaskWindow;    // TaskWindow
-inline std::function<QWidget*()> ReachLegendWindow;  // LegendWindow
-inline std::function<QWidget*()> ReachWPEditor;      // WPEditor
-inline std::function<QWidget*()> ReachAbout;         // about (its button is the child "OKbutton")
-inline std::function<void()> PopulateWPEditor;       // WPEditor.PopulateWPEditor
-inline std::function<void(int view)> ChangeToolbarView;  // MainWindow.Toolbar1.ChangeView
+// ---- documents and charts (DocumentWriter.cpp, DocumentReader.cpp, Tovrin_file.cpp) ----
+inline std::function<void(const QString&)> SetTitle;   // MainWindow's title
+inline std::function<QString()> GetTitle;              // MainWindow's title as it stands
+inline std::function<void()> InitializeApp;            // Tovrin.InitializeApp
+inline std::function<void()> UpdatePallets;            // parameters.UpdatePallets, when the palette exists
+inline std::function<void()> RefreshWPEditor;          // WPEditor shown: DataBox enabled, Update_WPList, refresh; never creates it
+inline std::function<void()> SelectContour;            // MainWindow.SelectContour
+inline std::function<void()> SelectRing;               // MainWindow.SelectRing
+inline std::function<void(const QString&)> SetViewLabel;  // MainWindow.View's text
+inline std::function<void()> ResetScrollbars;          // ImageView1.ResetScrollbars
+inline std::function<QPoint()> ScrollValues;           // values of ImageView1's horizontal and vertical scroll bars
+inline std::function<void(int, int)> SetScrollValues;  // sets both bars' values; the view follows their change
+inline std::function<void(const QString&)> SetProgressText;  // progress window's message, redrawn when shown; never shows it
+inline std::function<void()> HideProgress;             // progress window hidden, never creates it
+inline std::function<void()> PageSetupFromSettings;    // printing: PageSetup, page_w/h, page_hrez/vrez from Settings
 
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
 }
 inline bool Ask(const std::function<bool()>& f) { return f ? f() : false; }
+template <typename R>
+R Get(const std::function<R()>& f, R fallback = R()) {
+  return f ? f() : fallback;
+}
 
 }  // namespace Services

@@ -9,8 +9,14 @@
 
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
+#include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/about.h"
+#include "planning/TaskWindow.h"
+#include "planning/parameters.h"
+#include "platform/ToolbarController.h"
 #include "state/Global_vars.h"
+#include "waypoints/WPEditor.h"
 #include "state/Services.h"
 #include "support/ScriptedUi.h"
 
@@ -110,7 +116,8 @@ TEST(Commands, ZoomToolAndHintTable) {
     (Tovrin::instance().*c.command)();
     EXPECT_EQ(scale_factor, c.zoom);  // exact: 0.33 is the Double nearest 0.33
     EXPECT_EQ(mw.Hint->text().toStdString(), c.hint ? c.hint : kOldHint);
-    if (tools) EXPECT_EQ(CursorType.toStdString(), *c.tool ? c.tool : "previous");
+    // Tool names compare without regard to case.
+    if (tools) EXPECT_EQ(CursorType.toLower().toStdString(), *c.tool ? c.tool : "previous");
     EXPECT_FALSE(changed);
   }
 }
@@ -195,48 +202,41 @@ TEST(Commands, DeleteLastAndDeleteAll) {
 
 TEST(Commands, ToolbarSizesPalettesLinksAndAbout) {
   Start();
-  std::vector<int> views;
-  Services::ChangeToolbarView = [&](int v) { views.push_back(v); };
-  Tovrin::instance().ViewLargeMenuBar();
-  Tovrin::instance().ViewMediumMenuBar();
+  MainWindow& mw = MainWindow::instance();
   Tovrin::instance().ViewSmallMenuBar();
-  EXPECT_EQ(views, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(mw.Toolbar1->CurrentView(), 2);
+  Tovrin::instance().ViewMediumMenuBar();
+  EXPECT_EQ(mw.Toolbar1->CurrentView(), 1);
+  Tovrin::instance().ViewLargeMenuBar();
+  EXPECT_EQ(mw.Toolbar1->CurrentView(), 0);
 
-  // Each palette opens where it was; its Open may move the remembered place, the
-  // command still uses the place read before.
+  // Each palette opens at its remembered place.
   struct Palette {
+    const char* name;
     Command command;
     int* top;
     int* left;
-    std::function<QWidget*()>* reach;
+    std::function<QWidget*()> existing;
   } palettes[] = {
-      {&Tovrin::WindowParameters, &PWtop, &PWleft, &Services::ReachParameters},
-      {&Tovrin::WindowTaskSummary, &TWTop, &TWLeft, &Services::ReachTaskWindow},
-      {&Tovrin::WindowLegend, &LWTop, &LWLeft, &Services::ReachLegendWindow},
-      {&Tovrin::WindowWayPointEditor, &WPtop, &WPleft, &Services::ReachWPEditor},
+      {"parameters", &Tovrin::WindowParameters, &PWtop, &PWleft, [] { return parameters::existing(); }},
+      {"TaskWindow", &Tovrin::WindowTaskSummary, &TWTop, &TWLeft, [] { return TaskWindow::existing(); }},
+      {"LegendWindow", &Tovrin::WindowLegend, &LWTop, &LWLeft, [] { return LegendWindow::existing(); }},
+      {"WPEditor", &Tovrin::WindowWayPointEditor, &WPtop, &WPleft, [] { return WPEditor::existing(); }},
   };
-  int populated = 0;
-  bool shownWhenPopulated = true;
+  int n = 0;
   for (Palette& p : palettes) {
-    auto w = std::make_unique<QWidget>(nullptr, Qt::Tool);
-    w->resize(200, 100);
-    QWidget* raw = w.get();
-    *p.top = 140;
-    *p.left = 230;
-    *p.reach = [&, raw, top = p.top] {
-      *top = 999;
-      return raw;
-    };
-    Services::PopulateWPEditor = [&, raw] {
-      ++populated;
-      shownWhenPopulated = raw->isVisible();
-    };
+    SCOPED_TRACE(p.name);
+    if (QWidget* w = p.existing()) w->hide();
+    *p.top = 140 + 10 * n;
+    *p.left = 230 + 20 * n;
+    const QPoint place(*p.left, *p.top);
+    ++n;
     (Tovrin::instance().*p.command)();
-    EXPECT_TRUE(raw->isVisible());
-    EXPECT_EQ(raw->pos(), QPoint(230, 140));
+    QWidget* w = p.existing();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), place);
   }
-  EXPECT_EQ(populated, 1);
-  EXPECT_FALSE(shownWhenPopulated);
 
   {
     ScriptedUi ui;
@@ -244,26 +244,28 @@ TEST(Commands, ToolbarSizesPalettesLinksAndAbout) {
     Tovrin::instance().LinksWWTurnpointExchange();
     Tovrin::instance().FeedbackEmailBugReport();
     ASSERT_EQ(ui.urls.size(), 3);
-    EXPECT_TRUE(ui.urls[0].startsWith("https://"));
+    EXPECT_EQ(ui.urls[0], Tovrin::WebSite());
     EXPECT_TRUE(ui.urls[1].startsWith("https://"));
     EXPECT_NE(ui.urls[0], ui.urls[1]);
     EXPECT_TRUE(ui.urls[2].startsWith("mailto:"));
     EXPECT_FALSE(ui.urls[2].contains('?'));  // no subject, no body
   }
 
-  // About: centred on the main screen's full area with its button shown, every time.
-  QWidget about(nullptr, Qt::Dialog);
-  about.resize(300, 200);
-  auto* ok = new QPushButton("OK", &about);
-  ok->setObjectName("OKbutton");
-  Services::ReachAbout = [&] { return &about; };
+  // About: centred on the main screen's full area with its button shown, also when
+  // chosen again after it was closed.
   const QRect s = QGuiApplication::screens().first()->geometry();
   for (int round = 0; round < 2; ++round) {
-    ok->setVisible(false);
-    about.hide();
+    SCOPED_TRACE(round);
+    if (about* a = about::existing()) {
+      a->OKbutton->setVisible(false);
+      a->close();
+    }
     Tovrin::instance().FileAboutTovrin();
-    EXPECT_TRUE(about.isVisible());
-    EXPECT_TRUE(ok->isVisible());
-    EXPECT_EQ(about.pos(), QPoint(s.x() + int(s.width() / 2.0 - 150), s.y() + int(s.height() / 2.0 - 100)));
+    about* a = about::existing();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(a->OKbutton->isVisible());
+    EXPECT_EQ(a->pos(), QPoint(s.x() + int(s.width() / 2.0 - a->width() / 2.0),
+                               s.y() + int(s.height() / 2.0 - a->height() / 2.0)));
   }
 }

@@ -149,6 +149,4 @@ TEST(CupDecode, Utf8BomMacRomanAndLineEnds) {
   ASSERT_EQ(l.size(), 3);
   EXPECT_TRUE(l[1].startsWith("\"Z"));
   EXPECT_TRUE(l[1].endsWith("\"Flughafen\""));
-
-  EXPECT_EQ(FromMacRoman("\x80\x8e\xa5\xdb\xff"), QString::fromUtf8("Äé•€ˇ"));
 }

@@ -207,15 +207,16 @@ TEST(CupImport, AppendDeleteOrCancel) {
 
 TEST(CupImport, ShowsProgressPerLineAndMarksChangedForAHeaderOnly) {
   QStringList log;
-  Services::ShowProgress = [&](const QString& m, int max) { log << QString("show %1 %2").arg(m).arg(max); };
-  Services::UpdateProgress = [&](int v, const QString& m) { log << QString("step %1 %2").arg(v).arg(m); };
+  Services::ShowProgress = [&](const QString& m, int v, int max) { log << QString("show %1 %2/%3").arg(m).arg(v).arg(max); };
+  Services::SetProgress = [&](int v) { log << QString("value %1").arg(v); };
+  Services::SetProgressText = [&](const QString& m) { log << m; };
   Services::HideProgress = [&] { log << "hide"; };
   int editor = 0;
-  Services::WaypointsImported = [&] { ++editor; };
+  Services::RefreshWPEditor = [&] { ++editor; };
 
   doctext = QStringList{"Title,Code,Country"};
   Import_CUP();
-  EXPECT_EQ(log, (QStringList{"show Importing Waypoints... 0", "step 0 Importing Waypoint 0", "hide"}));
+  EXPECT_EQ(log, (QStringList{"show Importing Waypoints... 0/0", "value 0", "Importing Waypoint 0", "hide"}));
   EXPECT_TRUE(Waypoints.Empty());
   EXPECT_TRUE(changed);
   EXPECT_EQ(editor, 1);
@@ -223,9 +224,9 @@ TEST(CupImport, ShowsProgressPerLineAndMarksChangedForAHeaderOnly) {
   log.clear();
   doctext = QStringList{"name,lat,lon", "", "A,3600.000N,12100.000W", "-----", "B"};
   Import_CUP();
-  EXPECT_EQ(log, (QStringList{"show Importing Waypoints... 4", "step 0 Importing Waypoint 0",
-                              "step 1 Importing Waypoint 1", "step 2 Importing Waypoint 2",
-                              "step 3 Importing Waypoint 3", "hide"}));
+  EXPECT_EQ(log, (QStringList{"show Importing Waypoints... 0/4", "value 0", "Importing Waypoint 0", "value 1",
+                              "Importing Waypoint 1", "value 2", "Importing Waypoint 2", "value 3",
+                              "Importing Waypoint 3", "hide"}));
   EXPECT_EQ(Waypoints.RowCount(), 1);
 }
 

@@ -1,0 +1,65 @@
+#include "app/TovrinApplication.h"
+
+#include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QImageReader>
+#include <QTimer>
+#include <exception>
+#include <new>
+#include <utility>
+
+#include "app/Tovrin.h"
+#include "app/TvrTypes.h"
+
+namespace {
+bool g_opened = false;           // Tovrin.Open has run
+QStringList g_pendingDocuments;  // handed over before Tovrin.Open finished
+
+void OpenWhenReady(const QString& path) {
+  const QString abs = QFileInfo(path).absoluteFilePath();
+  if (g_opened) Tovrin::instance().OpenDocument(abs);
+  else g_pendingDocuments << abs;
+}
+}  // namespace
+
+TovrinApplication::TovrinApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationName(QStringLiteral("Tovrin"));
+  setApplicationVersion(QStringLiteral(TOVRIN_VERSION));
+  // A sectional chart is several hundred megabytes decoded.
+  QImageReader::setAllocationLimit(0);
+}
+
+int TovrinApplication::Run(const QStringList& documents) {
+  TvrTypes::Create();
+  Tovrin::instance();
+  for (const QString& d : documents) OpenWhenReady(d);
+  QTimer::singleShot(0, this, [] {
+    Tovrin::instance().Open();
+    g_opened = true;
+    const QStringList docs = std::exchange(g_pendingDocuments, {});
+    for (const QString& d : docs) Tovrin::instance().OpenDocument(d);
+  });
+  return exec();
+}
+
+bool TovrinApplication::notify(QObject* receiver, QEvent* e) {
+  // Menu shortcuts act on the enabled state of the moment, as an open menu does.
+  if (e->type() == QEvent::ShortcutOverride)
+    if (Tovrin* t = Tovrin::existing()) t->EnableMenuItems();
+  try {
+    return QApplication::notify(receiver, e);
+  } catch (const std::exception& ex) {
+    Tovrin::instance().UnhandledException(QString::fromLocal8Bit(ex.what()));
+  } catch (...) {
+    Tovrin::instance().UnhandledException(QString());
+  }
+  return false;
+}
+
+bool TovrinApplication::event(QEvent* e) {
+  if (e->type() == QEvent::FileOpen) {
+    OpenWhenReady(static_cast<QFileOpenEvent*>(e)->file());
+    return true;
+  }
+  return QApplication::event(e);
+}

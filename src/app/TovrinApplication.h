@@ -1,0 +1,20 @@
+#pragma once
+// The framework's application: runs the start-up order and turns an error that no
+// handler caught into Tovrin's UnhandledException.
+#include <QApplication>
+#include <QStringList>
+
+class TovrinApplication : public QApplication {
+  Q_OBJECT
+ public:
+  TovrinApplication(int& argc, char** argv);
+
+  // Creates the file types and the application object with its menu bar, then runs the
+  // event loop: Tovrin.Open first, then OpenDocument for each document. Returns the exit code.
+  int Run(const QStringList& documents);
+
+  bool notify(QObject* receiver, QEvent* e) override;
+
+ protected:
+  bool event(QEvent* e) override;
+};

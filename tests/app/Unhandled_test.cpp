@@ -1,0 +1,83 @@
+// An error that no handler catches: one message, then the program ends with a failure status.
+// The real application object is needed for that, so the test runs this executable again as a
+// child that starts Tovrin, lets an event handler throw, and reports what it showed.
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "app/Tovrin.h"
+#include "app/TovrinApplication.h"
+#include "platform/Ui.h"
+
+namespace {
+
+const char* const kChildVar = "TOVRIN_UNHANDLED_CHILD";
+
+// Writes every message to stdout; no other dialog is expected.
+class EchoUi : public Ui {
+ public:
+  void MsgBox(const QString& text) override { std::printf("MESSAGE[%s]\n", qPrintable(text)); std::fflush(stdout); }
+  Button ThreeButton(Icon, const QString& m, const QString&, const QString&, const QString&, const QString&) override {
+    std::printf("UNEXPECTED[%s]\n", qPrintable(m));
+    return Button::Cancel;
+  }
+  QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
+  QString SaveFile(const QString&, const QString&, const QString&) override { return {}; }
+  std::optional<QColor> PickColor(const QColor&, const QString&) override { return std::nullopt; }
+  bool PageSetupDialog(QPrinter&) override { return false; }
+  bool PrintDialog(QPrinter&) override { return false; }
+  void Beep() override {}
+  void OpenURL(const QString&) override {}
+};
+
+int RunChild() {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "tovrin";
+  static char* argv[] = {name, nullptr};
+  TovrinApplication app(argc, argv);
+  EchoUi ui;
+  Ui::Install(&ui);
+  // This runs before the program's globals are set up, so it takes only the application
+  // object and its menu bar, not the whole start-up: a timer's handler fails, nothing catches it.
+  Tovrin::instance();
+  QTimer::singleShot(0, &app, [] { throw std::runtime_error("a handler failed"); });
+  QTimer::singleShot(0, &app, [] { throw std::logic_error("and another"); });
+  QTimer::singleShot(20000, &app, [] { std::_Exit(98); });
+  const int rc = app.exec();
+  std::printf("EXIT[%d]\n", rc);
+  std::fflush(stdout);
+  Ui::Install(nullptr);
+  return rc;
+}
+
+// Runs before the test main when this executable is started as the child.
+const int kChild = qEnvironmentVariableIsSet(kChildVar) ? (std::exit(RunChild()), 1) : 0;
+
+}  // namespace
+
+TEST(UnhandledError, ShowsOneMessageAndExitsWithFailure) {
+  ASSERT_EQ(kChild, 0);
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kChildVar, "1");
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+  EXPECT_EQ(child.exitCode(), Tovrin::kUnhandledExitCode) << out.toStdString();
+  EXPECT_NE(child.exitCode(), 0);
+  const QString message =
+      "MESSAGE[Tovrin has encountered an unhandled exception, and needs to shut down.  Please report this error "
+      "and the activity that produced it, at " + Tovrin::WebSite() + ".]";
+  EXPECT_EQ(out.count(message), 1) << out.toStdString();
+  EXPECT_EQ(out.count("MESSAGE["), 1) << "one message only";
+  EXPECT_FALSE(out.contains("a handler failed")) << "the error itself is not shown";
+  EXPECT_FALSE(out.contains("UNEXPECTED"));
+  EXPECT_TRUE(out.contains(QString("EXIT[%1]").arg(Tovrin::kUnhandledExitCode)));
+}
