@@ -1,10 +1,9 @@
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
-
-#include <QPushButton>
 
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"

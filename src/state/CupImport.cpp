@@ -25,12 +25,13 @@ namespace {
 // bow outward beyond it, so a position whose pixel falls on the picture is on the chart
 // too.
 bool OnChart(double lat, double lon) {
-  const bool plausible = std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) < 90 && std::fabs(lon) <= 180;
+  if (World_X_Scale == 0) return false;  // no chart, no coverage
   if (InsideBoundaries(lat, lon)) {
     LatLong_to_XY(lat, lon);
     return true;
   }
-  if (!plausible || W <= 0 || H <= 0 || World_X_Scale == 0) return false;
+  const bool plausible = std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) < 90 && std::fabs(lon) <= 180;
+  if (!plausible || W <= 0 || H <= 0) return false;
   LatLong_to_XY(lat, lon);
   return Map_X >= 0 && Map_X < W && Map_Y >= 0 && Map_Y < H;
 }

@@ -273,7 +273,25 @@ TEST(CupImport, AccentedAndDamagedFilesImportWithoutHarm) {
   EXPECT_EQ(Waypoints.Cell(bad, 4), "0");
   EXPECT_EQ(Waypoints.Cell(bad, 5), "0");
   EXPECT_EQ(Waypoints.Cell(Find("Tab\tName"), 7), "17");
-  for (const QStringList& row : Waypoints.rows) EXPECT_EQ(row.size(), 36);
+  for (const QStringList& row : Waypoints.rows) {
+    EXPECT_EQ(row.size(), 36);
+    EXPECT_EQ(row[23], "0");  // no chart loaded: nothing is on it
+  }
+
+  // The same table onto the demo chart: nothing absurd lands on it.
+  map = QImage(QStringLiteral(TOVRIN_MAPS "/Monterey_Bay.jpg"));
+  W = map.width();
+  H = map.height();
+  MapRez = 150;
+  Load_Map_Projection(QStringLiteral(TOVRIN_MAPS "/Monterey_Bay.jpg"));
+  ASSERT_NE(World_X_Scale, 0);
+  Waypoints.Clear();
+  Import_CUP();
+  ASSERT_EQ(Waypoints.RowCount(), 10);
+  for (const QStringList& row : Waypoints.rows) {
+    EXPECT_EQ(row[23], "0") << row[1].left(20).toStdString();
+    EXPECT_EQ(row[24], "");
+  }
 }
 
 // Needs the chart projection: the waypoints of hllstr22 that lie on the demo chart land
