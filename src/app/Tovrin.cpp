@@ -105,6 +105,7 @@ void Tovrin::InstallServices() {
     return t && (t->sum_tri->isChecked() || t->sis_tri->isChecked());
   };
   Services::RefreshTaskWindow = [] { if (TaskWindow* t = TaskWindow::existing()) t->update(); };
+  InstallDocumentServices();
 }
 
 void Tovrin::Open() {

@@ -36,6 +36,18 @@ class Tovrin : public QObject {
   void FileSaveAs();
   void FileReplaceMap();
 
+ public:
+  // The unsaved-changes question of the commands that would drop the plan. A save that was
+  // cancelled or failed answers Cancelled: the command stops and the plan stays.
+  enum class SaveAnswer { Saved, NotSaved, Cancelled };
+  SaveAnswer ConfirmSaveChanges();
+  // The progress window with a message, centred over the canvas, shown.
+  void PlaceProgress(const QString& message);
+  // Connects the document reader's and writer's window calls (Services) to the windows.
+  static void InstallDocumentServices();
+
+ public slots:
+
   // ---- File: waypoint import and JPEG export (Tovrin_import.cpp, Tovrin_export.cpp) ----
   void FileLoadTurnpointFile();
   void FileExport();

@@ -1,7 +1,333 @@
+#include <QFileInfo>
+#include <algorithm>
+#include <vector>
+
 #include "app/Tovrin.h"
-// Placeholder bodies; the document commands replace them.
-void Tovrin::FileNew() {}
-void Tovrin::FileOpen() {}
-void Tovrin::FileSave() {}
-void Tovrin::FileSaveAs() {}
-void Tovrin::FileReplaceMap() {}
+#include "canvas/ImageView.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/progress.h"
+#include "planning/parameters.h"
+#include "platform/CustomScrollBar.h"
+#include "platform/JpegHeader.h"
+#include "platform/Ui.h"
+#include "app/TvrTypes.h"
+#include "state/Documents.h"
+#include "state/Global_vars.h"
+#include "state/Numbers.h"
+#include "state/Projection.h"
+#include "state/Services.h"
+#include "waypoints/WPEditor.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace Global_vars;
+
+namespace {
+
+const QString kNotAValidMapFile = QStringLiteral("This is not a valid Map file.");
+
+// A chart the user picked whose header and picture both read.
+struct PickedChart {
+  QString path;
+  int dpi = 0;
+  QImage picture;
+};
+
+// The chart picker and the header test; false when the command ends here.
+bool PickChart(PickedChart* chart) {
+  const QString path =
+      Ui::Get().OpenFile(QStringLiteral("Select a Sectional Map"), MapsFolder(), TvrTypes::jpegMap().Filter());
+  if (path.isEmpty()) return false;
+  const JpegHeader::Info header = JpegHeader::Read(path);
+  if (!header.ok) {
+    Ui::Get().MsgBox(kNotAValidMapFile);
+    return false;
+  }
+  chart->path = QFileInfo(path).absoluteFilePath();
+  chart->dpi = header.dpi;
+  return true;
+}
+
+// Decodes the picked chart while the progress window shows; false (with the window hidden
+// and the user told) when the picture cannot be decoded.
+bool DecodeChart(PickedChart* chart) {
+  QImage img(chart->path);
+  if (img.isNull()) {
+    Services::Call(Services::HideProgress);
+    Ui::Get().MsgBox(kNotAValidMapFile);
+    return false;
+  }
+  if (img.format() != QImage::Format_RGB32) img = img.convertToFormat(QImage::Format_RGB32);
+  chart->picture = std::move(img);
+  return true;
+}
+
+// What a chart command changes before it knows whether the new chart's world file reads,
+// to put back when it does not.
+struct ChartUndo {
+  ChartSnapshot chart = ChartSnapshot::Take();
+  QString docFileName = DocFileName;
+  QString title = Services::Get(Services::GetTitle, QString());
+  void operator()() const {
+    chart.Restore();
+    DocFileName = docFileName;
+    Services::Call(Services::SetTitle, title);
+    Services::Call(Services::HideProgress);
+  }
+};
+
+// Puts the picked chart in place as an "Untitled" document and reads its world file;
+// false when that fails (the caller undoes).
+bool InstallChart(PickedChart* chart) {
+  MapRez = chart->dpi;
+  map = std::move(chart->picture);
+  MapFileName = QFileInfo(chart->path).fileName();
+  MapFilePath = chart->path;
+  DocFileName = QStringLiteral("Untitled");
+  UpdateTitle(MapFileName, DocFileName);
+  W = map.width();
+  H = map.height();
+  Bailout = false;
+  Load_Map_Projection(chart->path);
+  return !Bailout;
+}
+
+void BlankOverlay() {
+  q = QImage(20, 20, QImage::Format_RGB32);
+  q.fill(Qt::white);
+  QMask = QImage(20, 20, QImage::Format_Grayscale8);
+  QMask.fill(255);
+  MinX = 0;
+  MinY = 0;
+}
+
+// The whole chart in the canvas, the zoom-rectangle tool, the view at the top left corner.
+void FitChart() {
+  MainWindow& mw = MainWindow::instance();
+  ImageView* iv = mw.ImageView1;
+  Scale_Changed = true;
+  if (iv && W > 0 && H > 0)
+    mw.ScaleTo(std::min(double(iv->width()) / double(W), double(iv->height()) / double(H)));
+  mw.SelectDragScale();
+  if (!iv) return;
+  iv->mXOffset = 0;
+  iv->mYOffset = 0;
+  iv->HorzScrollbar = mw.HorzScrollBar;
+  iv->VertScrollbar = mw.VertScrollBar;
+  iv->ResetScrollbars();
+}
+
+}  // namespace
+
+void Tovrin::InstallDocumentServices() {
+  auto canvas = []() -> ImageView* {
+    MainWindow* w = MainWindow::existing();
+    return w ? w->ImageView1 : nullptr;
+  };
+  Services::SetTitle = [](const QString& t) { if (MainWindow* w = MainWindow::existing()) w->SetTitle(t); };
+  Services::GetTitle = [] {
+    MainWindow* w = MainWindow::existing();
+    return w ? w->windowTitle() : QString();
+  };
+  Services::InitializeApp = [] { Tovrin::instance().InitializeApp(); };
+  Services::UpdatePallets = [] { if (parameters* p = parameters::existing()) p->UpdatePallets(); };
+  Services::RefreshWPEditor = [] {
+    WPEditor* e = WPEditor::existing();
+    if (!e || !e->Visible()) return;
+    if (e->DataBox) e->DataBox->setEnabled(true);
+    e->Update_WPList();
+    e->update();
+  };
+  Services::SelectContour = [] { if (MainWindow* w = MainWindow::existing()) w->SelectContour(); };
+  Services::SelectRing = [] { if (MainWindow* w = MainWindow::existing()) w->SelectRing(); };
+  Services::SetViewLabel = [](const QString& t) {
+    if (MainWindow* w = MainWindow::existing(); w && w->View) w->View->setText(t);
+  };
+  Services::ResetScrollbars = [canvas] { if (ImageView* v = canvas()) v->ResetScrollbars(); };
+  Services::ScrollValues = [] {
+    MainWindow* w = MainWindow::existing();
+    if (!w || !w->HorzScrollBar || !w->VertScrollBar) return QPoint();
+    return QPoint(w->HorzScrollBar->Value(), w->VertScrollBar->Value());
+  };
+  Services::SetScrollValues = [](int h, int v) {
+    MainWindow* w = MainWindow::existing();
+    if (!w || !w->HorzScrollBar || !w->VertScrollBar) return;
+    w->HorzScrollBar->SetValue(h);
+    w->VertScrollBar->SetValue(v);
+  };
+  if (!Services::ShowProgress) {
+    Services::ShowProgress = [](const QString& text, int value, int maximum) {
+      progress& p = progress::instance();
+      p.SetText(text);
+      p.SetMaximum(maximum);
+      p.SetValue(value);
+      if (MainWindow* w = MainWindow::existing()) {
+        const QRect g = w->geometry();
+        p.PlaceOverCanvas(g.top(), g.left(), w->ImageView1 ? w->ImageView1->width() : g.width());
+      }
+      p.show();
+      p.Refresh();
+    };
+  }
+  if (!Services::SetProgress) {
+    Services::SetProgress = [](int value) {
+      if (progress* p = progress::existing()) {
+        p->SetValue(value);
+        p->Refresh();
+      }
+    };
+  }
+  Services::SetProgressText = [](const QString& text) {
+    if (progress* p = progress::existing()) {
+      p->SetText(text);
+      p->Refresh();
+    }
+  };
+  Services::HideProgress = [] { if (progress* p = progress::existing()) p->hide(); };
+}
+
+Tovrin::SaveAnswer Tovrin::ConfirmSaveChanges() {
+  if (!changed) return SaveAnswer::NotSaved;
+  const Ui::Button b = Ui::Get().ThreeButton(
+      Ui::Icon::Caution,
+      QStringLiteral("Do you want to save the changes you made to ") + DocFileName +
+          QStringLiteral("  before closing?"),
+      QStringLiteral("If you don't save, your changes will be lost. "), QStringLiteral("Save"),
+      QStringLiteral("Don't Save"), QStringLiteral("Cancel"));
+  switch (b) {
+    case Ui::Button::Default: {
+      const bool saved = WriteFile(DocFolderItem.isEmpty() ? QStringLiteral("save as") : QStringLiteral("save"));
+      return saved ? SaveAnswer::Saved : SaveAnswer::Cancelled;
+    }
+    case Ui::Button::Alternate: return SaveAnswer::NotSaved;
+    case Ui::Button::Cancel: break;
+  }
+  return SaveAnswer::Cancelled;
+}
+
+void Tovrin::PlaceProgress(const QString& message) {
+  // The window shows no measurable progress; it sits centred over the canvas.
+  Services::Call(Services::ShowProgress, message, 0, 0);
+}
+
+void Tovrin::FileNew() {
+  Bailout = false;
+  if (ConfirmSaveChanges() == SaveAnswer::Cancelled) return;
+  PickedChart chart;
+  if (!PickChart(&chart)) return;
+  PlaceProgress(QStringLiteral("Loading New Sectional..."));
+  if (!DecodeChart(&chart)) return;
+
+  const ChartUndo undo;
+  if (!InstallChart(&chart)) {
+    // A missing entry has no message of its own.
+    if (!WorldFileMessageShown())
+      Ui::Get().MsgBox(QStringLiteral(
+          "Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."));
+    undo();
+    return;
+  }
+
+  BlankOverlay();
+  EraseLandouts();
+  EraseTurnpoints();
+  LegendPresets();
+  EraseWaypoints();
+  EraseWPStyle();
+  FormatWPPresets();
+  Services::Call(Services::RefreshWPEditor);
+  FitChart();
+  FileUnchanged();
+  if (MainWindow::instance().ImageView1) MainWindow::instance().ImageView1->Refresh(false);
+  Services::Call(Services::HideProgress);
+}
+
+void Tovrin::FileOpen() {
+  Bailout = false;
+  const SaveAnswer answer = ConfirmSaveChanges();
+  if (answer == SaveAnswer::Cancelled) return;
+  const QString path = Ui::Get().OpenFile(QString(), QString(), TvrTypes::TovrinDoc().Filter());
+  if (answer == SaveAnswer::NotSaved) {
+    if (path.isEmpty()) return;
+    PlaceProgress(QStringLiteral("Loading Tovrin Map..."));
+  }
+  OpenFile(path);
+}
+
+void Tovrin::FileSave() { WriteFile(DocFolderItem.isEmpty() ? QStringLiteral("save as") : QStringLiteral("save")); }
+
+void Tovrin::FileSaveAs() { WriteFile(QStringLiteral("save as")); }
+
+void Tovrin::FileReplaceMap() {
+  Bailout = false;
+  if (ConfirmSaveChanges() == SaveAnswer::Cancelled) return;
+
+  // The plan to latitude and longitude with the chart in use. Without a world file there
+  // is no projection to carry the plan by: it keeps its pixel positions.
+  const bool carry = ProjectionLoaded();
+  std::vector<double> landoutPositions;
+  TextTable taskPositions{7};
+  if (carry) {
+    for (size_t i = 0; i + 2 < landouts.size(); i += 3) {
+      XY_To_LatLong(landouts[i], landouts[i + 1]);
+      landoutPositions.insert(landoutPositions.end(), {Latitude, Longitude, double(landouts[i + 2])});
+    }
+    for (const QStringList& r : turnpoints.rows) {
+      QStringList row = r;
+      XY_To_LatLong(Numbers::CInt(Numbers::Val(r.value(2))), Numbers::CInt(Numbers::Val(r.value(3))));
+      row[2] = Numbers::Str(Latitude);
+      row[3] = Numbers::Str(Longitude);
+      taskPositions.Append(row);
+    }
+  }
+
+  PickedChart chart;
+  if (!PickChart(&chart)) return;
+  PlaceProgress(QStringLiteral("Loading New Sectional..."));
+  if (!DecodeChart(&chart)) return;
+
+  const ChartUndo undo;
+  if (!InstallChart(&chart)) {
+    Ui::Get().MsgBox(QStringLiteral(".tfw file is FUBAR"));
+    undo();
+    return;
+  }
+
+  BlankOverlay();
+  if (carry) {
+    for (size_t i = 0; i + 2 < landoutPositions.size() && i + 2 < landouts.size(); i += 3) {
+      LatLong_to_XY(landoutPositions[i], landoutPositions[i + 1]);
+      landouts[i] = Map_X;
+      landouts[i + 1] = Map_Y;
+      landouts[i + 2] = Numbers::CInt(landoutPositions[i + 2]);
+    }
+    Graphics_Changed = true;
+    for (int r = 0; r < taskPositions.RowCount() && r < turnpoints.RowCount(); ++r) {
+      QStringList row = taskPositions.rows[size_t(r)];
+      LatLong_to_XY(Numbers::Val(row[2]), Numbers::Val(row[3]));
+      row[2] = Numbers::Str(Map_X);
+      row[3] = Numbers::Str(Map_Y);
+      turnpoints.rows[size_t(r)] = row;
+    }
+  }
+  for (int r = 0; r < Waypoints.RowCount(); ++r) {
+    const double lat = Numbers::Val(Waypoints.Cell(r, 4));
+    const double lon = Numbers::Val(Waypoints.Cell(r, 5));
+    if (InsideBoundaries(lat, lon)) {
+      LatLong_to_XY(lat, lon);
+      Waypoints.SetCell(r, 24, Numbers::Str(Map_X));
+      Waypoints.SetCell(r, 25, Numbers::Str(Map_Y));
+      Waypoints.SetCell(r, 23, QStringLiteral("1"));
+    } else {
+      Waypoints.SetCell(r, 24, QString());
+      Waypoints.SetCell(r, 25, QString());
+      Waypoints.SetCell(r, 23, QStringLiteral("0"));
+    }
+  }
+  Services::Call(Services::RefreshWPEditor);
+  if (Services::Ask(Services::TaskWindowVisible)) Services::Call(Services::UpdateTaskList);
+  FitChart();
+  RebuildMap();
+  Services::Call(Services::HideProgress);
+}

@@ -138,10 +138,12 @@ void ImageView::MouseExit() {
 
 // ---- redraw pipeline -------------------------------------------------------------------
 
-void ImageView::Progress(const QString& text, int value, int maximum) {
-  // Inside a paint the progress window is not redrawn: that would paint another window
-  // in the middle of this one's paint.
-  Services::Call(Services::StepProgress, text, value, maximum, !painting_);
+void ImageView::Progress(const QString& text, int value) {
+  // Inside a paint the steps are left out: the window is hidden at the end of this very
+  // paint, and redrawing another window in the middle of this one's paint is not wanted.
+  if (painting_) return;
+  if (!text.isEmpty()) Services::Call(Services::SetProgressText, text);
+  Services::Call(Services::SetProgress, value);
 }
 
 void ImageView::Refresh(bool) {
@@ -201,7 +203,7 @@ void ImageView::clip() {
   const double sf = scale_factor;
   if (Scale_Changed) {
     if (!Printing && !painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Sectional..."), 0, 100);
-    else Progress(QStringLiteral("Scaling Sectional..."), 0, 100);
+    else Progress(QStringLiteral("Scaling Sectional..."), 0);  // printing: set, never shown
     const int w = std::max(1, CInt(map.width() * sf));
     const int h = std::max(1, CInt(map.height() * sf));
     // The old buffers go back once the new ones are made: unmapping them meanwhile would
@@ -222,7 +224,6 @@ void ImageView::clip() {
     Graphics_Changed = false;
   } else if (Graphics_Changed) {
     if (!painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Graphics..."), 0, -1);
-    else Progress(QStringLiteral("Scaling Graphics..."), 0);
     RestoreFromBuffer();
     Progress(QString(), 40);
     CompositeOverlay();
@@ -255,7 +256,6 @@ void ImageView::paintEvent(QPaintEvent* e) {
   }
   painting_ = true;
   if (Scale_Changed || Graphics_Changed) clip();
-  Progress(QStringLiteral("Rendering Image..."), 90);
   const double sf = scale_factor;
   const int sx = CInt(mXOffset * sf), sy = CInt(mYOffset * sf);
   // The part of the canvas the composition covers; everything else is white.
@@ -270,7 +270,8 @@ void ImageView::paintEvent(QPaintEvent* e) {
     f(p);
     p.restore();
   }
-  Progress(QString(), 100);
+  // Every paint ends the progress of the work before it. ("Rendering Image..." with 90 and
+  // 100 would be hidden at once: only the hide is left.)
   Services::Call(Services::HideProgress);
   painting_ = false;
 }

@@ -82,5 +82,5 @@ class ImageView : public QWidget {
   qint64 overlayKeyQ_ = 0, overlayKeyMask_ = 0;
   void CompositeOverlay();
   void RestoreFromBuffer();
-  void Progress(const QString& text, int value, int maximum = -1);
+  void Progress(const QString& text, int value);
 };

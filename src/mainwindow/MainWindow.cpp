@@ -137,6 +137,7 @@ void MainWindow::CreateControls() {
     LayoutForm();
     Toolbar1_ViewChanged();
   });
+  CreateToolbar();
 
   DisclosureTriangle1 = new QToolButton(InfoBar);
   DisclosureTriangle1->setObjectName(QStringLiteral("DisclosureTriangle1"));

@@ -9,6 +9,8 @@
 class ImageView;
 class CustomScrollBar;
 class ToolbarController;
+class ToolbarButton;
+class ToolbarSeparator;
 class QFrame;
 class QToolButton;
 
@@ -75,6 +77,43 @@ class MainWindow : public QMainWindow {
   void Toolbar1_ViewChanged();
   void EnableInsert(bool on);  // MainWindow.insert_button's enable
   void EnableEdit(bool on);    // MainWindow.edit_Button's enable
+  // Builds the sixteen items of Toolbar1 (their Open events) and wires their presses; makes
+  // Toolbar1 too when the form has not. The form calls it after creating Toolbar1; Open then
+  // makes the set-up call (Toolbar1->Setup(0)).
+  void CreateToolbar();
+  void EnableCheckKeyDown(bool on);  // the canvas: on while the pointer is over it
+  void Toolbar1_ViewChanged(int height);
+  void handButton_Action();
+  void scale_button_Action();
+  void magnify_button_Action();
+  void reduce_button_Action();
+  void LupeButton_Action();
+  void add_Button_Action();
+  void insert_button_Action();
+  void Move_button_Action();
+  void delete_button_Action();
+  void edit_Button_Action();
+  void Alt_Button_Action();
+  void Distance_Button_Action();
+  void task_Button_Action();
+  void waypoint_Button_Action();
+  ToolbarButton* handButton = nullptr;
+  ToolbarButton* scale_button = nullptr;
+  ToolbarButton* magnify_button = nullptr;
+  ToolbarButton* reduce_button = nullptr;
+  ToolbarButton* LupeButton = nullptr;
+  ToolbarSeparator* Separator1 = nullptr;
+  ToolbarButton* Alt_Button = nullptr;
+  ToolbarButton* Distance_Button = nullptr;
+  ToolbarButton* task_Button = nullptr;
+  ToolbarButton* waypoint_Button = nullptr;
+  ToolbarSeparator* Separator2 = nullptr;
+  ToolbarButton* add_Button = nullptr;
+  ToolbarButton* insert_button = nullptr;
+  ToolbarButton* Move_button = nullptr;
+  ToolbarButton* delete_button = nullptr;
+  ToolbarButton* edit_Button = nullptr;
+  QString tempcursor;  // the tool a held key gives back
 
   // ---- legend (MainWindow_legend.cpp) ----
   void UpdateLegend();

@@ -219,7 +219,7 @@ void EraseWaypoints();
 void EraseWPStyle();
 
 // ---- Documents (DocumentWriter.cpp, DocumentReader.cpp) ----------------------------------------
-void UpdateTitle();
+void UpdateTitle();  // with MapFileName and DocFileName (two-name form in state/Documents.h)
 bool WriteFile(const QString& mode);
 bool OpenFile(const QString& path);
 void Resolve_version_conflict();

@@ -2,6 +2,7 @@
 // What the planner state calls in the windows and the canvas. The application
 // installs the real ones at start-up; tests install their own or none. A call with
 // nothing installed does nothing.
+#include <QPoint>
 #include <QString>
 #include <functional>
 
@@ -18,23 +19,36 @@ inline std::function<bool()> TaskSummaryOpen;    // TaskWindow.sum_tri or sis_tr
 inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), never creates it
 // The progress window: ShowProgress sets its message, bar maximum and value, places it
 // over the canvas, shows it and redraws it; SetProgress sets the bar's value and redraws
-// the window without showing it again when it has been hidden.
+// the window without showing it again when it has been hidden. A maximum of -1 keeps the
+// bar's maximum (the canvas's recomposition after a graphics change). None of the progress
+// hooks enters the event loop: a redraw is a synchronous repaint of the progress window.
 inline std::function<void(const QString& text, int value, int maximum)> ShowProgress;
 inline std::function<void(int value)> SetProgress;
 
-// For the canvas: a maximum of -1 in ShowProgress or StepProgress keeps the bar's maximum.
-// StepProgress sets the message (empty keeps it), the value and the maximum without showing
-// the window, and redraws it now only when redraw is true and it is shown. HideProgress
-// hides it when it exists and never creates it. None of the three may enter the event
-// loop (the canvas calls them while it recomposes and paints): a redraw is a synchronous
-// repaint of the progress window alone.
-inline std::function<void(const QString& text, int value, int maximum, bool redraw)> StepProgress;
-inline std::function<void()> HideProgress;
+// ---- documents and charts (DocumentWriter.cpp, DocumentReader.cpp, Tovrin_file.cpp) ----
+inline std::function<void(const QString&)> SetTitle;   // MainWindow's title
+inline std::function<QString()> GetTitle;              // MainWindow's title as it stands
+inline std::function<void()> InitializeApp;            // Tovrin.InitializeApp
+inline std::function<void()> UpdatePallets;            // parameters.UpdatePallets, when the palette exists
+inline std::function<void()> RefreshWPEditor;          // WPEditor shown: DataBox enabled, Update_WPList, refresh; never creates it
+inline std::function<void()> SelectContour;            // MainWindow.SelectContour
+inline std::function<void()> SelectRing;               // MainWindow.SelectRing
+inline std::function<void(const QString&)> SetViewLabel;  // MainWindow.View's text
+inline std::function<void()> ResetScrollbars;          // ImageView1.ResetScrollbars
+inline std::function<QPoint()> ScrollValues;           // values of ImageView1's horizontal and vertical scroll bars
+inline std::function<void(int, int)> SetScrollValues;  // sets both bars' values; the view follows their change
+inline std::function<void(const QString&)> SetProgressText;  // progress window's message, redrawn when shown; never shows it
+inline std::function<void()> HideProgress;             // progress window hidden, never creates it
+inline std::function<void()> PageSetupFromSettings;    // printing: PageSetup, page_w/h, page_hrez/vrez from Settings
 
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
 }
 inline bool Ask(const std::function<bool()>& f) { return f ? f() : false; }
+template <typename R>
+R Get(const std::function<R()>& f, R fallback = R()) {
+  return f ? f() : fallback;
+}
 
 }  // namespace Services

@@ -47,32 +47,40 @@ struct CanvasRig {
 };
 
 struct ProgressCall {
-  QString kind;  // "show", "set", "hide"
+  QString kind;  // "show", "text", "value", "hide"
   QString text;
   int value = 0;
   int maximum = 0;
-  bool redraw = false;
 };
 
 struct ProgressRecorder {
   std::vector<ProgressCall> calls;
   ProgressRecorder() {
-    Services::ShowProgress = [this](const QString& t, int v, int m) {
-      calls.push_back({"show", t, v, m, true});
-    };
-    Services::StepProgress = [this](const QString& t, int v, int m, bool r) {
-      calls.push_back({"set", t, v, m, r});
-    };
-    Services::HideProgress = [this] { calls.push_back({"hide", {}, 0, 0, false}); };
+    Services::ShowProgress = [this](const QString& t, int v, int m) { calls.push_back({"show", t, v, m}); };
+    Services::SetProgressText = [this](const QString& t) { calls.push_back({"text", t, 0, 0}); };
+    Services::SetProgress = [this](int v) { calls.push_back({"value", {}, v, 0}); };
+    Services::HideProgress = [this] { calls.push_back({"hide", {}, 0, 0}); };
   }
   ~ProgressRecorder() {
     Services::ShowProgress = nullptr;
-    Services::StepProgress = nullptr;
+    Services::SetProgressText = nullptr;
+    Services::SetProgress = nullptr;
     Services::HideProgress = nullptr;
   }
   int Count(const QString& kind) const {
     int n = 0;
     for (const auto& c : calls) n += c.kind == kind;
     return n;
+  }
+  // "show:Scaling Sectional...:0", "text:Drawing task", "value:75", "hide"
+  std::vector<QString> Script() const {
+    std::vector<QString> out;
+    for (const auto& c : calls) {
+      if (c.kind == "show") out.push_back(QStringLiteral("show:%1:%2").arg(c.text).arg(c.value));
+      else if (c.kind == "text") out.push_back("text:" + c.text);
+      else if (c.kind == "value") out.push_back(QStringLiteral("value:%1").arg(c.value));
+      else out.push_back(c.kind);
+    }
+    return out;
   }
 };

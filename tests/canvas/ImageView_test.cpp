@@ -347,36 +347,27 @@ TEST(Pipeline, NoChartPaintsNothingAndLeavesTheProgressAlone) {
   EXPECT_TRUE(Scale_Changed);
 }
 
-TEST(Progress, RescaleThenPaintReportTheirStepsAndHide) {
+TEST(Progress, RecompositionReportsItsStepsAndThePaintHides) {
   ProgressRecorder rec;
   CanvasRig rig(200, 200);
   ASSERT_TRUE(rig.exposed);
   map = TestChart(400, 400);
   Graphics_Changed = false;
   rig.view.Refresh(false);
-  std::vector<std::pair<QString, int>> steps;
-  for (const auto& c : rec.calls)
-    if (c.kind != "hide") steps.push_back({c.kind + ":" + c.text, c.value});
-  const std::vector<std::pair<QString, int>> expected = {
-      {"show:Scaling Sectional...", 0}, {"set:Scaling Graphics...", 40}, {"set:", 70},
-      {"set:Drawing task", 75},         {"set:Drawing Legend", 80},      {"set:Rendering Image...", 90},
-      {"set:", 100}};
-  EXPECT_EQ(steps, expected);
+  const std::vector<QString> rescale = {"show:Scaling Sectional...:0", "text:Scaling Graphics...", "value:40",
+                                        "value:70", "text:Drawing task", "value:75",
+                                        "text:Drawing Legend", "value:80", "hide"};
+  EXPECT_EQ(rec.Script(), rescale);
   EXPECT_EQ(rec.calls.front().maximum, 100);
-  EXPECT_EQ(rec.calls.back().kind, "hide");
-
-  // Outside the paint every step redraws the window; inside it none does.
-  for (const auto& c : rec.calls)
-    if (c.kind == "set") EXPECT_EQ(c.redraw, c.value < 90) << c.text.toStdString() << c.value;
 
   rec.calls.clear();
   Graphics_Changed = true;
   rig.view.Refresh(false);
-  ASSERT_FALSE(rec.calls.empty());
-  EXPECT_EQ(rec.calls.front().kind, "show");
-  EXPECT_EQ(rec.calls.front().text, "Scaling Graphics...");
+  const std::vector<QString> restore = {"show:Scaling Graphics...:0", "value:40", "value:70",
+                                        "text:Drawing task", "value:75", "text:Drawing Legend",
+                                        "value:80", "hide"};
+  EXPECT_EQ(rec.Script(), restore);
   EXPECT_EQ(rec.calls.front().maximum, -1) << "the restore keeps the bar's maximum";
-  EXPECT_EQ(rec.calls.back().kind, "hide");
 }
 
 TEST(Progress, PrintingRescalesWithoutShowingTheWindow) {
@@ -386,36 +377,26 @@ TEST(Progress, PrintingRescalesWithoutShowingTheWindow) {
   Printing = true;
   rig.view.clip();
   EXPECT_EQ(rec.Count("show"), 0);
-  EXPECT_EQ(rec.calls.front().text, "Scaling Sectional...");
+  ASSERT_FALSE(rec.calls.empty());
+  EXPECT_EQ(rec.Script().front(), "text:Scaling Sectional...");
   EXPECT_FALSE(Scale_Changed);
   EXPECT_FALSE(Graphics_Changed);
   EXPECT_EQ(MapScaled.size(), QSize(400, 400));
 }
 
-TEST(Progress, APaintThatRecomposesNeverShowsOrRedrawsTheWindow) {
+TEST(Progress, APaintThatRecomposesOnlyHidesTheWindow) {
   ProgressRecorder rec;
   CanvasRig rig(200, 200);
   ASSERT_TRUE(rig.exposed);
   map = TestChart(400, 400);
   rig.view.repaint();  // a paint the system asked for, with both flags set
   EXPECT_FALSE(Scale_Changed);
-  EXPECT_EQ(rec.Count("show"), 0);
-  for (const auto& c : rec.calls) EXPECT_FALSE(c.redraw) << c.text.toStdString();
-  EXPECT_EQ(rec.calls.back().kind, "hide");
-}
+  EXPECT_EQ(MapScaled.size(), QSize(400, 400));
+  EXPECT_EQ(rec.Script(), std::vector<QString>{"hide"}) << "nothing shown or redrawn inside the paint";
 
-TEST(Progress, APaintWithNoFlagStillReportsAndHides) {
-  CanvasRig rig(200, 200);
-  ASSERT_TRUE(rig.exposed);
-  map = TestChart(400, 400);
-  rig.view.Refresh(false);
-  ProgressRecorder rec;
-  rig.view.repaint();
-  ASSERT_EQ(rec.calls.size(), 3u);
-  EXPECT_EQ(rec.calls[0].text, "Rendering Image...");
-  EXPECT_EQ(rec.calls[0].value, 90);
-  EXPECT_EQ(rec.calls[1].value, 100);
-  EXPECT_EQ(rec.calls[2].kind, "hide");
+  rec.calls.clear();
+  rig.view.repaint();  // no flag: no recomposition, still the hide
+  EXPECT_EQ(rec.Script(), std::vector<QString>{"hide"});
 }
 
 TEST(Cursor, FollowsTheToolAndTheKeyTimerFollowsThePointer) {

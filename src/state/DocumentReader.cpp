@@ -1,0 +1,410 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLocale>
+#include <cmath>
+
+#include "platform/JpegHeader.h"
+#include "platform/TextFile.h"
+#include "platform/Ui.h"
+#include "state/AppInfo.h"
+#include "app/TvrTypes.h"
+#include "state/Documents.h"
+#include "state/Global_vars.h"
+#include "state/Numbers.h"
+#include "state/Projection.h"
+#include "state/Services.h"
+#include "state/TaggedText.h"
+
+namespace Global_vars {
+
+namespace {
+
+using TaggedText::Unescape;
+
+// ---- value conversions of the settings tables: an empty value leaves the property ----
+
+void ReadText(const char* tag, QString& p) {
+  const QString v = TheStringOf(QLatin1String(tag));
+  if (!v.isEmpty()) p = Unescape(v);
+}
+void ReadWhole(const char* tag, int& p) {
+  const QString v = TheStringOf(QLatin1String(tag));
+  if (!v.isEmpty()) p = Numbers::CInt(Numbers::Val(v));
+}
+void ReadNumber(const char* tag, double& p) {
+  const QString v = TheStringOf(QLatin1String(tag));
+  if (!v.isEmpty()) p = Numbers::Val(v);
+}
+void ReadColour(const char* tag, QColor& p) {
+  const QString v = TheStringOf(QLatin1String(tag));
+  if (!v.isEmpty()) p = Numbers::ColorOf(v);
+}
+// "true" or "false" in any case; other text leaves the flag.
+void ReadFlag(const char* tag, bool& p) {
+  const QString v = TheStringOf(QLatin1String(tag));
+  if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) p = true;
+  else if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) p = false;
+}
+void ReadDate(const char* tag, QDateTime& p) {
+  const QString v = TheStringOf(QLatin1String(tag)).trimmed();
+  if (v.isEmpty()) return;
+  QDateTime d = QDateTime::fromString(v, Qt::ISODate);
+  if (!d.isValid()) {
+    // Long date texts of other writers.
+    for (const QLocale& loc : {QLocale::c(), QLocale::system()}) {
+      const QDate day = loc.toDate(v, QLocale::LongFormat);
+      if (day.isValid()) {
+        d = day.startOfDay();
+        break;
+      }
+    }
+  }
+  if (d.isValid()) p = d;
+}
+
+// A tag whose absence the reader forgives: missing or empty gives the value, and is no failure.
+template <typename T, typename R>
+void ReadTolerated(const char* tag, T& p, T whenEmpty, R read) {
+  const bool before = Bailout;
+  const QString v = TheStringOf(QLatin1String(tag));
+  Bailout = before;
+  if (v.isEmpty()) p = whenEmpty;
+  else read(tag, p);
+}
+
+// Field k of a record line (1 the tag, 2 the first value); empty beyond the line.
+QString Field(const QStringList& fields, int k) { return fields.value(k - 1); }
+
+// The empty ring overlay: a blank picture with a mask that lets nothing through.
+void BlankOverlay() {
+  q = QImage(20, 20, QImage::Format_RGB32);
+  q.fill(Qt::white);
+  QMask = QImage(20, 20, QImage::Format_Grayscale8);
+  QMask.fill(255);
+  MinX = 0;
+  MinY = 0;
+}
+
+// The plan as it stands when a read fails before it touched the plan: the chart, its
+// projection, the title and the redraw hold go back as they were.
+struct Undo {
+  ChartSnapshot chart = ChartSnapshot::Take();
+  bool supress = Global_vars::supress;
+  QString title = Services::Get(Services::GetTitle, QString());
+  void operator()() const {
+    chart.Restore();
+    Services::Call(Services::SetTitle, title);
+    Global_vars::supress = supress;
+    Services::Call(Services::HideProgress);
+  }
+};
+
+// The reset after a document with missing values: the start-up state, with no chart and no
+// document, so that nothing can be saved over the file that failed or the previous one.
+void Reinitialize() {
+  DeleteAllData();
+  scale_factor = 1.0;
+  ChartSnapshot{}.Restore();
+  DocFileName.clear();
+  DocFolderItem.clear();
+  UpdateTitle(MapFileName, DocFileName);
+  Services::Call(Services::InitializeApp);
+}
+
+// The chart the document names, or the one the user picks when it has moved; empty when none.
+QString FindChart(const QString& stored, const QString& docPath) {
+  QString path = stored;
+  // A relative path is taken from the document's folder (the shipped demo plan uses one).
+  if (QDir::isRelativePath(path)) path = QFileInfo(docPath).dir().filePath(path);
+  if (QFileInfo(path).isFile()) return QFileInfo(path).absoluteFilePath();
+
+  Ui::Get().MsgBox(QStringLiteral("The associated map file:  (") + stored +
+                   QStringLiteral(")  to this document may have been moved, renamed, or deleted.  Please "
+                                  "locate and select the appropriate map file."));
+  const QString picked =
+      Ui::Get().OpenFile(QStringLiteral("Select a Sectional Map"), MapsFolder(), TvrTypes::jpegMap().Filter());
+  if (picked.isEmpty() || !QFileInfo(picked).isFile()) {
+    Ui::Get().MsgBox(NotAValidMapFile());
+    return QString();
+  }
+  Ui::Get().MsgBox(QStringLiteral(
+      "The map you selected may have been scanned differently from the one this plan was made on, so "
+      "landouts and turnpoints may not line up with it.  Please check them, and drag any that are out "
+      "of place to where they belong with the Move tool."));
+  return QFileInfo(picked).absoluteFilePath();
+}
+
+}  // namespace
+
+void Resolve_version_conflict() {
+  static const char* const kRefused[] = {"Version 1.0.1c", "Version 1.0.1e", "Version 1.0.2f",
+                                         "Version 1.0.2p", "Version 1.1r",   "Version 1.1s"};
+  for (const char* v : kRefused) {
+    if (Doc_Version.compare(QLatin1String(v), Qt::CaseInsensitive) == 0) {
+      Ui::Get().MsgBox(
+          QStringLiteral("This is an older file format and cannot be opened by this version of Tovrin."));
+      Bailout = true;
+      return;
+    }
+  }
+}
+
+bool OpenFile(const QString& path) {
+  // 1. Nothing to read.
+  Bailout = false;
+  if (path.isEmpty()) return false;
+  const QFileInfo docInfo(path);
+  const QString docPath = docInfo.absoluteFilePath();
+  const QString docName = docInfo.fileName();
+
+  // 3. The lines. The document's name and file are taken only once the read succeeds.
+  QStringList lines;
+  if (!TextFile::ReadLines(docPath, &lines)) {
+    Ui::Get().MsgBox(QStringLiteral("The document \u201C") + docName +
+                     QStringLiteral("\u201D cannot be read."));
+    Services::Call(Services::HideProgress);
+    return false;
+  }
+  EraseDocText();
+  doctext = lines;
+
+  // 4. Version: this file's own, nothing remembered from an earlier read.
+  Doc_Version = TheStringOf(QStringLiteral("<version>"));
+  if (Bailout || Doc_Version.isEmpty()) {
+    Ui::Get().MsgBox(QStringLiteral(
+        "This document has no version and cannot be opened by this version of Tovrin."));
+    Services::Call(Services::HideProgress);
+    return false;
+  }
+  Doc_Version = Unescape(Doc_Version);
+  if (Doc_Version.compare(LongVersion(), Qt::CaseInsensitive) != 0) {
+    Resolve_version_conflict();
+    if (Bailout) {
+      Services::Call(Services::HideProgress);
+      return false;
+    }
+  }
+
+  // 5. Chart path.
+  const QString storedChart = Unescape(TheStringOf(QStringLiteral("<MapFilePath>")));
+  if (storedChart.isEmpty()) {
+    Ui::Get().MsgBox(QStringLiteral("No Map File was found in this document"));
+    Services::Call(Services::HideProgress);
+    return false;
+  }
+
+  // 6. The chart, asked for when it has moved.
+  const QString chartPath = FindChart(storedChart, docPath);
+  if (chartPath.isEmpty()) {
+    Services::Call(Services::HideProgress);
+    return false;
+  }
+
+  // 7. and 8. Header and picture, both read before anything changes.
+  const JpegHeader::Info header = JpegHeader::Read(chartPath);
+  QImage picture;
+  if (header.ok) {
+    QImageReader reader(chartPath);
+    picture = reader.read();
+  }
+  if (!header.ok || picture.isNull()) {
+    Ui::Get().MsgBox(NotAValidMapFile());
+    Services::Call(Services::HideProgress);
+    return false;
+  }
+  if (picture.format() != QImage::Format_RGB32) picture = picture.convertToFormat(QImage::Format_RGB32);
+
+  const Undo undo;
+  MapRez = header.dpi;
+  MapFileName = QFileInfo(chartPath).fileName();
+  MapFilePath = chartPath;
+  supress = true;
+  map = picture;
+  picture = QImage();
+  UpdateTitle(MapFileName, docName);
+  W = map.width();
+  H = map.height();
+
+  // 9. World file. On failure the previous chart and plan stay.
+  Load_Map_Projection(MapFilePath);
+  if (Bailout) {
+    Ui::Get().MsgBox(QStringLiteral(
+        "Some Parameters in the .tfw file are missing or corrupted.  The document was not opened."));
+    undo();
+    return false;
+  }
+
+  // 10. Waypoint tables back to the presets.
+  EraseWaypoints();
+  Services::Call(Services::RefreshWPEditor);
+  EraseWPStyle();
+  FormatWPPresets();
+  Services::Call(Services::RefreshWPEditor);
+
+  // 11. View.
+  double zoom = scale_factor;
+  ReadNumber("<scale_factor>", zoom);
+  scale_factor = (zoom > 0 && std::isfinite(zoom)) ? zoom : 1.0;
+  // One decimal, as the zoom command shows it.
+  Services::Call(Services::SetViewLabel, QStringLiteral("View: ") +
+                                             Numbers::Str(Numbers::Round(scale_factor * 1000) / 10.0) +
+                                             QStringLiteral("%"));
+  Services::Call(Services::ResetScrollbars);
+  {
+    const QPoint now = Services::Get(Services::ScrollValues, QPoint());
+    int h = now.x(), v = now.y();
+    ReadWhole("<horz_offset>", h);
+    ReadWhole("<vert_offset>", v);
+    Services::Call(Services::SetScrollValues, h, v);
+  }
+
+  // 12. Settings.
+  ReadWhole("<mode>", mode);
+  ReadText("<units>", units);
+  ReadText("<maptitle>", MapTitle);
+  ReadText("<pilotname>", PilotName);
+  ReadText("<pilotnotes>", PilotNotes);
+  ReadDate("<modifieddate>", ModifiedDate);
+  ReadWhole("<legendtop>", LegendTop);
+  ReadWhole("<legendleft>", legendLeft);
+  ReadFlag("<legendon>", LegendOn);
+  ReadWhole("<glide_ratio>", glide_ratio);
+  ReadWhole("<airspeed>", airspeed);
+  ReadWhole("<arrival_alt>", arrival_alt);
+  ReadWhole("<wind_vel>", wind_vel);
+  ReadWhole("<wind_dir>", wind_dir);
+  ReadWhole("<cruisespeed>", CruiseSpeed);
+  ReadNumber("<circleratio>", CircleRatio);
+  ReadColour("<text_color>", text_color);
+  ReadColour("<cring_color>", cring_color);
+  ReadWhole("<cring_trans>", cring_trans);
+  ReadWhole("<cring_thick>", cring_thick);
+  ReadWhole("<label_trans>", label_trans);
+  ReadWhole("<ringalt_max>", RingAlt_Max);
+  ReadWhole("<ringalt_min>", RingAlt_Min);
+  ReadColour("<dtext_color>", dtext_color);
+  ReadColour("<dring_color>", dring_color);
+  ReadWhole("<dring_trans>", dring_trans);
+  ReadWhole("<dring_thick>", dring_thick);
+  ReadWhole("<dlabel_trans>", dlabel_trans);
+  ReadWhole("<ringdist_max>", RingDist_max);
+  ReadWhole("<ringdist_min>", RingDist_Min);
+  ReadFlag("<spectrum>", spectrum);
+  ReadColour("<tpcolor>", TPColor);
+  ReadColour("<tpline_color>", TPLine_color);
+  ReadColour("<tptext_color>", TPText_color);
+  ReadWhole("<tpline_thick>", TPLine_thick);
+  ReadFlag("<use_bestglide>", Use_BestGlide);
+  ReadFlag("<use_circling>", Use_Circling);
+  ReadFlag("<use_triangle>", Use_Triangle);
+  ReadTolerated("<show_leg_label>", Show_Leg_label, true, ReadFlag);
+
+  // 13.
+  Services::Call(Services::UpdatePallets);
+
+  // 14. Landouts, placed by the projection of the chart just loaded.
+  EraseLandouts();
+  for (const QString& line : doctext) {
+    if (!TaggedText::IsTagLine(line, QStringLiteral("<landout>"))) continue;
+    const QStringList f = TaggedText::Fields(line);
+    LatLong_to_XY(Numbers::Val(Field(f, 2)), Numbers::Val(Field(f, 3)));
+    landouts.push_back(Map_X);
+    landouts.push_back(Map_Y);
+    landouts.push_back(Numbers::CInt(Numbers::Val(Field(f, 4))));
+  }
+
+  // 15. Task.
+  EraseTurnpoints();
+  for (const QString& line : doctext) {
+    if (!TaggedText::IsTagLine(line, QStringLiteral("<turnpoint>"))) continue;
+    const QStringList f = TaggedText::Fields(line);
+    LatLong_to_XY(Numbers::Val(Field(f, 4)), Numbers::Val(Field(f, 5)));
+    turnpoints.Append({Unescape(Field(f, 2)), Unescape(Field(f, 3)), Numbers::Str(Map_X), Numbers::Str(Map_Y),
+                       Unescape(Field(f, 6)), Unescape(Field(f, 7)), Unescape(Field(f, 8))});
+  }
+
+  // 16. to 18. Waypoints at their stored chart positions, then the user's styles.
+  Services::Call(Services::ShowProgress, QStringLiteral("Loading Waypoints..."), 0, 0);
+  int count = 0;
+  QElapsedTimer shown;
+  for (const QString& line : doctext) {
+    if (!TaggedText::IsTagLine(line, QStringLiteral("<waypoint>"))) continue;
+    ++count;
+    // The count is shown a few times a second, not at every row of a long list.
+    if (!shown.isValid() || shown.elapsed() >= 40) {
+      Services::Call(Services::SetProgressText, QStringLiteral("Loading Waypoint ") + QString::number(count));
+      shown.start();
+    }
+    const QStringList f = TaggedText::Fields(line);
+    QStringList row;
+    for (int c = 0; c < 36; ++c) row << Unescape(Field(f, c + 2));
+    Waypoints.Append(row);
+  }
+  for (const QString& line : doctext) {
+    if (!TaggedText::IsTagLine(line, QStringLiteral("<wpstyle>"))) continue;
+    Services::Call(Services::SetProgressText, QStringLiteral("Loading Styles"));
+    const QStringList f = TaggedText::Fields(line);
+    QStringList row;
+    for (int c = 0; c < 25; ++c) row << Unescape(Field(f, c + 2));
+    WPStyle.Append(row);
+  }
+
+  // 19.
+  Services::Call(Services::RefreshWPEditor);
+
+  // 20. Print settings.
+  ReadTolerated("<tileheader>", TileHeader, true, ReadFlag);
+  ReadTolerated("<tilearrows>", TileArrows, true, ReadFlag);
+  ReadTolerated("<tileoverlap>", TileOverlap, 0, ReadWhole);
+  ReadTolerated("<pagescale>", PageScale, 1.0, ReadNumber);
+  ReadWhole("<printarealeft>", PrintAreaLeft);
+  ReadWhole("<printareatop>", PrintAreaTop);
+  ReadWhole("<printareawidth>", PrintAreaWidth);
+  ReadWhole("<printareaheight>", PrintAreaHeight);
+  ReadFlag("<printer_set>", Printer_Set);
+
+  // 21. Page setup.
+  if (Printer_Set) {
+    SettingsBase64.clear();
+    Settings.clear();
+    const int start = TaggedText::FindTag(doctext, QStringLiteral("<pagesetup_start>"));
+    if (start >= 0) {
+      for (int i = start + 1; i < doctext.size(); ++i) {
+        if (TaggedText::IsTagLine(doctext[i], QStringLiteral("<pagesetup_end>"))) break;
+        SettingsBase64 += doctext[i];
+      }
+    }
+    Settings = QString::fromUtf8(QByteArray::fromBase64(SettingsBase64.toLatin1()));
+    Services::Call(Services::PageSetupFromSettings);
+  }
+
+  // 22.
+  FileUnchanged();
+
+  // 23. Missing values: back to the start-up state.
+  if (Bailout) {
+    Ui::Get().MsgBox(QStringLiteral(
+        "Some values in the .tvr file are corrupted or missing.  Tovrin must now re-initialize."));
+    Reinitialize();
+    FileUnchanged();
+    supress = false;
+    Services::Call(Services::HideProgress);
+    return false;
+  }
+
+  // 24. The plan is the document's.
+  DocFolderItem = docPath;
+  DocFileName = docName;
+  UpdateTitle(MapFileName, DocFileName);
+  BlankOverlay();
+  if (mode == 1) Services::Call(Services::SelectContour);
+  else Services::Call(Services::SelectRing);
+  supress = false;
+  Scale_Changed = true;
+  RebuildMap();
+  return true;
+}
+
+}  // namespace Global_vars

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "platform/TextFile.h"
+#include "state/Global_vars.h"
+#include "state/Numbers.h"
+#include "state/Projection.h"
+#include "support/ScriptedUi.h"
+
+using namespace Global_vars;
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+const QString kMissing =
+    " the associated .tfw file cannot be found. Please insure it is located in the same folder as the map file.";
+const QString kOutOfDate =
+    "The .tfw file for this map is out of date.  Please download a current version of this map from "
+    "https://tovrin.org/ and try again.";
+
+QString Fixture(const QString& name) { return QStringLiteral(TOVRIN_FIXTURES "/") + name; }
+
+// The real chart's world file, set up as the chart loaders do.
+void LoadMonterey() {
+  MapRez = 150;
+  W = 2094;
+  H = 1961;
+  Bailout = false;
+  Load_Map_Projection(Fixture("Monterey_Bay.jpg"));
+  ASSERT_FALSE(Bailout);
+}
+
+// A chart path in dir whose world file holds the lines.
+QString ChartWithWorldFile(const QTemporaryDir& dir, const QStringList& lines) {
+  const QString chart = dir.filePath("Area.jpg");
+  QFile f(dir.filePath("Area.tfw"));
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(TextFile::Encode(lines));
+  return chart;
+}
+
+QStringList MontereyLines() {
+  QStringList lines;
+  EXPECT_TRUE(TextFile::ReadLines(Fixture("Monterey_Bay.tfw"), &lines));
+  return lines;
+}
+}  // namespace
+
+TEST(Projection, ConicConstantsOfTheSectionalCone) {
+  Rearth = 6378137.0;
+  Conic_Constants(33 * kPi / 180, 45 * kPi / 180, 23 * kPi / 180);
+  EXPECT_NEAR(Conic_n, 0.6304776973154274, 1e-15);
+  EXPECT_NEAR(Conic_F, 1.9550002015937928, 1e-15);
+}
+
+TEST(Projection, EqualParallelsMakeATangentCone) {
+  Rearth = 6378137.0;
+  Conic_Constants(40 * kPi / 180, 40 * kPi / 180, 30 * kPi / 180);
+  EXPECT_NEAR(Conic_n, std::sin(40 * kPi / 180), 1e-15);
+  EXPECT_TRUE(std::isfinite(Conic_F));
+  EXPECT_TRUE(std::isfinite(Conic_Po));
+  World_X_Scale = 100;
+  World_y_Scale = -100;
+  World_Map_Left = -50000;
+  World_Map_top = Conic_Po + 50000;
+  Ref_Long = -100 * kPi / 180;
+  XY_To_LatLong(321, 654);
+  LatLong_to_XY(Latitude, Longitude);
+  EXPECT_EQ(Map_X, 321);
+  EXPECT_EQ(Map_Y, 654);
+}
+
+TEST(Projection, ConversionsBeforeAnyWorldFileGiveZero) {
+  ASSERT_FALSE(ProjectionLoaded());
+  LatLong_to_XY(36.5, -121.5);
+  EXPECT_EQ(Map_X, 0);
+  EXPECT_EQ(Map_Y, 0);
+  XY_To_LatLong(100, 200);
+  EXPECT_EQ(Latitude, 0);
+  EXPECT_EQ(Longitude, 0);
+}
+
+TEST(Projection, RealChartMatchesIndependentPositions) {
+  LoadMonterey();
+  QStringList lines;
+  ASSERT_TRUE(TextFile::ReadLines(Fixture("Monterey_Bay.points.tsv"), &lines));
+  const double groundPerPixel = World_X_Scale;  // metres
+  int points = 0;
+  for (const QString& line : lines) {
+    if (line.startsWith('#') || line.trimmed().isEmpty()) continue;
+    const QStringList f = line.split('\t');
+    ASSERT_EQ(f.size(), 5) << line.toStdString();
+    const double lat = Numbers::Val(f[1]), lon = Numbers::Val(f[2]);
+    const double x = Numbers::Val(f[3]), y = Numbers::Val(f[4]);
+    LatLong_to_XY(lat, lon);
+    EXPECT_LE(std::fabs(Map_X - x), 1.0) << f[0].toStdString();
+    EXPECT_LE(std::fabs(Map_Y - y), 1.0) << f[0].toStdString();
+    XY_To_LatLong(x, y);
+    const double north = (Latitude - lat) * kPi / 180 * Rearth;
+    const double east = (Longitude - lon) * kPi / 180 * Rearth * std::cos(lat * kPi / 180);
+    EXPECT_LE(std::hypot(north, east), groundPerPixel) << f[0].toStdString();
+    ++points;
+  }
+  EXPECT_EQ(points, 118);
+}
+
+TEST(Projection, PixelsComeBackThroughLatitudeAndLongitude) {
+  LoadMonterey();
+  QRandomGenerator rng(1234);
+  for (int i = 0; i < 5000; ++i) {
+    const int x = rng.bounded(-500, W + 500), y = rng.bounded(-500, H + 500);
+    XY_To_LatLong(x, y);
+    LatLong_to_XY(Latitude, Longitude);
+    ASSERT_EQ(Map_X, x);
+    ASSERT_EQ(Map_Y, y);
+  }
+}
+
+TEST(Projection, BoundaryMinusOneTakesTheCorners) {
+  LoadMonterey();
+  const double west = Map_Boundary_West, north = Map_Boundary_North;
+  const double east = Map_Boundary_East, south = Map_Boundary_South;
+  XY_To_LatLong(1, 1);
+  EXPECT_EQ(west, Longitude);
+  EXPECT_EQ(north, Latitude);
+  XY_To_LatLong(W, H);
+  EXPECT_EQ(east, Longitude);
+  EXPECT_EQ(south, Latitude);
+  EXPECT_TRUE(InsideBoundaries(north, west)) << "a point on a boundary is inside";
+  EXPECT_TRUE(InsideBoundaries(south, east));
+  EXPECT_FALSE(InsideBoundaries(north + 1e-9, west));
+  EXPECT_FALSE(InsideBoundaries(south, east + 1e-9));
+}
+
+TEST(Projection, WorldScalesFollowTheChartResolution) {
+  QTemporaryDir dir;
+  const QString chart = ChartWithWorldFile(dir, MontereyLines());
+  MapRez = 200;
+  Bailout = false;
+  Load_Map_Projection(chart);
+  EXPECT_FALSE(Bailout);
+  EXPECT_DOUBLE_EQ(World_X_Scale, 63.5);
+  EXPECT_DOUBLE_EQ(World_y_Scale, -63.5);
+  EXPECT_DOUBLE_EQ(InchesPerNM, 0.1458267716535433);
+  MapRez = 150;
+  Load_Map_Projection(chart);
+  EXPECT_NEAR(World_X_Scale, 84.66666666666667, 1e-12);
+  // A chart without a resolution is taken as a 200 dots-per-inch scan.
+  MapRez = 0;
+  Load_Map_Projection(chart);
+  EXPECT_FALSE(Bailout);
+  EXPECT_EQ(MapRez, 200);
+  EXPECT_DOUBLE_EQ(World_X_Scale, 63.5);
+}
+
+TEST(Projection, FormatNumberDecides) {
+  struct Case { const char* line; bool accepted; };
+  const Case cases[] = {{"<file_format>\t1.9", false}, {nullptr, false}, {"<file_format>\t2", true},
+                        {"<file_format>\t2.5", true}, {"<FILE_FORMAT>\t2.0", true}};
+  for (const Case& c : cases) {
+    QStringList lines = MontereyLines();
+    lines.removeFirst();
+    if (c.line) lines.append(c.line);
+    QTemporaryDir dir;
+    const QString chart = ChartWithWorldFile(dir, lines);
+    ScriptedUi ui;
+    if (!c.accepted) ui.ExpectMessage(kOutOfDate);
+    World_X_Scale = 7;
+    Bailout = false;
+    MapRez = 150;
+    W = 2094;
+    H = 1961;
+    Load_Map_Projection(chart);
+    EXPECT_EQ(Bailout, !c.accepted) << (c.line ? c.line : "no format line");
+    if (!c.accepted) EXPECT_EQ(World_X_Scale, 7) << "a refused file changes nothing";
+  }
+}
+
+TEST(Projection, MissingOrUnreadableWorldFileChangesNothing) {
+  QTemporaryDir dir;
+  World_X_Scale = 7;
+  Conic_n = 0.5;
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage(kMissing);
+    Bailout = false;
+    Load_Map_Projection(dir.filePath("Nowhere.jpg"));
+    EXPECT_TRUE(Bailout);
+  }
+  // The world file's name is the chart's less its last four characters, plus ".tfw".
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Locked..tfw"));
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage();
+    Bailout = false;
+    Load_Map_Projection(dir.filePath("Locked.jpeg"));
+    EXPECT_TRUE(Bailout);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].contains("cannot be read"));
+  }
+  EXPECT_EQ(World_X_Scale, 7);
+  EXPECT_EQ(Conic_n, 0.5);
+}
+
+TEST(Projection, MissingEntrySetsTheRestSilently) {
+  QStringList lines = MontereyLines();
+  lines.removeIf([](const QString& l) { return l.startsWith("<ref_lat>"); });
+  QTemporaryDir dir;
+  const QString chart = ChartWithWorldFile(dir, lines);
+  ScriptedUi ui;  // no message expected
+  MapRez = 150;
+  W = 2094;
+  H = 1961;
+  Bailout = false;
+  Load_Map_Projection(chart);
+  EXPECT_TRUE(Bailout);
+  EXPECT_EQ(Ref_Lat, 0);
+  EXPECT_DOUBLE_EQ(Std_par_1, 33 * kPi / 180);
+  EXPECT_DOUBLE_EQ(Ref_Long, -121.5 * kPi / 180);
+  EXPECT_DOUBLE_EQ(World_Map_top, 1650480.0);
+  EXPECT_NEAR(Conic_n, 0.6304776973154274, 1e-15);
+}
+
+TEST(Projection, ASnapshotPutsTheChartBack) {
+  LoadMonterey();
+  map = QImage(10, 10, QImage::Format_RGB32);
+  MapFileName = "Monterey_Bay.jpg";
+  const ChartSnapshot before = ChartSnapshot::Take();
+  World_X_Scale = 1;
+  Conic_n = 2;
+  MapFileName = "Other.jpg";
+  map = QImage();
+  Doc2.clear();
+  before.Restore();
+  EXPECT_NEAR(World_X_Scale, 84.66666666666667, 1e-12);
+  EXPECT_NEAR(Conic_n, 0.6304776973154274, 1e-15);
+  EXPECT_EQ(MapFileName, "Monterey_Bay.jpg");
+  EXPECT_EQ(map.width(), 10);
+  EXPECT_FALSE(Doc2.isEmpty());
+}
