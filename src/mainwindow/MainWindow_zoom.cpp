@@ -38,12 +38,15 @@ void MainWindow::ScaleTo(double scale) {
   if (view) {
     const bool wasDragging = view->dragging;
     view->dragging = true;  // the bar moves below scroll without repainting each time
+    // The shift applies to the offsets the view had, not to what the new ranges leave of
+    // them: zooming out near the chart's far edge then keeps that edge where it was
+    // instead of pulling the view back past it.
+    const int h0 = HorzScrollBar ? HorzScrollBar->value() : 0;
+    const int v0 = VertScrollBar ? VertScrollBar->value() : 0;
     view->ResetScrollbars();
     // Plain value changes: each reaches the canvas as a scroll by the difference.
-    if (HorzScrollBar)
-      HorzScrollBar->setValue(DragScaleTool ? CInt(x) : CInt(HorzScrollBar->value() + dx));
-    if (VertScrollBar)
-      VertScrollBar->setValue(DragScaleTool ? CInt(y) : CInt(VertScrollBar->value() + dy));
+    if (HorzScrollBar) HorzScrollBar->setValue(DragScaleTool ? CInt(x) : CInt(h0 + dx));
+    if (VertScrollBar) VertScrollBar->setValue(DragScaleTool ? CInt(y) : CInt(v0 + dy));
     if (!supress) view->Refresh(false);
     view->dragging = wasDragging;
   }

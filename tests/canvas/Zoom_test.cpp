@@ -74,6 +74,25 @@ TEST(ScaleTo, StopsAtTheChartsEdgesAndFitsASmallChart) {
   EXPECT_EQ(mw.HorzScrollBar->maximum(), 0);
 }
 
+TEST(ScaleTo, ZoomingOutNearTheFarEdgeKeepsTheMiddleOrTheEdge) {
+  MainWindow& mw = Window(800, 400, 4000, 2000);
+  ImageView& view = *mw.ImageView1;
+  // Near the bottom: the shift goes from the old offset, 1500 - 200 = 1300, and the new
+  // range (2000 - 800 = 1200) stops it there; shifting what the range left (1200 - 200)
+  // would pull the view 200 rows past the chart's bottom edge.
+  mw.VertScrollBar->setValue(1500);
+  mw.HorzScrollBar->setValue(3200);  // at the right edge
+  mw.ScaleTo(0.5);
+  EXPECT_EQ(view.mYOffset, 1200);
+  EXPECT_EQ(view.mXOffset, 2400) << "the right edge stays at the canvas's right edge";
+  // Within the range the middle stays: 1100 + (400 - 533.33) / 2.
+  mw.ScaleTo(1.0);
+  mw.VertScrollBar->setValue(1100);
+  mw.ScaleTo(0.75);
+  EXPECT_EQ(view.mYOffset, 1033);
+  EXPECT_EQ(mw.VertScrollBar->maximum(), 1466);
+}
+
 TEST(ScaleTo, CentresTheZoomRectangle) {
   MainWindow& mw = Window(800, 400, 4000, 2000);
   ImageView& view = *mw.ImageView1;
