@@ -43,10 +43,7 @@ const QCursor& MagnifyLargerCursor() {
 }
 
 void SetKeyTimer(bool on) {
-  MainWindow* mw = MainWindow::existing();
-  if (!mw || !mw->CheckKeyDown) return;
-  if (!on) mw->CheckKeyDown->stop();
-  else if (!mw->CheckKeyDown->isActive()) mw->CheckKeyDown->start();
+  if (MainWindow* mw = MainWindow::existing()) mw->EnableCheckKeyDown(on);
 }
 
 }  // namespace
