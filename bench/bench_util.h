@@ -1,2 +1,37 @@
 #pragma once
-// Shared helpers of the benchmarks.
+// Helpers shared by the benchmarks: the generated test chart, timing, reference tools
+// run in the same process session, and the table every benchmark prints.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Bench {
+
+// Folder for generated data, kept out of the repository (bench/data is ignored).
+QString DataDir();
+
+// A w x h JPEG of photographic noise (smooth colour fields with fine grain) at dpi,
+// made once under DataDir() and reused by later runs.
+QString NoiseChart(int w, int h, int dpi);
+
+// The fastest of reps runs of fn, in milliseconds.
+double BestMs(int reps, const std::function<void()>& fn);
+// The median of reps runs of fn, in milliseconds.
+double MedianMs(int reps, const std::function<void()>& fn);
+
+// The fastest of reps runs of an outside program, in milliseconds; negative when it
+// cannot run.
+double CommandMs(int reps, const QString& program, const QStringList& args);
+
+// memcpy of bytes into a buffer already mapped: the fastest of reps copies.
+double MemcpyMs(qint64 bytes, int reps);
+
+// Peak resident memory of this process so far, in bytes.
+qint64 PeakRss();
+
+// One table row: path, our time, the reference's time, the ratio and whether it meets
+// the goal (goal <= 0: no goal, the row is for information).
+void Row(const QString& path, double oursMs, const QString& reference, double refMs, double goal);
+void Header(const QString& title);
+
+}  // namespace Bench

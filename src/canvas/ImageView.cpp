@@ -2,47 +2,307 @@
 
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
+#include <climits>
 
+#include "mainwindow/MainWindow.h"
 #include "platform/CustomScrollBar.h"
+#include "platform/PictureKit.h"
 #include "state/Global_vars.h"
+#include "state/Numbers.h"
+#include "state/Services.h"
 
-// Placeholder pipeline; the canvas view replaces it.
+using Numbers::CInt;
+
+namespace {
+
+// The zoom tool's cursor: a magnifying glass with a plus, drawn once.
+const QCursor& MagnifyLargerCursor() {
+  static const QCursor cursor = [] {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(19, 19), QPointF(28, 28));
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(QPointF(8, 12), QPointF(16, 12));
+    p.drawLine(QPointF(12, 8), QPointF(12, 16));
+    p.end();
+    return QCursor(pm, 12, 12);
+  }();
+  return cursor;
+}
+
+void SetKeyTimer(bool on) {
+  if (MainWindow* mw = MainWindow::existing()) mw->EnableCheckKeyDown(on);
+}
+
+}  // namespace
+
 ImageView::ImageView(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
+  // Every paint covers the whole canvas itself, so nothing is erased first.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::StrongFocus);
 }
 ImageView::~ImageView() = default;
 
-void ImageView::ResetScrollbars() {}
-void ImageView::ScrollX(int) {}
-void ImageView::ScrollY(int) {}
-void ImageView::Refresh(bool) { update(); }
-void ImageView::clip() {}
-void ImageView::SetCursor() {}
-void ImageView::MouseEnter() {}
-void ImageView::MouseExit() {}
-bool ImageView::MouseWheel(int, int, int, int) { return false; }
-void ImageView::AddFeedback(FeedbackItem item) { feedback_.push_back(std::move(item)); update(); }
+// ---- scrolling ---------------------------------------------------------------------
+
+void ImageView::ResetScrollbars() {
+  using namespace Global_vars;
+  if (map.isNull()) return;
+  const double sf = scale_factor;
+  const int maxX = std::max(0, CInt(map.width() - width() / sf));
+  const int maxY = std::max(0, CInt(map.height() - height() / sf));
+  // Setting a maximum below the value pulls the value back, which the bar reports as a
+  // change: the view scrolls with it.
+  for (auto [bar, max] : {std::pair{HorzScrollbar, maxX}, std::pair{VertScrollbar, maxY}}) {
+    if (!bar) continue;
+    bar->setMaximum(max);
+    if (bar->value() > bar->maximum()) bar->setValue(bar->maximum());
+    else if (bar->value() < bar->minimum()) bar->setValue(bar->minimum());
+  }
+}
+
+namespace {
+int ClampOffset(int offset, int delta, const CustomScrollBar* bar) {
+  long long v = (long long)offset + delta;
+  const long long max = bar ? bar->maximum() : INT_MAX;
+  if (v > max) v = max;
+  else if (v < 0) v = 0;
+  return int(v);
+}
+}  // namespace
+
+void ImageView::ScrollX(int delta) {
+  mXOffset = ClampOffset(mXOffset, delta, HorzScrollbar);
+  Global_vars::dX = mXOffset;
+  if (!dragging && !Global_vars::supress) Refresh(false);
+}
+
+void ImageView::ScrollY(int delta) {
+  mYOffset = ClampOffset(mYOffset, delta, VertScrollbar);
+  Global_vars::dY = mYOffset;
+  if (!dragging && !Global_vars::supress) Refresh(false);
+}
+
+bool ImageView::MouseWheel(int, int, int deltaX, int deltaY) {
+  // Both axes move first and the canvas repaints once.
+  const bool wasDragging = dragging;
+  dragging = true;
+  if (deltaX != 0 || deltaY != 0) {
+    const int px = HorzScrollbar ? HorzScrollbar->pageStep() : 40;
+    ScrollX(deltaX * px);
+    if (HorzScrollbar) HorzScrollbar->SetValue(HorzScrollbar->value() + deltaX * px);
+    const int py = VertScrollbar ? VertScrollbar->pageStep() : 40;
+    ScrollY(deltaY * py);
+    if (VertScrollbar) VertScrollbar->SetValue(VertScrollbar->value() + deltaY * py);
+  }
+  dragging = wasDragging;
+  if (!dragging && !Global_vars::supress) Refresh(false);
+  return false;
+}
+
+// ---- cursor --------------------------------------------------------------------------
+
+void ImageView::SetCursor() {
+  const QString tool = Global_vars::CursorType.toLower();
+  if (tool == QLatin1String("pointer")) setCursor(Qt::SizeAllCursor);
+  else if (tool == QLatin1String("erase")) setCursor(Qt::PointingHandCursor);
+  else if (tool == QLatin1String("hand")) setCursor(Qt::OpenHandCursor);
+  else if (tool == QLatin1String("dragscale")) setCursor(MagnifyLargerCursor());
+  else if (tool == QLatin1String("lupe") || tool == QLatin1String("print")) setCursor(Qt::ArrowCursor);
+  SetKeyTimer(true);
+}
+
+void ImageView::MouseEnter() { SetCursor(); }
+
+void ImageView::MouseExit() {
+  setCursor(Qt::ArrowCursor);
+  SetKeyTimer(false);
+}
+
+// ---- redraw pipeline -------------------------------------------------------------------
+
+void ImageView::Progress(const QString& text, int value) {
+  // Inside a paint the steps are left out: the window is hidden at the end of this very
+  // paint, and redrawing another window in the middle of this one's paint is not wanted.
+  if (painting_) return;
+  if (!text.isEmpty()) Services::Call(Services::SetProgressText, text);
+  Services::Call(Services::SetProgress, value);
+}
+
+void ImageView::Refresh(bool) {
+  feedback_.clear();
+  if (painting_) {  // a refresh asked for while painting: paint again afterwards
+    update();
+    return;
+  }
+  const QWindow* shown = isVisible() ? window()->windowHandle() : nullptr;
+  if (shown && shown->isExposed()) {
+    // Recompose here rather than inside the paint, so that the progress window can redraw.
+    if (!Global_vars::map.isNull() && (Global_vars::Scale_Changed || Global_vars::Graphics_Changed))
+      clip();
+    repaint();
+  } else {
+    // Not on screen (not shown yet, hidden, minimised): the paint that comes when it shows
+    // recomposes. The work that asked for this refresh is over, so its progress goes.
+    update();
+    if (!Global_vars::map.isNull()) Services::Call(Services::HideProgress);
+  }
+}
+
+void ImageView::RestoreFromBuffer() {
+  // Into the same memory when the size is unchanged: one copy, no allocation.
+  PictureKit::CopyPicture(Global_vars::MapScaled, Global_vars::MapBuffer);
+}
+
+void ImageView::CompositeOverlay() {
+  using namespace Global_vars;
+  // No ring drawing yet, or an overlay whose mask belongs to another picture (the blank
+  // overlay of a new chart over an older mask): nothing to composite.
+  if (q.isNull() || QMask.isNull() || q.size() != QMask.size() || MapScaled.isNull()) return;
+  const double sf = scale_factor;
+  const QRect target(CInt(MinX * sf), CInt(MinY * sf), CInt(q.width() * sf), CInt(q.height() * sf));
+  if (target.width() <= 0 || target.height() <= 0) return;
+  if (target.size() == q.size()) {
+    DrawPictureMask(MapScaled, q, QMask, 0, 0, q.width(), q.height(), target.x(), target.y(),
+                    target.width(), target.height());
+    return;
+  }
+  // Resampled overlays are kept until the overlay, its mask or the zoom changes, so that a
+  // waypoint or task edit does not resample the rings again.
+  if (overlayScaled_.size() != target.size() || overlayKeyQ_ != q.cacheKey() ||
+      overlayKeyMask_ != QMask.cacheKey()) {
+    PictureKit::ReleaseLater(overlayScaled_);
+    overlayScaled_ =
+        PictureKit::MaskedToPremultiplied(q, QMask, q.rect(), target.width(), target.height());
+    overlayKeyQ_ = q.cacheKey();
+    overlayKeyMask_ = QMask.cacheKey();
+  }
+  PictureKit::BlendPremultiplied(MapScaled, overlayScaled_, target.x(), target.y());
+}
+
+void ImageView::clip() {
+  using namespace Global_vars;
+  if (map.isNull()) return;
+  const double sf = scale_factor;
+  if (Scale_Changed) {
+    if (!Printing && !painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Sectional..."), 0, 100);
+    else Progress(QStringLiteral("Scaling Sectional..."), 0);  // printing: set, never shown
+    const int w = std::max(1, CInt(map.width() * sf));
+    const int h = std::max(1, CInt(map.height() * sf));
+    // The old buffers go back once the new ones are made: unmapping them meanwhile would
+    // hold up the mapping of the new ones.
+    QImage oldScaled = std::move(MapScaled);
+    QImage oldBuffer = std::move(MapBuffer);
+    QImage scaled = ScalePicture(map, w, h, false);
+    if (scaled.format() != QImage::Format_RGB32) scaled.convertTo(QImage::Format_RGB32);
+    MapBuffer = scaled;  // at zoom 1.0 this shares the chart's memory: nothing draws on it
+    scaled = QImage();
+    Progress(QStringLiteral("Scaling Graphics..."), 40);
+    PictureKit::CopyPicture(MapScaled, MapBuffer);
+    CompositeOverlay();
+    Progress(QString(), 70);
+    PictureKit::ReleaseLater(oldScaled);
+    PictureKit::ReleaseLater(oldBuffer);
+    Scale_Changed = false;
+    Graphics_Changed = false;
+  } else if (Graphics_Changed) {
+    if (!painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Graphics..."), 0, -1);
+    RestoreFromBuffer();
+    Progress(QString(), 40);
+    CompositeOverlay();
+    Progress(QString(), 70);
+    Graphics_Changed = false;
+  }
+  Progress(QStringLiteral("Drawing task"), 75);
+  DrawTask();
+  DrawWaypoints();
+  Progress(QStringLiteral("Drawing Legend"), 80);
+  if (LegendOn) {
+    if (MainWindow* mw = MainWindow::existing()) mw->UpdateLegend();
+    if (!L.isNull() && !MapScaled.isNull()) {
+      const QRect dest(CInt(legendLeft * sf), CInt(LegendTop * sf), CInt(L.width() * sf),
+                       CInt(L.height() * sf));
+      if (dest.width() > 0 && dest.height() > 0) {
+        QPainter p(&MapScaled);
+        p.drawImage(dest.topLeft(), ScalePicture(L, dest.width(), dest.height()));
+      }
+    }
+  }
+}
+
+void ImageView::paintEvent(QPaintEvent* e) {
+  using namespace Global_vars;
+  QPainter p(this);
+  if (map.isNull()) {
+    p.fillRect(e->rect(), palette().window());
+    return;
+  }
+  painting_ = true;
+  if (Scale_Changed || Graphics_Changed) clip();
+  const double sf = scale_factor;
+  const int sx = CInt(mXOffset * sf), sy = CInt(mYOffset * sf);
+  // The part of the canvas the composition covers; everything else is white.
+  const QRect shown = QRect(0, 0, MapScaled.width() - sx, MapScaled.height() - sy)
+                          .intersected(rect());
+  const QRegion white = QRegion(e->rect()) - QRegion(shown);
+  for (const QRect& r : white) p.fillRect(r, Qt::white);
+  const QRect part = shown.intersected(e->rect());
+  if (!part.isEmpty()) p.drawImage(part.topLeft(), MapScaled, part.translated(sx, sy));
+  for (auto& f : feedback_) {
+    p.save();
+    f(p);
+    p.restore();
+  }
+  // Every paint ends the progress of the work before it. ("Rendering Image..." with 90 and
+  // 100 would be hidden at once: only the hide is left.)
+  Services::Call(Services::HideProgress);
+  painting_ = false;
+}
+
+void ImageView::AddFeedback(FeedbackItem item) {
+  feedback_.push_back(std::move(item));
+  update();
+}
 void ImageView::ClearFeedback() { feedback_.clear(); }
 
-void ImageView::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.drawImage(0, 0, Global_vars::map);
-  for (auto& f : feedback_) f(p);
-}
+// ---- events --------------------------------------------------------------------------------
+
 void ImageView::enterEvent(QEnterEvent*) { MouseEnter(); }
 void ImageView::leaveEvent(QEvent*) { MouseExit(); }
-void ImageView::mousePressEvent(QMouseEvent* e) { MouseDown(e->position().toPoint().x(), e->position().toPoint().y()); }
+void ImageView::mousePressEvent(QMouseEvent* e) {
+  const QPoint p = e->position().toPoint();
+  MouseDown(p.x(), p.y());
+}
 void ImageView::mouseMoveEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   if (e->buttons() & Qt::LeftButton) MouseDrag(p.x(), p.y());
   else MouseMove(p.x(), p.y());
 }
-void ImageView::mouseReleaseEvent(QMouseEvent* e) { MouseUp(e->position().toPoint().x(), e->position().toPoint().y()); }
-void ImageView::wheelEvent(QWheelEvent* e) {
+void ImageView::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
-  if (MouseWheel(p.x(), p.y(), -e->angleDelta().x() / 40, -e->angleDelta().y() / 40)) e->accept();
+  MouseUp(p.x(), p.y());
+}
+void ImageView::wheelEvent(QWheelEvent* e) {
+  // One notch (120 eighths of a degree) is one step; finer wheels and touchpads add up
+  // until they make a whole step. Turning the wheel away from the user moves the view up.
+  wheelRest_ += e->angleDelta();
+  const int stepsX = wheelRest_.x() / 120, stepsY = wheelRest_.y() / 120;
+  wheelRest_ -= QPoint(stepsX * 120, stepsY * 120);
+  const QPoint p = e->position().toPoint();
+  if (stepsX != 0 || stepsY != 0) MouseWheel(p.x(), p.y(), -stepsX, -stepsY);
+  e->accept();
 }

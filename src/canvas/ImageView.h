@@ -36,6 +36,7 @@ class ImageView : public QWidget {
   using FeedbackItem = std::function<void(class QPainter&)>;
   void AddFeedback(FeedbackItem item);
   void ClearFeedback();
+  bool InPaint() const { return painting_; }  // true while paintEvent runs
 
   // ---- glide range rings (ImageView_rings.cpp) ----
   void DrawRing();
@@ -85,4 +86,12 @@ class ImageView : public QWidget {
 
  private:
   std::vector<FeedbackItem> feedback_;
+  // view and redraw pipeline (ImageView.cpp)
+  bool painting_ = false;
+  QPoint wheelRest_;      // wheel turns not yet worth a whole step
+  QImage overlayScaled_;  // the ring overlay through its mask, resampled for the zoom
+  qint64 overlayKeyQ_ = 0, overlayKeyMask_ = 0;
+  void CompositeOverlay();
+  void RestoreFromBuffer();
+  void Progress(const QString& text, int value);
 };

@@ -57,6 +57,7 @@ class MainWindow : public QMainWindow {
 
   // ---- zoom (MainWindow_zoom.cpp) ----
   void ScaleTo(double scale);
+  static QString ZoomText(double scale);  // "View: 45.7%"
 
   // ---- tools, layers and held keys (MainWindow_tools.cpp) ----
   void SelectPointer();

@@ -1,10 +1,23 @@
 #include "platform/CustomScrollBar.h"
 
 CustomScrollBar::CustomScrollBar(Qt::Orientation o, QWidget* parent) : QScrollBar(o, parent) {
-  setMinimum(0);
+  setRange(0, 100);
+  setValue(0);
+  setSingleStep(10);
+  setPageStep(40);
+  setTracking(true);  // live scrolling
   connect(this, &QScrollBar::valueChanged, this, [this](int v) {
     const int delta = v - last_;
     last_ = v;
-    if (delta != 0) emit ValueChanged(delta);
+    if (!setting_ && delta != 0) emit ValueChanged(delta);
   });
+}
+
+void CustomScrollBar::SetValue(int v) {
+  // Qt reports a change synchronously and only when the value really changes, so a flag
+  // held across the call swallows exactly this call's report.
+  setting_ = true;
+  setValue(v);
+  setting_ = false;
+  last_ = value();
 }

@@ -19,7 +19,9 @@ inline std::function<bool()> TaskSummaryOpen;    // TaskWindow.sum_tri or sis_tr
 inline std::function<void()> RefreshTaskWindow;  // TaskWindow.Refresh(false), never creates it
 // The progress window: ShowProgress sets its message, bar maximum and value, places it
 // over the canvas, shows it and redraws it; SetProgress sets the bar's value and redraws
-// the window without showing it again when it has been hidden.
+// the window without showing it again when it has been hidden. A maximum of -1 keeps the
+// bar's maximum (the canvas's recomposition after a graphics change). None of the progress
+// hooks enters the event loop: a redraw is a synchronous repaint of the progress window.
 inline std::function<void(const QString& text, int value, int maximum)> ShowProgress;
 inline std::function<void(int value)> SetProgress;
 

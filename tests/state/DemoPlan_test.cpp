@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "DocumentFixture.h"
+#include "state/CupFile.h"
 #include "support/ScriptedUi.h"
 
 using namespace Global_vars;
@@ -48,6 +49,12 @@ TEST(DemoPlan, Write) {
     turnpoints.Append({QString::number(++n), QString(), QString::number(Map_X), QString::number(Map_Y),
                        QString::number(f.elevationFt), QString(), QString()});
   }
+  // The waypoints of the region's turnpoint file.
+  QStringList lines;
+  QString why;
+  ASSERT_TRUE(CupFile::ReadLines(QStringLiteral(TOVRIN_FIXTURES "/cup/hllstr22.cup"), &lines, &why)) << why.toStdString();
+  doctext = lines;
+  Import_CUP();
   // The chart lies beside the plan; the reader finds it from the plan's own folder.
   MapFilePath = "Monterey_Bay.jpg";
   DocFileName = "Monterey_Bay_demo";
@@ -66,6 +73,7 @@ TEST(DemoPlan, OpensFromAFreshCopyOfMaps) {
   EXPECT_EQ(MapFilePath, dir.filePath("Monterey_Bay.jpg"));
   EXPECT_EQ(landouts.size(), 15u);
   EXPECT_EQ(turnpoints.RowCount(), 5);
+  EXPECT_EQ(Waypoints.RowCount(), 407);
   LatLong_to_XY(kHollister.lat, kHollister.lon);
   EXPECT_EQ(turnpoints.Cell(0, 2).toInt(), Map_X);
   EXPECT_EQ(turnpoints.Cell(0, 3).toInt(), Map_Y);

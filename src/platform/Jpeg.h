@@ -1,0 +1,21 @@
+#pragma once
+// The picture kit's JPEG writer: one object per export. Set the resolution, the
+// file, the picture and the quality, then Export.
+#include <QImage>
+#include <QString>
+
+class JPEGExporter {
+ public:
+  int HorizontalResolution = 72;
+  int VerticalResolution = 72;
+  int ResolutionUnit = 1;  // JFIF density unit: 0 none (aspect ratio only), 1 dots per inch, 2 per cm
+  QString File;
+  QImage Picture;
+  int Quality = 75;  // 0 to 100
+
+  // Encodes Picture and writes File completely before it returns; true when written.
+  // A failed export leaves an existing file as it was and says why in ErrorMessage.
+  bool Export();
+  int ErrorCode = 0;  // 0 when the last export succeeded
+  QString ErrorMessage;
+};

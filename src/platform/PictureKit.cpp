@@ -1,0 +1,595 @@
+#include "platform/PictureKit.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <jpeglib.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+#endif
+
+namespace {
+
+constexpr qsizetype kBigPicture = qsizetype(4) << 20;  // below this, plain allocation is as fast
+constexpr qsizetype kPageChunk = qsizetype(4) << 20;
+
+bool Is32Bit(QImage::Format f) {
+  return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32_Premultiplied ||
+         f == QImage::Format_ARGB32;
+}
+
+// Maps the pages of [p, p + bytes) on several threads. A fresh big allocation otherwise
+// faults page by page on the one thread that first writes it, which costs more than
+// the write itself. Content is left as it is, so this may run beside a writer.
+void PopulateRange(uchar* p, qsizetype bytes, int threads) {
+#if defined(__linux__)
+  const qsizetype chunks = (bytes + kPageChunk - 1) / kPageChunk;
+  auto work = [=](int t) {
+    for (qsizetype c = t; c < chunks; c += threads) {
+      uchar* b = p + c * kPageChunk;
+      const qsizetype len = std::min(kPageChunk, bytes - c * kPageChunk);
+      // Align down to the page the chunk starts in; madvise wants page-aligned starts.
+      const uintptr_t page = 4096;
+      uintptr_t start = reinterpret_cast<uintptr_t>(b) & ~(page - 1);
+      uintptr_t end = reinterpret_cast<uintptr_t>(b) + uintptr_t(len);
+      if (madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0) return;
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
+  work(0);
+  for (auto& th : pool) th.join();
+#else
+  Q_UNUSED(p);
+  Q_UNUSED(bytes);
+  Q_UNUSED(threads);
+#endif
+}
+
+void FreeBuffer(void* p) { std::free(p); }
+
+uchar* AllocBuffer(qsizetype bytes) {
+  const size_t align = 64;
+  const size_t size = (size_t(bytes) + align - 1) / align * align;
+  return static_cast<uchar*>(std::aligned_alloc(align, size));
+}
+
+int Cores() { return std::max(1, QThread::idealThreadCount()); }
+
+// (x * a + y * b) / 255 on each of the four 8-bit channels, rounded; a + b = 255.
+inline quint32 Interpolate255(quint32 x, quint32 a, quint32 y, quint32 b) {
+  quint32 t = (x & 0xff00ff) * a + (y & 0xff00ff) * b;
+  t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+  t &= 0xff00ff;
+  x = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
+  x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+  x &= 0xff00ff00;
+  return x | t;
+}
+
+// x * a / 255 on each channel, rounded.
+inline quint32 ByteMul(quint32 x, quint32 a) {
+  quint32 t = (x & 0xff00ff) * a;
+  t = (t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8;
+  t &= 0xff00ff;
+  x = ((x >> 8) & 0xff00ff) * a;
+  x = x + ((x >> 8) & 0xff00ff) + 0x800080;
+  x &= 0xff00ff00;
+  return x | t;
+}
+
+QImage GreyMask(const QImage& mask) {
+  return mask.format() == QImage::Format_Grayscale8 ? mask
+                                                    : mask.convertToFormat(QImage::Format_Grayscale8);
+}
+
+QImage Colour32(const QImage& pic) {
+  return Is32Bit(pic.format()) ? pic : pic.convertToFormat(QImage::Format_RGB32);
+}
+
+// True when every one of the n mask bytes is 255 (clear).
+bool AllClear(const uchar* m, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    quint64 v;
+    std::memcpy(&v, m + i, 8);
+    if (v != ~quint64(0)) return false;
+  }
+  for (; i < n; ++i)
+    if (m[i] != 255) return false;
+  return true;
+}
+
+// The index of the first of the mask bytes [i, n) that is not 255 (clear), or n.
+int NextNotClear(const uchar* m, int i, int n) {
+  while (i < n && (reinterpret_cast<uintptr_t>(m + i) & 7) != 0) {
+    if (m[i] != 255) return i;
+    ++i;
+  }
+  for (; i + 8 <= n; i += 8) {
+    quint64 v;
+    std::memcpy(&v, m + i, 8);
+    if (v != ~quint64(0)) break;
+  }
+  for (; i < n; ++i)
+    if (m[i] != 255) return i;
+  return n;
+}
+
+// Shrinks the rectangle src of a picture seen through its mask to w x h premultiplied
+// pixels, each the average of the source area it covers (partly covered source pixels
+// count by the part covered). Reads each source pixel about once and keeps no
+// full-size intermediate; clear rows and pixels cost next to nothing.
+QImage MaskedAreaDownscale(const QImage& colours, const QImage& grey, const QRect& src, int w, int h) {
+  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) return {};
+  const int sw = src.width(), sh = src.height();
+  const double fx = double(sw) / w, fy = double(sh) / h;
+  struct Span {
+    int first, last;
+    float wFirst, wLast;
+  };
+  std::vector<Span> spans(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) {
+    const double a = x * fx, b = std::min<double>(sw, (x + 1) * fx);
+    Span sp;
+    sp.first = std::min(sw - 1, int(a));
+    sp.last = std::max(sp.first, std::min(sw - 1, int(std::ceil(b)) - 1));
+    if (sp.first == sp.last) {
+      sp.wFirst = float(b - a);
+      sp.wLast = 0.f;
+    } else {
+      sp.wFirst = float(sp.first + 1 - a);
+      sp.wLast = float(b - sp.last);
+    }
+    spans[size_t(x)] = sp;
+  }
+  const float perArea = float(1.0 / (fx * fy));
+  const float perArea255 = perArea / 255.f;
+  const QImage* c = &colours;
+  const QImage* g = &grey;
+  QImage* o = &out;
+  const Span* sp = spans.data();
+  PictureKit::ParallelFor(h, 8, [=](int y0, int y1) {
+    std::vector<float> acc(size_t(w) * 4);  // zero except at the touched pixels of a row
+    std::vector<int> touched;
+    touched.reserve(size_t(w));
+    for (int y = y0; y < y1; ++y) {
+      touched.clear();
+      const double a = y * fy, b = std::min<double>(sh, (y + 1) * fy);
+      const int r0 = std::min(sh - 1, int(a));
+      const int r1 = std::max(r0, std::min(sh - 1, int(std::ceil(b)) - 1));
+      bool any = false;
+      for (int r = r0; r <= r1; ++r) {
+        const float wy = r0 == r1 ? float(b - a) : r == r0 ? float(r0 + 1 - a) : r == r1 ? float(b - r1) : 1.f;
+        const uchar* m = g->constScanLine(src.y() + r) + src.x();
+        if (AllClear(m, sw)) continue;
+        any = true;
+        const quint32* px = reinterpret_cast<const quint32*>(c->constScanLine(src.y() + r)) + src.x();
+        // Jump from one covered pixel to the next; the dest pixels of clear runs stay 0.
+        int x = 0, i = 0;
+        while (x < w) {
+          i = NextNotClear(m, std::max(i, sp[x].first), sw);
+          if (i >= sw) break;
+          int xi = std::min(w - 1, int(i / fx));
+          while (xi > 0 && sp[xi - 1].last >= i) --xi;
+          while (xi < w - 1 && sp[xi].last < i) ++xi;
+          x = std::max(x, xi);
+          const Span& s = sp[x];
+          float sa = 0, sr = 0, sg = 0, sb = 0;
+          for (int k = s.first; k <= s.last; ++k) {
+            const int alpha = 255 - m[k];
+            if (alpha == 0) continue;
+            const float f = (k == s.first ? s.wFirst : k == s.last ? s.wLast : 1.f) * float(alpha);
+            const quint32 p = px[k];
+            sa += f;
+            sr += f * float((p >> 16) & 0xff);
+            sg += f * float((p >> 8) & 0xff);
+            sb += f * float(p & 0xff);
+          }
+          if (sa == 0) {
+            ++x;
+            continue;
+          }
+          float* acc4 = acc.data() + size_t(x) * 4;
+          if (acc4[0] == 0) touched.push_back(x);
+          acc4[0] += wy * sa;
+          acc4[1] += wy * sr;
+          acc4[2] += wy * sg;
+          acc4[3] += wy * sb;
+          ++x;
+        }
+      }
+      quint32* d = reinterpret_cast<quint32*>(o->scanLine(y));
+      std::memset(d, 0, size_t(w) * 4);
+      if (!any) continue;
+      for (int x : touched) {
+        float* acc4 = acc.data() + size_t(x) * 4;
+        const int al = std::min(255, int(acc4[0] * perArea + 0.5f));
+        const int r = std::min(al, int(acc4[1] * perArea255 + 0.5f));
+        const int gg = std::min(al, int(acc4[2] * perArea255 + 0.5f));
+        const int bb = std::min(al, int(acc4[3] * perArea255 + 0.5f));
+        d[x] = (quint32(al) << 24) | (quint32(r) << 16) | (quint32(gg) << 8) | quint32(bb);
+        acc4[0] = acc4[1] = acc4[2] = acc4[3] = 0.f;
+      }
+    }
+  });
+  return out;
+}
+
+// ---- JPEG decoding -------------------------------------------------------------
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+void JpegSilent(j_common_ptr, int) {}
+
+struct JpegResult {
+  uchar* buffer = nullptr;
+  int width = 0, height = 0;
+  int densityUnit = 0, xDensity = 0, yDensity = 0;
+  bool notJpegColour = false;  // CMYK and the like: left to Qt
+  char message[JMSG_LENGTH_MAX] = {};
+};
+
+// Decodes straight into a 32-bit buffer. Only trivially destructible state lives in
+// this frame (the populate thread is held by pointer), because libjpeg reports errors
+// by jumping back to the one landing point here.
+void DecodeJpeg(std::FILE* file, JpegResult* out) {
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = JpegErrorExit;
+  err.mgr.emit_message = JpegSilent;
+  err.message[0] = 0;
+  uchar* volatile buffer = nullptr;
+  std::thread* volatile populate = nullptr;
+  if (setjmp(err.jump)) {
+    if (populate) {
+      populate->join();
+      delete populate;
+    }
+    std::free(buffer);
+    out->buffer = nullptr;
+    std::memcpy(out->message, err.message, sizeof(err.message));
+    jpeg_destroy_decompress(&cinfo);
+    return;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_stdio_src(&cinfo, file);
+  jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK) {
+    out->notJpegColour = true;
+    jpeg_destroy_decompress(&cinfo);
+    return;
+  }
+  cinfo.out_color_space = JCS_EXT_BGRA;  // the byte order of QImage::Format_RGB32, alpha 0xFF
+  jpeg_start_decompress(&cinfo);
+  const qsizetype bpl = qsizetype(cinfo.output_width) * 4;
+  const qsizetype bytes = bpl * qsizetype(cinfo.output_height);
+  if (cinfo.output_width <= 0x7fff'ffffu / 4 && bytes > 0) buffer = AllocBuffer(bytes);
+  if (!buffer) {
+    std::snprintf(out->message, sizeof(out->message), "not enough memory for %u x %u pixels",
+                  cinfo.output_width, cinfo.output_height);
+    jpeg_destroy_decompress(&cinfo);
+    return;
+  }
+  // Map the pages on other cores while this one decodes from the top.
+  if (bytes >= kBigPicture) {
+    uchar* b = buffer;
+    populate = new std::thread([b, bytes] { PopulateRange(b, bytes, std::max(1, Cores() - 1)); });
+  }
+  JSAMPROW rows[16];
+  while (cinfo.output_scanline < cinfo.output_height) {
+    int n = 0;
+    const JDIMENSION first = cinfo.output_scanline;
+    for (; n < 16 && first + JDIMENSION(n) < cinfo.output_height; ++n)
+      rows[n] = buffer + qsizetype(first + JDIMENSION(n)) * bpl;
+    jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n));
+  }
+  jpeg_finish_decompress(&cinfo);
+  if (populate) {
+    populate->join();
+    delete populate;
+    populate = nullptr;
+  }
+  out->buffer = buffer;
+  out->width = int(cinfo.output_width);
+  out->height = int(cinfo.output_height);
+  if (cinfo.saw_JFIF_marker) {
+    out->densityUnit = cinfo.density_unit;
+    out->xDensity = cinfo.X_density;
+    out->yDensity = cinfo.Y_density;
+  }
+  jpeg_destroy_decompress(&cinfo);
+}
+
+bool LooksLikeJpeg(std::FILE* f) {
+  unsigned char head[3] = {};
+  const size_t n = std::fread(head, 1, 3, f);
+  std::rewind(f);
+  return n == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
+QImage LoadWithQt(const QString& path, QString* error) {
+  QImageReader reader(path);
+  QImage img = reader.read();
+  if (img.isNull()) {
+    if (error) *error = reader.errorString();
+    return {};
+  }
+  if (img.format() != QImage::Format_RGB32) img.convertTo(QImage::Format_RGB32);
+  return img;
+}
+
+}  // namespace
+
+QImage LoadPicture(const QString& path, QString* error) {
+  if (error) error->clear();
+  std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
+  if (!f) {
+    if (error) *error = QStringLiteral("cannot open the file");
+    return {};
+  }
+  if (!LooksLikeJpeg(f)) {
+    std::fclose(f);
+    return LoadWithQt(path, error);
+  }
+  JpegResult r;
+  DecodeJpeg(f, &r);
+  std::fclose(f);
+  if (r.notJpegColour) return LoadWithQt(path, error);
+  if (!r.buffer) {
+    if (error) *error = QString::fromLocal8Bit(r.message);
+    return {};
+  }
+  QImage img(r.buffer, r.width, r.height, qsizetype(r.width) * 4, QImage::Format_RGB32, FreeBuffer,
+             r.buffer);
+  if (r.xDensity > 0 && r.yDensity > 0 && (r.densityUnit == 1 || r.densityUnit == 2)) {
+    const double perMetre = r.densityUnit == 1 ? 100.0 / 2.54 : 100.0;
+    img.setDotsPerMeterX(qRound(r.xDensity * perMetre));
+    img.setDotsPerMeterY(qRound(r.yDensity * perMetre));
+  }
+  return img;
+}
+
+QImage ScalePicture(const QImage& pic, int w, int h, bool fast) {
+  if (pic.isNull() || w <= 0 || h <= 0) return {};
+  if (pic.width() == w && pic.height() == h) return pic;
+  QImage out = pic.scaled(w, h, Qt::IgnoreAspectRatio,
+                          fast ? Qt::FastTransformation : Qt::SmoothTransformation);
+  if (out.size() != QSize(w, h)) {
+    // Never expected from Qt; keeps the exact-size promise all the same.
+    QImage exact(w, h, pic.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                              : QImage::Format_RGB32);
+    exact.fill(Qt::transparent);
+    QPainter p(&exact);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, !fast);
+    p.drawImage(QRect(0, 0, w, h), pic);
+    p.end();
+    out = exact;
+  }
+  if (!pic.hasAlphaChannel() && out.format() != QImage::Format_RGB32 && Is32Bit(pic.format()))
+    out.convertTo(QImage::Format_RGB32);
+  return out;
+}
+
+namespace PictureKit {
+
+void ParallelFor(int n, int minPerSlice, const std::function<void(int, int)>& fn) {
+  if (n <= 0) return;
+  const int slices = std::min(Cores(), std::max(1, n / std::max(1, minPerSlice)));
+  if (slices <= 1) {
+    fn(0, n);
+    return;
+  }
+  QSemaphore done;
+  int started = 0;
+  auto* pool = QThreadPool::globalInstance();
+  for (int s = 1; s < slices; ++s) {
+    const int b = int(qint64(n) * s / slices);
+    const int e = int(qint64(n) * (s + 1) / slices);
+    if (pool->tryStart([&fn, &done, b, e] {
+          fn(b, e);
+          done.release();
+        }))
+      ++started;
+    else
+      fn(b, e);  // the pool is busy: do the slice here
+  }
+  fn(0, int(qint64(n) / slices));
+  done.acquire(started);
+}
+
+QImage NewPicture(int w, int h, QImage::Format format) {
+  if (w <= 0 || h <= 0) return {};
+  QImage probe(1, 1, format);
+  const int depth = probe.depth();
+  const qsizetype bpl = ((qsizetype(w) * depth + 31) / 32) * 4;
+  const qsizetype bytes = bpl * h;
+  if (bytes < kBigPicture || depth < 8 || format == QImage::Format_Indexed8)
+    return QImage(w, h, format);
+  uchar* buffer = AllocBuffer(bytes);
+  if (!buffer) return {};
+  PopulateRange(buffer, bytes, Cores());
+  return QImage(buffer, w, h, bpl, format, FreeBuffer, buffer);
+}
+
+void ReleaseLater(QImage& img) {
+  if (img.isNull() || !img.isDetached() || img.sizeInBytes() < kBigPicture) {
+    img = QImage();
+    return;
+  }
+  auto* held = new QImage(std::move(img));
+  img = QImage();
+  QThreadPool::globalInstance()->start([held] { delete held; });
+}
+
+void CopyPicture(QImage& dest, const QImage& src) {
+  if (src.isNull()) {
+    dest = QImage();
+    return;
+  }
+  const bool reuse = dest.size() == src.size() && dest.format() == src.format() &&
+                     dest.bytesPerLine() == src.bytesPerLine() && dest.isDetached() &&
+                     dest.constBits() != src.constBits();
+  if (!reuse) {
+    if (src.format() == QImage::Format_Indexed8 || src.depth() < 8) {
+      dest = src.copy();
+      return;
+    }
+    ReleaseLater(dest);
+    dest = NewPicture(src.width(), src.height(), src.format());
+    if (dest.isNull()) return;
+    if (dest.bytesPerLine() != src.bytesPerLine()) {  // plain allocation with other padding
+      dest = src.copy();
+      return;
+    }
+  }
+  dest.setDotsPerMeterX(src.dotsPerMeterX());
+  dest.setDotsPerMeterY(src.dotsPerMeterY());
+  const qsizetype bpl = src.bytesPerLine();
+  const uchar* from = src.constBits();
+  uchar* to = dest.bits();
+  ParallelFor(src.height(), 64, [=](int y0, int y1) {
+    std::memcpy(to + qsizetype(y0) * bpl, from + qsizetype(y0) * bpl, size_t(y1 - y0) * size_t(bpl));
+  });
+}
+
+QImage MaskedToPremultiplied(const QImage& pic, const QImage& mask, const QRect& source, int w,
+                             int h) {
+  if (pic.isNull() || mask.isNull() || pic.size() != mask.size() || w <= 0 || h <= 0) return {};
+  const QRect src = source.intersected(pic.rect());
+  if (src.isEmpty()) return {};
+  // Source rectangles that reach past pic keep their scale: the cut part is dropped.
+  if (src != source) {
+    const double fx = double(w) / source.width(), fy = double(h) / source.height();
+    w = std::max(1, int(src.width() * fx));
+    h = std::max(1, int(src.height() * fy));
+  }
+  const QImage colours = Colour32(pic);
+  const QImage grey = GreyMask(mask);
+  if (w <= src.width() && h <= src.height() && QSize(w, h) != src.size())
+    return MaskedAreaDownscale(colours, grey, src, w, h);
+  QImage out(src.width(), src.height(), QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) return {};
+  const int x0 = src.x(), y0 = src.y(), sw = src.width();
+  const QImage* c = &colours;
+  const QImage* g = &grey;
+  QImage* o = &out;
+  ParallelFor(src.height(), 256, [=](int r0, int r1) {
+    for (int r = r0; r < r1; ++r) {
+      const quint32* s = reinterpret_cast<const quint32*>(c->constScanLine(y0 + r)) + x0;
+      const uchar* m = g->constScanLine(y0 + r) + x0;
+      quint32* d = reinterpret_cast<quint32*>(o->scanLine(r));
+      for (int x = 0; x < sw; ++x) {
+        const quint32 a = 255u - m[x];
+        d[x] = a == 0 ? 0u : ByteMul(s[x] | 0xff000000u, a);
+      }
+    }
+  });
+  return ScalePicture(out, w, h);
+}
+
+void BlendPremultiplied(QImage& dest, const QImage& src, int x, int y) {
+  if (dest.isNull() || src.isNull()) return;
+  const QRect target = QRect(x, y, src.width(), src.height()).intersected(dest.rect());
+  if (target.isEmpty()) return;
+  const QImage s32 = src.format() == QImage::Format_ARGB32_Premultiplied
+                         ? src
+                         : src.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage::Format original = dest.format();
+  const bool direct = original == QImage::Format_RGB32 || original == QImage::Format_ARGB32_Premultiplied;
+  if (!direct) dest.convertTo(QImage::Format_ARGB32_Premultiplied);
+  const int sx0 = target.x() - x, sy0 = target.y() - y, tw = target.width();
+  const int tx = target.x(), ty = target.y();
+  const QImage* sp = &s32;
+  uchar* base = dest.bits();
+  const qsizetype bpl = dest.bytesPerLine();
+  ParallelFor(target.height(), 256, [=](int r0, int r1) {
+    for (int r = r0; r < r1; ++r) {
+      const quint32* s = reinterpret_cast<const quint32*>(sp->constScanLine(sy0 + r)) + sx0;
+      quint32* d = reinterpret_cast<quint32*>(base + qsizetype(ty + r) * bpl) + tx;
+      for (int i = 0; i < tw; ++i) {
+        const quint32 a = s[i] >> 24;
+        if (a == 0) continue;
+        d[i] = a == 255 ? s[i] : s[i] + ByteMul(d[i], 255u - a);
+      }
+    }
+  });
+  if (!direct) dest.convertTo(original);
+}
+
+}  // namespace PictureKit
+
+bool DrawPictureMask(QImage& dest, const QImage& pic, const QImage& mask, int sx, int sy, int sw,
+                     int sh, int dx, int dy, int dw, int dh) {
+  if (dest.isNull() || pic.isNull() || mask.isNull() || pic.size() != mask.size()) return false;
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return false;
+  const QRect source(sx, sy, sw, sh);
+  if (!source.intersects(pic.rect())) return false;
+  if (sw != dw || sh != dh) {
+    const QImage over = PictureKit::MaskedToPremultiplied(pic, mask, source, dw, dh);
+    if (over.isNull()) return false;
+    const QRect kept = source.intersected(pic.rect());
+    const int ox = dx + int(double(kept.x() - sx) * dw / sw);
+    const int oy = dy + int(double(kept.y() - sy) * dh / sh);
+    PictureKit::BlendPremultiplied(dest, over, ox, oy);
+    return true;
+  }
+  // Same size: blend straight from the picture and its mask, row by row.
+  const QRect kept = source.intersected(pic.rect());
+  const QRect target =
+      QRect(dx + kept.x() - sx, dy + kept.y() - sy, kept.width(), kept.height()).intersected(dest.rect());
+  if (target.isEmpty()) return true;
+  const QImage colours = Colour32(pic);
+  const QImage grey = GreyMask(mask);
+  const QImage::Format original = dest.format();
+  const bool direct = original == QImage::Format_RGB32 || original == QImage::Format_ARGB32_Premultiplied;
+  if (!direct) dest.convertTo(QImage::Format_ARGB32_Premultiplied);
+  const int px0 = target.x() - dx + sx, py0 = target.y() - dy + sy;
+  const int tx = target.x(), ty = target.y(), tw = target.width();
+  const QImage* c = &colours;
+  const QImage* g = &grey;
+  uchar* base = dest.bits();
+  const qsizetype bpl = dest.bytesPerLine();
+  PictureKit::ParallelFor(target.height(), 256, [=](int r0, int r1) {
+    for (int r = r0; r < r1; ++r) {
+      const quint32* s = reinterpret_cast<const quint32*>(c->constScanLine(py0 + r)) + px0;
+      const uchar* m = g->constScanLine(py0 + r) + px0;
+      quint32* d = reinterpret_cast<quint32*>(base + qsizetype(ty + r) * bpl) + tx;
+      for (int i = 0; i < tw; ++i) {
+        const quint32 k = m[i];
+        if (k == 255) continue;
+        const quint32 p = s[i] | 0xff000000u;
+        d[i] = k == 0 ? p : Interpolate255(p, 255u - k, d[i], k);
+      }
+    }
+  });
+  if (!direct) dest.convertTo(original);
+  return true;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Picture kit: loading, scaling and masked drawing of pictures as large as a whole
+// sectional chart. Every operation works on whole rows or whole pictures and spreads
+// big jobs over the processor's cores; none touches pixels one call at a time.
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+// Reads a picture file into a 32-bit picture (QImage::Format_RGB32). JPEG files are
+// decoded straight into the picture's memory; other files go through Qt's readers.
+// Returns a null picture when the file cannot be read, with the reason in *error.
+QImage LoadPicture(const QString& path, QString* error = nullptr);
+
+// A copy of the picture resampled to exactly w x h pixels (null when either is 0 or
+// less). Smooth: each target pixel averages the source area it covers (Qt's smooth,
+// multithreaded scaling); fast picks the nearest pixel instead. The same size gives the
+// picture itself, shared.
+QImage ScalePicture(const QImage& pic, int w, int h, bool fast = false);
+
+// Draws the source rectangle (sx, sy, sw, sh) of pic, resampled to dw x dh, into dest
+// at (dx, dy) through the grey-level mask, which has the size of pic: where the mask
+// is 0 (black) the picture's pixel replaces dest's, where it is 255 (white) dest stays,
+// grey levels blend in proportion. Parts outside dest are cut off. Returns false and
+// draws nothing when either picture is null, their sizes differ or a rectangle is
+// empty. dest must be a 32-bit picture.
+bool DrawPictureMask(QImage& dest, const QImage& pic, const QImage& mask, int sx, int sy, int sw,
+                     int sh, int dx, int dy, int dw, int dh);
+
+namespace PictureKit {
+
+// A new picture whose memory is already mapped, page by page on several cores, so that
+// filling it runs at copying speed. Its content is undefined.
+QImage NewPicture(int w, int h, QImage::Format format = QImage::Format_RGB32);
+
+// Empties img at once and gives its memory back on another thread when img held the
+// only reference to a big picture: unmapping hundreds of megabytes takes tens of
+// milliseconds that the caller need not wait for.
+void ReleaseLater(QImage& img);
+
+// Makes dest an unshared copy of src, reusing dest's memory when it has src's size and
+// format and nothing else shares it. Copies on several cores.
+void CopyPicture(QImage& dest, const QImage& src);
+
+// The source rectangle of pic as a premultiplied ARGB picture whose opacity is
+// 255 - mask (the mask's grey level), resampled to w x h. Null on the same faults as
+// DrawPictureMask.
+QImage MaskedToPremultiplied(const QImage& pic, const QImage& mask, const QRect& source, int w,
+                             int h);
+
+// Draws a premultiplied ARGB picture at its natural size into the 32-bit picture dest
+// at (x, y), over what is there (source over), cut off at dest's edges.
+void BlendPremultiplied(QImage& dest, const QImage& src, int x, int y);
+
+// Runs fn(begin, end) over [0, n) in slices on the shared thread pool and this thread;
+// small jobs (below minPerSlice items a slice) run here alone.
+void ParallelFor(int n, int minPerSlice, const std::function<void(int, int)>& fn);
+
+}  // namespace PictureKit

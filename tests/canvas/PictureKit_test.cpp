@@ -1,0 +1,289 @@
+// The picture kit: loading, exact-size resampling, masked drawing and buffer reuse.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/PictureKit.h"
+
+namespace {
+
+QImage Solid(int w, int h, QRgb c, QImage::Format f = QImage::Format_RGB32) {
+  QImage img(w, h, f);
+  img.fill(c);
+  return img;
+}
+
+QImage Grey(int w, int h, int level) {
+  QImage img(w, h, QImage::Format_Grayscale8);
+  img.fill(level);
+  return img;
+}
+
+// A picture with smooth colour changes and fine noise, as a scanned chart has.
+QImage Photo(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  unsigned seed = 7;
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const int n = int((seed >> 16) & 31) - 16;
+      row[x] = qRgb(std::clamp(x * 255 / w + n, 0, 255), std::clamp(y * 255 / h + n, 0, 255),
+                    std::clamp(128 + n, 0, 255));
+    }
+  }
+  return img;
+}
+
+}  // namespace
+
+TEST(ScalePicture, GivesExactlyTheAskedSize) {
+  const QImage src = Photo(301, 199);
+  for (QSize s : {QSize(150, 99), QSize(45, 29), QSize(1, 1), QSize(602, 398), QSize(300, 200)}) {
+    const QImage out = ScalePicture(src, s.width(), s.height());
+    EXPECT_EQ(out.size(), s);
+    EXPECT_EQ(out.format(), QImage::Format_RGB32);
+    EXPECT_EQ(ScalePicture(src, s.width(), s.height(), true).size(), s);
+  }
+  EXPECT_TRUE(ScalePicture(src, 0, 10).isNull());
+  EXPECT_TRUE(ScalePicture(src, 10, -1).isNull());
+  EXPECT_TRUE(ScalePicture(QImage(), 10, 10).isNull());
+  // The same size is the picture itself, shared rather than copied.
+  EXPECT_EQ(ScalePicture(src, 301, 199).constBits(), src.constBits());
+}
+
+TEST(ScalePicture, SmoothAveragesTheAreaEachPixelCovers) {
+  // Fine black and white stripes: a smooth half-size picture is grey, not striped.
+  QImage stripes(200, 100, QImage::Format_RGB32);
+  for (int x = 0; x < 200; ++x)
+    for (int y = 0; y < 100; ++y) stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  const QImage half = ScalePicture(stripes, 100, 50);
+  for (QPoint p : {QPoint(10, 10), QPoint(51, 25), QPoint(90, 40)})
+    EXPECT_NEAR(qRed(half.pixel(p)), 128, 2) << p.x();
+}
+
+TEST(DrawPictureMask, BlackOpaqueWhiteClearGreyInProportion) {
+  QImage dest = Solid(10, 3, qRgb(0, 0, 200));
+  const QImage pic = Solid(10, 3, qRgb(100, 250, 0));
+  QImage mask(10, 3, QImage::Format_Grayscale8);
+  const int levels[10] = {0, 255, 128, 1, 254, 64, 192, 0, 255, 100};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 10; ++x) mask.scanLine(y)[x] = uchar(levels[x]);
+  ASSERT_TRUE(DrawPictureMask(dest, pic, mask, 0, 0, 10, 3, 0, 0, 10, 3));
+  for (int x = 0; x < 10; ++x) {
+    const int m = levels[x];
+    const auto mix = [m](int p, int d) { return (p * (255 - m) + d * m + 127) / 255; };
+    EXPECT_NEAR(qRed(dest.pixel(x, 1)), mix(100, 0), 1) << m;
+    EXPECT_NEAR(qGreen(dest.pixel(x, 1)), mix(250, 0), 1) << m;
+    EXPECT_NEAR(qBlue(dest.pixel(x, 1)), mix(0, 200), 1) << m;
+    EXPECT_EQ(qAlpha(dest.pixel(x, 1)), 255);
+  }
+  EXPECT_EQ(dest.pixel(0, 0), qRgb(100, 250, 0));
+  EXPECT_EQ(dest.pixel(1, 0), qRgb(0, 0, 200));
+}
+
+TEST(DrawPictureMask, CutsOffAtTheDestinationsEdgesAndDrawsTheSourceRectangle) {
+  QImage dest = Solid(20, 20, qRgb(255, 255, 255));
+  QImage pic(10, 10, QImage::Format_RGB32);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) pic.setPixel(x, y, qRgb(x * 20, y * 20, 0));
+  ASSERT_TRUE(DrawPictureMask(dest, pic, Grey(10, 10, 0), 2, 3, 5, 5, -1, 17, 5, 5));
+  EXPECT_EQ(dest.pixel(0, 17), pic.pixel(3, 3));  // column -1 is cut off
+  EXPECT_EQ(dest.pixel(3, 19), pic.pixel(6, 5));
+  EXPECT_EQ(dest.pixel(4, 17), qRgb(255, 255, 255));
+  EXPECT_EQ(dest.pixel(0, 16), qRgb(255, 255, 255));
+  // Wholly outside: nothing drawn, no fault.
+  EXPECT_TRUE(DrawPictureMask(dest, pic, Grey(10, 10, 0), 0, 0, 10, 10, 40, 40, 10, 10));
+}
+
+TEST(DrawPictureMask, ResamplesIntoTheDestinationRectangle) {
+  QImage dest = Solid(100, 100, qRgb(255, 255, 255));
+  ASSERT_TRUE(DrawPictureMask(dest, Solid(40, 20, qRgb(0, 0, 255)), Grey(40, 20, 0), 0, 0, 40, 20,
+                              10, 30, 20, 10));
+  EXPECT_EQ(dest.pixel(10, 30), qRgb(0, 0, 255));
+  EXPECT_EQ(dest.pixel(29, 39), qRgb(0, 0, 255));
+  EXPECT_EQ(dest.pixel(30, 35), qRgb(255, 255, 255));
+  EXPECT_EQ(dest.pixel(20, 40), qRgb(255, 255, 255));
+  EXPECT_EQ(dest.pixel(9, 35), qRgb(255, 255, 255));
+}
+
+TEST(DrawPictureMask, RefusesAMaskOfAnotherSizeOrAnEmptyRectangle) {
+  QImage dest = Solid(50, 50, qRgb(1, 2, 3));
+  const QImage before = dest.copy();
+  EXPECT_FALSE(DrawPictureMask(dest, Solid(20, 20, 0), Grey(200, 100, 0), 0, 0, 20, 20, 0, 0, 20, 20));
+  EXPECT_FALSE(DrawPictureMask(dest, Solid(20, 20, 0), QImage(), 0, 0, 20, 20, 0, 0, 20, 20));
+  EXPECT_FALSE(DrawPictureMask(dest, Solid(20, 20, 0), Grey(20, 20, 0), 0, 0, 0, 20, 0, 0, 20, 20));
+  EXPECT_FALSE(DrawPictureMask(dest, Solid(20, 20, 0), Grey(20, 20, 0), 0, 0, 20, 20, 0, 0, 20, 0));
+  EXPECT_EQ(dest, before);
+}
+
+TEST(DrawPictureMask, KeepsTheDestinationsFormat) {
+  for (QImage::Format f : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888}) {
+    QImage dest = Solid(8, 8, qRgb(255, 255, 255), f);
+    ASSERT_TRUE(DrawPictureMask(dest, Solid(4, 4, qRgb(255, 0, 0)), Grey(4, 4, 0), 0, 0, 4, 4, 2, 2, 4, 4));
+    EXPECT_EQ(dest.format(), f);
+    EXPECT_EQ(dest.pixel(3, 3), qRgb(255, 0, 0));
+    EXPECT_EQ(dest.pixel(1, 1), qRgb(255, 255, 255));
+  }
+}
+
+TEST(CopyPicture, ReusesTheSameMemoryForTheSameSize) {
+  const QImage a = Photo(300, 200);
+  QImage dest;
+  PictureKit::CopyPicture(dest, a);
+  EXPECT_EQ(dest, a);
+  EXPECT_NE(dest.constBits(), a.constBits());
+  const uchar* memory = dest.constBits();
+  const QImage b = Solid(300, 200, qRgb(9, 9, 9));
+  PictureKit::CopyPicture(dest, b);
+  EXPECT_EQ(dest.constBits(), memory);
+  EXPECT_EQ(dest, b);
+  // Shared with someone else: a copy of its own, the other holder keeps its pixels.
+  QImage other = dest;
+  PictureKit::CopyPicture(dest, a);
+  EXPECT_EQ(dest, a);
+  EXPECT_EQ(other, b);
+  // Big pictures come from the pre-mapped allocation and copy on several cores.
+  const QImage big = Photo(2100, 1300);
+  QImage bigCopy;
+  PictureKit::CopyPicture(bigCopy, big);
+  EXPECT_EQ(bigCopy, big);
+  QImage bigOther = Solid(2100, 1300, 0);
+  const uchar* bigMemory = bigOther.constBits();
+  PictureKit::CopyPicture(bigOther, big);
+  EXPECT_EQ(bigOther.constBits(), bigMemory);
+  EXPECT_EQ(bigOther, big);
+}
+
+TEST(LoadPicture, ReadsAJpegAsQtDoesWithItsResolution) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("chart.jpg");
+  QImage src = Photo(640, 480);
+  src.setDotsPerMeterX(11811);  // 300 dpi
+  src.setDotsPerMeterY(11811);
+  QImageWriter w(path);
+  w.setQuality(90);
+  ASSERT_TRUE(w.write(src));
+  QString error;
+  const QImage ours = LoadPicture(path, &error);
+  ASSERT_FALSE(ours.isNull()) << error.toStdString();
+  EXPECT_EQ(ours.format(), QImage::Format_RGB32);
+  EXPECT_EQ(ours.size(), QSize(640, 480));
+  EXPECT_EQ(qRound(ours.dotsPerMeterX() * 0.0254), 300);
+  QImage qt(path);
+  qt = qt.convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(ours, qt) << "the same decoder, the same pixels";
+}
+
+TEST(LoadPicture, LargeAndGreyJpegsAndOtherFormats) {
+  QTemporaryDir dir;
+  // Large enough for the parallel page mapping.
+  const QString big = dir.filePath("big.jpg");
+  ASSERT_TRUE(Photo(2500, 1700).save(big, "JPEG", 85));
+  const QImage b = LoadPicture(big);
+  ASSERT_EQ(b.size(), QSize(2500, 1700));
+  EXPECT_EQ(b, QImage(big).convertToFormat(QImage::Format_RGB32));
+
+  const QString grey = dir.filePath("grey.jpg");
+  ASSERT_TRUE(Photo(64, 48).convertToFormat(QImage::Format_Grayscale8).save(grey, "JPEG"));
+  const QImage g = LoadPicture(grey);
+  ASSERT_EQ(g.format(), QImage::Format_RGB32);
+  EXPECT_EQ(qRed(g.pixel(5, 5)), qGreen(g.pixel(5, 5)));
+  EXPECT_EQ(qAlpha(g.pixel(5, 5)), 255);
+
+  const QString png = dir.filePath("chart.png");
+  ASSERT_TRUE(Photo(30, 20).save(png, "PNG"));
+  const QImage p = LoadPicture(png);
+  EXPECT_EQ(p.format(), QImage::Format_RGB32);
+  EXPECT_EQ(p, Photo(30, 20));
+}
+
+TEST(LoadPicture, BadFilesGiveANullPictureAndAReason) {
+  QTemporaryDir dir;
+  QString error;
+  EXPECT_TRUE(LoadPicture(dir.filePath("missing.jpg"), &error).isNull());
+  EXPECT_FALSE(error.isEmpty());
+
+  // A JPEG signature followed by rubbish.
+  const QString junk = dir.filePath("junk.jpg");
+  {
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray bytes("\xFF\xD8\xFF\xE0", 4);
+    for (int i = 0; i < 5000; ++i) bytes.append(char(i * 37));
+    f.write(bytes);
+  }
+  error.clear();
+  EXPECT_TRUE(LoadPicture(junk, &error).isNull());
+  EXPECT_FALSE(error.isEmpty());
+
+  // A cut-off JPEG still gives a picture of its full size, as Qt's reader does.
+  const QString whole = dir.filePath("whole.jpg");
+  ASSERT_TRUE(Photo(400, 300).save(whole, "JPEG", 90));
+  QFile in(whole);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray data = in.readAll();
+  const QString cut = dir.filePath("cut.jpg");
+  QFile out(cut);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(data.left(data.size() / 2));
+  out.close();
+  EXPECT_EQ(LoadPicture(cut).size(), QSize(400, 300));
+
+  const QString text = dir.filePath("notes.jpg");
+  QFile t(text);
+  ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+  t.write("not a picture");
+  t.close();
+  EXPECT_TRUE(LoadPicture(text, &error).isNull());
+}
+
+TEST(MaskedToPremultiplied, ShrinksByAveragingTheAreaThroughTheMask) {
+  // A mostly clear mask with scattered marks, as a ring overlay has.
+  const int sw = 97, sh = 61;
+  QImage pic(sw, sh, QImage::Format_RGB32);
+  QImage mask(sw, sh, QImage::Format_Grayscale8);
+  unsigned seed = 3;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      pic.setPixel(x, y, qRgb(next() & 255, next() & 255, next() & 255));
+      const unsigned r = next() % 10;
+      mask.scanLine(y)[x] = uchar(r < 6 ? 255 : r < 8 ? 0 : next() & 255);
+    }
+  for (QSize size : {QSize(40, 25), QSize(13, 9), QSize(96, 60), QSize(1, 1), QSize(48, 61)}) {
+    const QImage out = PictureKit::MaskedToPremultiplied(pic, mask, pic.rect(), size.width(), size.height());
+    ASSERT_EQ(out.size(), size);
+    ASSERT_EQ(out.format(), QImage::Format_ARGB32_Premultiplied);
+    const double fx = double(sw) / size.width(), fy = double(sh) / size.height();
+    int worst = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        double acc[4] = {0, 0, 0, 0};
+        for (int sy = int(y * fy); sy < std::min(sh, int(std::ceil((y + 1) * fy))); ++sy)
+          for (int sx = int(x * fx); sx < std::min(sw, int(std::ceil((x + 1) * fx))); ++sx) {
+            const double cover = (std::min<double>(sx + 1, (x + 1) * fx) - std::max<double>(sx, x * fx)) *
+                                 (std::min<double>(sy + 1, (y + 1) * fy) - std::max<double>(sy, y * fy));
+            const double a = (255 - mask.constScanLine(sy)[sx]) / 255.0;
+            const QRgb p = pic.pixel(sx, sy);
+            acc[0] += cover * a * 255;
+            acc[1] += cover * a * qRed(p);
+            acc[2] += cover * a * qGreen(p);
+            acc[3] += cover * a * qBlue(p);
+          }
+        const quint32 raw = reinterpret_cast<const quint32*>(out.constScanLine(y))[x];
+        const int channels[4] = {int(raw >> 24), int((raw >> 16) & 255), int((raw >> 8) & 255), int(raw & 255)};
+        for (int k = 0; k < 4; ++k)
+          worst = std::max(worst, std::abs(channels[k] - int(std::lround(acc[k] / (fx * fy)))));
+      }
+    EXPECT_LE(worst, 1) << size.width() << "x" << size.height();
+  }
+}
