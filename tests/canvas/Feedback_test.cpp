@@ -212,7 +212,7 @@ TEST(Lupe, DrawnOverTheCanvasWithThePointerHiddenUntilARefreshDropsIt) {
   EXPECT_EQ(shot.pixel(120, 110), chart.pixel(240, 220));
   EXPECT_TRUE(Dark(shot.pixel(21, 110)));  // rim at the square's left edge
 
-  view.ClearFeedback();
+  view.Refresh(false);
   EXPECT_EQ(view.cursor().shape(), Qt::CrossCursor);
   shot = view.grab().toImage();
   EXPECT_FALSE(Dark(shot.pixel(21, 110)));
