@@ -153,14 +153,15 @@ void Tovrin::InstallDocumentServices() {
   Services::SetScrollValues = [](int h, int v) {
     MainWindow* w = MainWindow::existing();
     if (!w || !w->HorzScrollBar || !w->VertScrollBar) return;
-    w->HorzScrollBar->SetValue(h);
-    w->VertScrollBar->SetValue(v);
+    // A plain set, so the canvas follows the bars.
+    w->HorzScrollBar->setValue(h);
+    w->VertScrollBar->setValue(v);
   };
   if (!Services::ShowProgress) {
     Services::ShowProgress = [](const QString& text, int value, int maximum) {
       progress& p = progress::instance();
       p.SetText(text);
-      p.SetMaximum(maximum);
+      if (maximum >= 0) p.SetMaximum(maximum);
       p.SetValue(value);
       if (MainWindow* w = MainWindow::existing()) {
         const QRect g = w->geometry();
