@@ -96,12 +96,15 @@ class LegendPen {
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     const QFontMetricsF fm(font_, p_.device());
+    // A line pitch close to the type size: faces with a tall line spacing would push the
+    // disclaimer's last line past the legend's bottom edge.
+    const qreal pitch = qMin(fm.lineSpacing(), font_.pixelSize() > 0 ? font_.pixelSize() * 1.2 : fm.lineSpacing());
     layout.beginLayout();
     for (int i = 0;; ++i) {
       QTextLine line = layout.createLine();
       if (!line.isValid()) break;
       line.setLineWidth(qMax(width, 1));
-      line.setPosition(QPointF(0, i * fm.lineSpacing()));
+      line.setPosition(QPointF(0, i * pitch));
     }
     layout.endLayout();
     layout.draw(&p_, QPointF(x, y - fm.ascent()));
