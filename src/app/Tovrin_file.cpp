@@ -93,14 +93,6 @@ bool InstallChart(PickedChart* chart) {
   return !Bailout;
 }
 
-void BlankOverlay() {
-  q = QImage(20, 20, QImage::Format_RGB32);
-  q.fill(Qt::white);
-  QMask = QImage(20, 20, QImage::Format_Grayscale8);
-  QMask.fill(255);
-  MinX = 0;
-  MinY = 0;
-}
 
 // The whole chart in the canvas, the zoom-rectangle tool, the view at the top left corner.
 void FitChart() {

@@ -21,27 +21,6 @@ using Numbers::CInt;
 
 namespace {
 
-// The zoom tool's cursor: a magnifying glass with a plus, drawn once.
-const QCursor& MagnifyLargerCursor() {
-  static const QCursor cursor = [] {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(19, 19), QPointF(28, 28));
-    p.setPen(QPen(Qt::black, 2));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(12, 12), 9, 9);
-    p.setPen(QPen(Qt::black, 2));
-    p.drawLine(QPointF(8, 12), QPointF(16, 12));
-    p.drawLine(QPointF(12, 8), QPointF(12, 16));
-    p.end();
-    return QCursor(pm, 12, 12);
-  }();
-  return cursor;
-}
-
 void SetKeyTimer(bool on) {
   if (MainWindow* mw = MainWindow::existing()) mw->EnableCheckKeyDown(on);
 }
@@ -116,12 +95,33 @@ bool ImageView::MouseWheel(int, int, int deltaX, int deltaY) {
 
 // ---- cursor --------------------------------------------------------------------------
 
+// The zoom tool's cursor: a magnifying glass with a plus, drawn once.
+const QCursor& ImageView::ZoomCursor() {
+  static const QCursor cursor = [] {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(19, 19), QPointF(28, 28));
+    p.setPen(QPen(Qt::black, 2));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(12, 12), 9, 9);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(QPointF(8, 12), QPointF(16, 12));
+    p.drawLine(QPointF(12, 8), QPointF(12, 16));
+    p.end();
+    return QCursor(pm, 12, 12);
+  }();
+  return cursor;
+}
+
 void ImageView::SetCursor() {
   const QString tool = Global_vars::CursorType.toLower();
   if (tool == QLatin1String("pointer")) setCursor(Qt::SizeAllCursor);
   else if (tool == QLatin1String("erase")) setCursor(Qt::PointingHandCursor);
   else if (tool == QLatin1String("hand")) setCursor(Qt::OpenHandCursor);
-  else if (tool == QLatin1String("dragscale")) setCursor(MagnifyLargerCursor());
+  else if (tool == QLatin1String("dragscale")) setCursor(ZoomCursor());
   else if (tool == QLatin1String("lupe") || tool == QLatin1String("print")) setCursor(Qt::ArrowCursor);
   SetKeyTimer(true);
 }

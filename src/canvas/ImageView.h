@@ -1,6 +1,7 @@
 #pragma once
 // The map canvas: shows the scaled chart with its overlays, scrolls, zooms, and
 // hands mouse gestures to the tools. Its code is split by concern over several files.
+#include <QCursor>
 #include <QImage>
 #include <QRect>
 #include <QWidget>
@@ -28,6 +29,7 @@ class ImageView : public QWidget {
   void Refresh(bool eraseBackground = false);  // recomposes when a redraw flag is set, then repaints
   void clip();                                  // recompose MapScaled from the chart and overlays
   void SetCursor();
+  static const QCursor& ZoomCursor();  // the zoom-rectangle tool's cursor
   void MouseEnter();
   void MouseExit();
   bool MouseWheel(int x, int y, int deltaX, int deltaY);

@@ -121,25 +121,6 @@ void SelectTool(MainWindow& w, ToolbarButton* MainWindow::*button, const char* n
   gv::CursorType = QString::fromLatin1(name);
 }
 
-// The zoom-rectangle cursor: a magnifier with a plus.
-QCursor MagnifyLargerCursor() {
-  QPixmap pm(32, 32);
-  pm.fill(Qt::transparent);
-  QPainter g(&pm);
-  g.setRenderHint(QPainter::Antialiasing);
-  g.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
-  g.drawLine(QPointF(17, 17), QPointF(27, 27));
-  g.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap));
-  g.drawLine(QPointF(17, 17), QPointF(27, 27));
-  g.setPen(QPen(Qt::black, 2));
-  g.setBrush(QColor(255, 255, 255, 220));
-  g.drawEllipse(QPointF(12, 12), 8, 8);
-  g.drawLine(QPointF(8, 12), QPointF(16, 12));
-  g.drawLine(QPointF(12, 8), QPointF(12, 16));
-  g.end();
-  return QCursor(pm, 12, 12);
-}
-
 struct ToolByName {
   const char* name;
   void (MainWindow::*select)();
@@ -307,7 +288,7 @@ void MainWindow::SwitchToTool(const QString& name) {
   for (const ToolByName& t : kToolNames) {
     if (!Same(name, t.name)) continue;
     if (ImageView1) {
-      ImageView1->setCursor(t.cursor < 0 ? MagnifyLargerCursor()
+      ImageView1->setCursor(t.cursor < 0 ? ImageView::ZoomCursor()
                                          : QCursor(static_cast<Qt::CursorShape>(t.cursor)));
     }
     (this->*t.select)();

@@ -77,15 +77,6 @@ void ReadTolerated(const char* tag, T& p, T whenEmpty, R read) {
 // Field k of a record line (1 the tag, 2 the first value); empty beyond the line.
 QString Field(const QStringList& fields, int k) { return fields.value(k - 1); }
 
-// The empty ring overlay: a blank picture with a mask that lets nothing through.
-void BlankOverlay() {
-  q = QImage(20, 20, QImage::Format_RGB32);
-  q.fill(Qt::white);
-  QMask = QImage(20, 20, QImage::Format_Grayscale8);
-  QMask.fill(255);
-  MinX = 0;
-  MinY = 0;
-}
 
 // The plan as it stands when a read fails before it touched the plan: the chart, its
 // projection, the title and the redraw hold go back as they were.

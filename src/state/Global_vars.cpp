@@ -61,6 +61,15 @@ void DeleteAllData() {
   EraseWaypoints();
 }
 
+void BlankOverlay() {
+  q = QImage(20, 20, QImage::Format_RGB32);
+  q.fill(Qt::white);
+  QMask = QImage(20, 20, QImage::Format_Grayscale8);
+  QMask.fill(255);
+  MinX = 0;
+  MinY = 0;
+}
+
 void FlightPresets() {
   glide_ratio = 35;
   airspeed = 50;

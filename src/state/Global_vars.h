@@ -179,6 +179,8 @@ void EraseTurnpoints();
 void InsertTP(int n);
 void RemoveTP(int n);
 void DeleteAllData();
+// The empty ring overlay: a blank 20 x 20 picture whose mask lets nothing through, at 0, 0.
+void BlankOverlay();
 
 // ---- Presets ----------------------------------------------------------------------------
 void FlightPresets();
