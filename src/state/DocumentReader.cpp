@@ -29,6 +29,12 @@ void ReadText(const char* tag, QString& p) {
   const QString v = TheStringOf(QLatin1String(tag));
   if (!v.isEmpty()) p = Unescape(v);
 }
+// A legend text the pilot emptied is written as an empty value and reads back empty; only a
+// missing line leaves the text as it was.
+void ReadLegendText(const char* tag, QString& p) {
+  const QString v = TheStringOf(QLatin1String(tag));
+  if (!v.isEmpty() || TaggedText::FindTag(doctext, QLatin1String(tag)) >= 0) p = Unescape(v);
+}
 void ReadWhole(const char* tag, int& p) {
   const QString v = TheStringOf(QLatin1String(tag));
   if (!v.isEmpty()) p = Numbers::CInt(Numbers::Val(v));
@@ -254,9 +260,9 @@ bool OpenFile(const QString& path) {
   // 12. Settings.
   ReadWhole("<mode>", mode);
   ReadText("<units>", units);
-  ReadText("<maptitle>", MapTitle);
-  ReadText("<pilotname>", PilotName);
-  ReadText("<pilotnotes>", PilotNotes);
+  ReadLegendText("<maptitle>", MapTitle);
+  ReadLegendText("<pilotname>", PilotName);
+  ReadLegendText("<pilotnotes>", PilotNotes);
   ReadDate("<modifieddate>", ModifiedDate);
   ReadWhole("<legendtop>", LegendTop);
   ReadWhole("<legendleft>", legendLeft);

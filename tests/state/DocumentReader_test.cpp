@@ -278,6 +278,16 @@ TEST(DocumentReader, DamagedDocuments) {
          return l;
        },
        {}, true, [] { EXPECT_EQ(SettingsBase64.right(4), "QUJD"); }},
+      {"legend texts emptied by the pilot",
+       [](auto l, auto&) {
+         l = Replaced(l, "<maptitle>", "<maptitle>\t");
+         return Replaced(l, "<pilotname>", "<pilotname>\t");
+       },
+       {}, true,
+       [] {
+         EXPECT_EQ(PilotName, "") << "an empty text is the document's, not the previous plan's";
+         EXPECT_EQ(MapTitle, "");
+       }},
       {"raw TAB in an old file's notes",
        [](auto l, auto&) { return Replaced(l, "<pilotnotes>", "<pilotnotes>\tbefore\tafter"); }, {}, true,
        [] { EXPECT_EQ(PilotNotes, "before"); }},
