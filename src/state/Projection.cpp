@@ -139,6 +139,10 @@ void Load_Map_Projection(const QString& chartPath) {
 
   Rearth = 6378137.0;
   Conic_Constants(Std_par_1, Std_par_2, Ref_Lat);
+  // A zero scale or cone places every position on one pixel: a plan carried onto such a
+  // chart would be lost, so the file counts as incomplete.
+  auto usable = [](double v) { return std::isfinite(v) && v != 0; };
+  if (!usable(World_X_Scale) || !usable(World_y_Scale) || !usable(Conic_n) || !usable(Conic_F)) Bailout = true;
 
   if (Map_Boundary_West == -1) {
     XY_To_LatLong(1, 1);

@@ -225,6 +225,24 @@ TEST(Projection, MissingEntrySetsTheRestSilently) {
   EXPECT_NEAR(Conic_n, 0.6304776973154274, 1e-15);
 }
 
+TEST(Projection, ZeroScaleOrConeCountsAsIncomplete) {
+  for (const char* line : {"<world_x_scale>\t0", "<world_y_scale>\tabc", "<std_par_1>\t0"}) {
+    QStringList lines = MontereyLines();
+    const QString tag = QString(line).section('\t', 0, 0);
+    const bool equator = tag == "<std_par_1>";  // both parallels on the equator
+    lines.removeIf([&](const QString& l) { return l.startsWith(equator ? "<std_par_" : tag); });
+    lines.append(line);
+    if (equator) lines.append("<std_par_2>\t0");
+    QTemporaryDir dir;
+    const QString chart = ChartWithWorldFile(dir, lines);
+    ScriptedUi ui;  // no message of its own, as for a missing entry
+    MapRez = 150;
+    Bailout = false;
+    Load_Map_Projection(chart);
+    EXPECT_TRUE(Bailout) << line;
+  }
+}
+
 TEST(Projection, ASnapshotPutsTheChartBack) {
   LoadMonterey();
   map = QImage(10, 10, QImage::Format_RGB32);
