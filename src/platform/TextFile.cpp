@@ -87,8 +87,10 @@ bool ReadLines(const QString& path, QStringList* lines) {
   if (!QFileInfo(path).isFile()) return false;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = f.readAll();
+  QByteArray bytes = f.readAll();
   if (f.error() != QFileDevice::NoError) return false;
+  // A file saved by an editor that marks UTF-8: the mark would hide the first line's tag.
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
   *lines = SplitLines(FromMacRoman(bytes));
   return true;
 }

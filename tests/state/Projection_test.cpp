@@ -160,11 +160,12 @@ TEST(Projection, WorldScalesFollowTheChartResolution) {
 TEST(Projection, FormatNumberDecides) {
   struct Case { const char* line; bool accepted; };
   const Case cases[] = {{"<file_format>\t1.9", false}, {nullptr, false}, {"<file_format>\t2", true},
-                        {"<file_format>\t2.5", true}, {"<FILE_FORMAT>\t2.0", true}};
+                        {"<file_format>\t2.5", true}, {"<FILE_FORMAT>\t2.0", true},
+                        {"\u00D4\u00AA\u00F8<file_format>\t2.0", true}};  // bytes EF BB BF: an editor's UTF-8 mark
   for (const Case& c : cases) {
     QStringList lines = MontereyLines();
     lines.removeFirst();
-    if (c.line) lines.append(c.line);
+    if (c.line) lines.prepend(QString::fromUtf8(c.line));
     QTemporaryDir dir;
     const QString chart = ChartWithWorldFile(dir, lines);
     ScriptedUi ui;
