@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -288,6 +289,12 @@ bool OpenFile(const QString& path) {
   ReadWhole("<dlabel_trans>", dlabel_trans);
   ReadWhole("<ringdist_max>", RingDist_max);
   ReadWhole("<ringdist_min>", RingDist_Min);
+  // The palette offers 1000 to 18000 ft and 5 to 50 NM; a damaged value outside them would
+  // ask for millions of ring passes.
+  RingAlt_Max = std::clamp(RingAlt_Max, 1000, 18000);
+  RingAlt_Min = std::clamp(RingAlt_Min, 1000, 18000);
+  RingDist_max = std::clamp(RingDist_max, 5, 50);
+  RingDist_Min = std::clamp(RingDist_Min, 5, 50);
   ReadFlag("<spectrum>", spectrum);
   ReadColour("<tpcolor>", TPColor);
   ReadColour("<tpline_color>", TPLine_color);

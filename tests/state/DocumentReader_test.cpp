@@ -288,6 +288,18 @@ TEST(DocumentReader, DamagedDocuments) {
          EXPECT_EQ(PilotName, "") << "an empty text is the document's, not the previous plan's";
          EXPECT_EQ(MapTitle, "");
        }},
+      {"huge ring ranges",
+       [](auto l, auto&) {
+         l = Replaced(l, "<RingAlt_Max>", "<RingAlt_Max>\t2000000000");
+         l = Replaced(l, "<ringdist_Min>", "<ringdist_Min>\t-2000000000");
+         return Replaced(l, "<ringdist_max>", "<ringdist_max>\t7");
+       },
+       {}, true,
+       [] {
+         EXPECT_EQ(RingAlt_Max, 18000) << "as high as the palette goes";
+         EXPECT_EQ(RingDist_Min, 5);
+         EXPECT_EQ(RingDist_max, 7) << "an odd value within the range stays";
+       }},
       {"raw TAB in an old file's notes",
        [](auto l, auto&) { return Replaced(l, "<pilotnotes>", "<pilotnotes>\tbefore\tafter"); }, {}, true,
        [] { EXPECT_EQ(PilotNotes, "before"); }},
