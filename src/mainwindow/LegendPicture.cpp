@@ -91,7 +91,12 @@ class LegendPen {
   // further line one line height lower.
   void Wrapped(int x, int y, int width, const QString& text) {
     if (text.isEmpty()) return;
-    QTextLayout layout(text, font_, p_.device());
+    // Line breaks typed into the notes start new lines (a layout would run them together).
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    lines.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font_, p_.device());
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);

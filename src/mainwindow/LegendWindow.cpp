@@ -90,7 +90,8 @@ void LegendWindow::CreateControls() {
   MapTypeText = label("MapTypeText", QStringLiteral("Map type and description"), 22, 152, 399, 30, true);
   ArrivalText = label("ArrivalText", QStringLiteral("Arrival altitude"), 22, 184, 126, 14);
   Wndspdtext = label("Wndspdtext", QStringLiteral("wind speed"), 177, 184, 107, 14);
-  windDirText = label("windDirText", QStringLiteral("wind Direction"), 309, 184, 112, 14);
+  // Wide enough for "Wind Direction: 360 True", still inside the window.
+  windDirText = label("windDirText", QStringLiteral("wind Direction"), 309, 184, 126, 14);
   BestLDtext = label("BestLDtext", QStringLiteral("Best L/D (in nm/1000 also)"), 22, 202, 143, 14);
   // Wide enough for "Cruising Airspeed: 100 kts", still short of the next column.
   CruiseSpdText = label("CruiseSpdText", QStringLiteral("Cruising speed"), 177, 202, 130, 14);

@@ -154,3 +154,13 @@ TEST(LegendImage, LongTextsWrapInsideTheMarginsOrAreCut) {
   EXPECT_EQ(DarkPixels(pic, QRect(645, 228, 20, 160)), 0);
   EXPECT_GT(DarkPixels(pic, QRect(30, 250, 600, 40)), 0);
 }
+
+TEST(LegendImage, LineBreaksInTheNotesStartNewLines) {
+  Presets();
+  G::PilotNotes = QStringLiteral("Line one\nLine two\r\nLine three");
+  const QImage pic = LegendPicture::Render();
+  EXPECT_GT(DarkPixels(pic, QRect(30, 232, 60, 11)), 0);   // first line, baseline 242
+  EXPECT_EQ(DarkPixels(pic, QRect(100, 230, 540, 13)), 0); // ... and nothing run on after it
+  EXPECT_GT(DarkPixels(pic, QRect(30, 248, 60, 8)), 0);    // second line below it
+  EXPECT_GT(DarkPixels(pic, QRect(30, 262, 60, 8)), 0);    // third line below that
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -237,4 +238,18 @@ TEST_F(LegendPalette, MovesAreRemembered) {
   w.Deactivate();
   EXPECT_EQ(G::LWLeft, 300);
   EXPECT_EQ(G::LWTop, 150);
+}
+
+TEST_F(LegendPalette, FigureLabelsShowTheirWholeTextInsideTheWindow) {
+  G::wind_dir = 360;
+  G::wind_vel = 60;
+  G::CruiseSpeed = 100;
+  G::arrival_alt = 1500;
+  MainWindow::instance().UpdateLegend();
+  LegendWindow& w = LegendWindow::instance();
+  for (QLabel* l : {w.ArrivalText, w.Wndspdtext, w.windDirText, w.BestLDtext, w.CruiseSpdText,
+                    w.CirclingText}) {
+    EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << l->text().toStdString();
+    EXPECT_LE(l->geometry().right(), w.width() - 1) << l->objectName().toStdString();
+  }
 }
