@@ -175,6 +175,8 @@ void Tovrin::InitializeApp() {
     p.drawImage(int(W / 2.0 - logo.width() / 2.0), int(H / 2.0 - logo.height() / 2.0), logo);
   }
   Scale_Changed = true;
+  // After a reset the zoom is back at 1.0: the read-out must not keep the zoom of the plan before.
+  w.View->setText(MainWindow::ZoomText(scale_factor));
   w.ImageView1->Refresh(false);
   w.ImageView1->HorzScrollbar = w.HorzScrollBar;
   w.ImageView1->VertScrollbar = w.VertScrollBar;

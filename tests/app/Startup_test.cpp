@@ -62,6 +62,8 @@ TEST(StartUp, GivesStartValuesAndPresets) {
       {"task look", TPColor == QColor(20, 20, 225) && TPLine_thick == 6 && Show_Leg_label},
       {"legend presets", LegendWidth == 670 && LegendHeight == 396 && !LegendOn},
       {"loupe 200", Lupe.image.size() == QSize(200, 200)},
+      {"nothing to scroll", w.HorzScrollBar->maximum() == 0 && w.VertScrollBar->maximum() == 0},
+      {"zoom read-out", w.View->text() == "View: 100%"},
       {"scroll bars bound", w.ImageView1->HorzScrollbar == w.HorzScrollBar &&
                                 w.ImageView1->VertScrollbar == w.VertScrollBar},
       {"hooks installed", Services::DrawRing && Services::DrawRing2 && Services::RefreshCanvas &&
@@ -132,6 +134,31 @@ TEST(StartUp, AboutBoxShowsProductAndVersion) {
   EXPECT_FALSE(about::LongVersion().isEmpty());
   EXPECT_EQ(a.OKbutton->text(), "Ok");
   EXPECT_FALSE(a.closeabouttimer->isActive()) << "the About box stays until Ok";
+}
+
+// The reader's reset after a damaged document: the program looks as after a fresh start.
+TEST(StartUp, ResetLooksAsAFreshStart) {
+  Tovrin::instance().Open();
+  MainWindow& w = *MainWindow::existing();
+  w.ScaleTo(0.5);
+  w.SelectTask();
+  w.SelectHand();
+  about::existing()->close();
+  QTest::qWait(10);
+  ASSERT_EQ(w.View->text(), "View: 50%");
+
+  DeleteAllData();
+  scale_factor = 1.0;
+  Tovrin::instance().InitializeApp();
+  EXPECT_EQ(w.View->text(), "View: 100%");
+  EXPECT_EQ(CursorType, "dragscale");
+  EXPECT_EQ(DrawMode, 1);
+  EXPECT_EQ(mode, 1);
+  EXPECT_EQ(map.size(), QSize(W, H));
+  EXPECT_EQ(w.HorzScrollBar->maximum(), 0);
+  EXPECT_EQ(w.VertScrollBar->maximum(), 0);
+  ASSERT_NE(about::existing(), nullptr) << "the splash shows again";
+  EXPECT_TRUE(about::existing()->closeabouttimer->isActive());
 }
 
 TEST(StartUp, DocumentHandedOverAsksAboutUnsavedChanges) {
