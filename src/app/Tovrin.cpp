@@ -185,8 +185,8 @@ void Tovrin::InitializeApp() {
 
 void Tovrin::OpenDocument(const QString& path) {
   // Opening over unsaved changes asks first, as the Open command does.
-  if (MainWindow* w = MainWindow::existing()) {
-    if (w->AskSaveChanges() == MainWindow::SaveAnswer::Cancelled) return;
+  if (MainWindow::existing()) {
+    if (ConfirmSaveChanges() == SaveAnswer::Cancelled) return;
   } else if (Global_vars::changed) {
     return;
   }

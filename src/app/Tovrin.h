@@ -1,6 +1,7 @@
 #pragma once
 // The application object: start-up, the application events and every menu command.
 #include <QObject>
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,8 @@ class Tovrin : public QObject {
   // cancelled or failed answers Cancelled: the command stops and the plan stays.
   enum class SaveAnswer { Saved, NotSaved, Cancelled };
   SaveAnswer ConfirmSaveChanges();
+  // Writes the document ("save" or "save as"); true when written. Tests may replace it.
+  static inline std::function<bool(const QString& mode)> WriteDocument;
   // The progress window with a message, centred over the canvas, shown.
   void PlaceProgress(const QString& message);
   // Connects the document reader's and writer's window calls (Services) to the windows.

@@ -190,7 +190,8 @@ Tovrin::SaveAnswer Tovrin::ConfirmSaveChanges() {
       QStringLiteral("Don't Save"), QStringLiteral("Cancel"));
   switch (b) {
     case Ui::Button::Default: {
-      const bool saved = WriteFile(DocFolderItem.isEmpty() ? QStringLiteral("save as") : QStringLiteral("save"));
+      const QString mode = DocFolderItem.isEmpty() ? QStringLiteral("save as") : QStringLiteral("save");
+      const bool saved = WriteDocument ? WriteDocument(mode) : WriteFile(mode);
       return saved ? SaveAnswer::Saved : SaveAnswer::Cancelled;
     }
     case Ui::Button::Alternate: return SaveAnswer::NotSaved;

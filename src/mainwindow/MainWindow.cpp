@@ -243,27 +243,9 @@ void MainWindow::Restore() {
   if (Global_vars::WP_was_open) WPEditor::instance().show();
 }
 
-MainWindow::SaveAnswer MainWindow::AskSaveChanges() {
-  if (!Global_vars::changed) return SaveAnswer::NotSaved;
-  const Ui::Button b = Ui::Get().ThreeButton(
-      Ui::Icon::Caution,
-      QStringLiteral("Do you want to save the changes you made to ") + Global_vars::DocFileName +
-          QStringLiteral("  before closing?"),
-      QStringLiteral("If you don't save, your changes will be lost. "), QStringLiteral("Save"),
-      QStringLiteral("Don't Save"), QStringLiteral("Cancel"));
-  if (b == Ui::Button::Cancel) return SaveAnswer::Cancelled;
-  if (b == Ui::Button::Alternate) return SaveAnswer::NotSaved;
-  const QString mode = Global_vars::DocFolderItem.isEmpty() ? QStringLiteral("save as") : QStringLiteral("save");
-  const bool written = WriteDocument ? WriteDocument(mode) : Global_vars::WriteFile(mode);
-  // A save that was cancelled or failed keeps the plan, and its mark, as they were.
-  if (!written) {
-    Global_vars::changed = true;
-    return SaveAnswer::Cancelled;
-  }
-  return SaveAnswer::Saved;
+bool MainWindow::CancelClose() {
+  return Tovrin::instance().ConfirmSaveChanges() == Tovrin::SaveAnswer::Cancelled;
 }
-
-bool MainWindow::CancelClose() { return AskSaveChanges() == SaveAnswer::Cancelled; }
 
 void MainWindow::Close() { QCoreApplication::exit(0); }
 

@@ -49,11 +49,6 @@ class MainWindow : public QMainWindow {
   void LayoutForm();
   int FormWidth() const;   // the window's content below the menu bar
   int FormHeight() const;
-  // The unsaved-changes question; "Save" writes the document. Saved means written.
-  enum class SaveAnswer { Saved, NotSaved, Cancelled };
-  SaveAnswer AskSaveChanges();
-  // Writes the document ("save" or "save as"); true when written. Tests may replace it.
-  static inline std::function<bool(const QString& mode)> WriteDocument;
 
   // ---- zoom (MainWindow_zoom.cpp) ----
   void ScaleTo(double scale);

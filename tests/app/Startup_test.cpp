@@ -174,14 +174,14 @@ TEST(StartUp, DocumentHandedOverAsksAboutUnsavedChanges) {
     // "Save" whose save fails keeps the plan: nothing is opened over it.
     ScriptedUi ui;
     QStringList modes;
-    MainWindow::WriteDocument = [&](const QString& m) { modes << m; return false; };
+    Tovrin::WriteDocument = [&](const QString& m) { modes << m; return false; };
     ui.ExpectThreeButton(Ui::Button::Default);
     changed = true;
     DocFolderItem.clear();
     Tovrin::instance().OpenDocument("/nonexistent/plan.tvr");
     EXPECT_EQ(modes, QStringList{"save as"});
     EXPECT_TRUE(changed);
-    MainWindow::WriteDocument = nullptr;
+    Tovrin::WriteDocument = nullptr;
   }
 }
 

@@ -151,7 +151,7 @@ TEST(MainWindowShell, CancelCloseBranches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QStringList modes;
-    MainWindow::WriteDocument = [&](const QString& m) {
+    Tovrin::WriteDocument = [&](const QString& m) {
       modes << m;
       if (c.written) changed = false;
       return c.written;
@@ -165,7 +165,7 @@ TEST(MainWindowShell, CancelCloseBranches) {
     EXPECT_EQ(modes, c.modes);
     EXPECT_EQ(changed, c.changedAfter);
   }
-  MainWindow::WriteDocument = nullptr;
+  Tovrin::WriteDocument = nullptr;
 }
 
 TEST(MainWindowShell, CancelledCloseKeepsTheWindow) {
