@@ -23,7 +23,7 @@ class Tovrin : public QObject {
   // Connects the planner state's window calls (Services) to the windows and the canvas.
   static void InstallServices();
   // The product's web site, named in messages and the Links menu.
-  static QString WebSite() { return QStringLiteral("https://tovrin.org/"); }
+  static QString WebSite() { return QStringLiteral("https://tovrin.example/"); }
   // The exit status after an error that nothing caught.
   static constexpr int kUnhandledExitCode = 1;
   // The menu item names bound to handlers, as the binding table holds them.

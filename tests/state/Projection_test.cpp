@@ -20,7 +20,7 @@ const QString kMissing =
     " the associated .tfw file cannot be found. Please insure it is located in the same folder as the map file.";
 const QString kOutOfDate =
     "The .tfw file for this map is out of date.  Please download a current version of this map from "
-    "https://tovrin.org/ and try again.";
+    "https://tovrin.example/ and try again.";
 
 QString Fixture(const QString& name) { return QStringLiteral(TOVRIN_FIXTURES "/") + name; }
 
