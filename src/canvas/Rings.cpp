@@ -345,12 +345,6 @@ struct LabelPainters {
   }
 };
 
-// The point at a compass angle and distance from (x, y), as Global_vars::vector gives it.
-std::array<int, 2> vector(int x, int y, int angle, int length) {
-  const double a = angle * 3.141592653589793 / 180;
-  return {Numbers::CInt(x + length * std::sin(a)), Numbers::CInt(y - length * std::cos(a))};
-}
-
 bool MaskClearAt(const std::array<int, 2>& p) {
   const QImage& m = Global_vars::QMask;
   if (p[0] < 0 || p[0] >= m.width() || p[1] < 0 || p[1] >= m.height()) return true;
@@ -371,10 +365,10 @@ void DrawRingLabels(LabelPainters& lp, const Look& look, const Ring& g, int valu
       if (!needed) continue;  // no altitude without a glide ratio
       text = FormatAlt(*needed) + QStringLiteral(" ft");
     }
-    if (MaskClearAt(vector(g.cx, g.cy, a, g.r - 1))) continue;
-    const auto box = vector(g.cx, g.cy, a, g.r - 11);
+    if (MaskClearAt(Global_vars::vector(g.cx, g.cy, a, g.r - 1))) continue;
+    const auto box = Global_vars::vector(g.cx, g.cy, a, g.r - 11);
     lp.Box({box[0], box[1]}, a, kLabelWidth);
-    const auto t = vector(g.cx, g.cy, a, below ? g.r - 5 : g.r - 15);
+    const auto t = Global_vars::vector(g.cx, g.cy, a, below ? g.r - 5 : g.r - 15);
     lp.Text({t[0], t[1]}, below ? a + 180 : a, text);
   }
 }
