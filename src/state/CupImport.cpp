@@ -82,9 +82,13 @@ void Import_CUP() {
     }
   }
 
+  // Whole parts in 64 bits: an ID beyond the integer range is still counted as itself, so
+  // a second import never repeats the IDs the first one gave.
   qint64 id = 0;
-  for (const QStringList& row : Waypoints.rows)
-    id = std::max<qint64>(id, Numbers::CInt(Numbers::Val(row.value(0))));
+  for (const QStringList& row : Waypoints.rows) {
+    const double v = std::trunc(Numbers::Val(row.value(0)));
+    if (std::isfinite(v) && v > double(id)) id = qint64(std::min(v, 9.0e15));
+  }
 
   const int last = int(doctext.size()) - 1;
   Services::Call(Services::ShowProgress, QStringLiteral("Importing Waypoints..."), 0, std::max(last, 0));

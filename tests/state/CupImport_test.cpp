@@ -203,6 +203,21 @@ TEST(CupImport, AppendDeleteOrCancel) {
     EXPECT_EQ(ids, c.ids);
     EXPECT_EQ(changed, c.changedAfter);
   }
+
+  // IDs past the integer range: a second append still gives new IDs.
+  Waypoints.Clear();
+  QStringList top = Waypoints.BlankRow();
+  top[0] = "2147483647";
+  Waypoints.Append(top);
+  for (int round = 0; round < 2; ++round) {
+    doctext = file;
+    ScriptedUi ui;
+    ui.ExpectThreeButton(Ui::Button::Default);
+    Import_CUP();
+  }
+  QStringList ids;
+  for (const QStringList& row : Waypoints.rows) ids << row[0];
+  EXPECT_EQ(ids, (QStringList{"2147483647", "2147483648", "2147483649", "2147483650", "2147483651"}));
 }
 
 TEST(CupImport, ShowsProgressPerLineAndMarksChangedForAHeaderOnly) {
