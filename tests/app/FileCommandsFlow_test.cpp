@@ -8,16 +8,10 @@
 #include "mainwindow/MainWindow.h"
 #include "state/DocumentFixture.h"
 #include "state/Numbers.h"
+#include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
 
 using namespace Global_vars;
-
-namespace {
-void Shot(const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) MainWindow::instance().grab().save(QDir(out).filePath(name));
-}
-}  // namespace
 
 TEST(FileCommandsFlow, NewChartSaveAsRestartOpen) {
   doctest::ChartFolder folder;

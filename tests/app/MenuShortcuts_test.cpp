@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "support/ChildProcess.h"
+
 #include "app/Tovrin.h"
 #include "app/TovrinApplication.h"
 #include "canvas/ImageView.h"
@@ -89,11 +91,7 @@ const int kChild = qEnvironmentVariableIsSet(kChildVar) ? (std::exit(RunChild())
 TEST(MenuShortcuts, FollowTheEnablingOfTheMoment) {
   ASSERT_EQ(kChild, 0);
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kChildVar, "1");
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(), {});
-  ASSERT_TRUE(child.waitForFinished(60000));
+  ASSERT_TRUE(RunSelfAsChild(kChildVar, child));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
   const qsizetype save = out.indexOf("PRESS[save]"), edit = out.indexOf("PRESS[edit]");

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+
+#include "support/ChildProcess.h"
 #include <stdexcept>
 
 #include "app/Tovrin.h"
@@ -63,11 +65,7 @@ const int kChild = qEnvironmentVariableIsSet(kChildVar) ? (std::exit(RunChild())
 TEST(UnhandledError, ShowsOneMessageAndExitsWithFailure) {
   ASSERT_EQ(kChild, 0);
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kChildVar, "1");
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(), {});
-  ASSERT_TRUE(child.waitForFinished(60000));
+  ASSERT_TRUE(RunSelfAsChild(kChildVar, child));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
   EXPECT_EQ(child.exitCode(), Tovrin::kUnhandledExitCode) << out.toStdString();

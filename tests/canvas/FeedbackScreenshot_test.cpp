@@ -11,6 +11,7 @@
 #include "platform/CustomScrollBar.h"
 #include "state/DocumentFixture.h"
 #include "state/Numbers.h"
+#include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
 
 namespace G = Global_vars;
@@ -18,17 +19,8 @@ using Numbers::CInt;
 
 TEST(FeedbackScreenshot, LoupeOverHollisterOnTheDemoChart) {
   doctest::ChartFolder folder;
-  Tovrin::InstallServices();
-  Tovrin& app = Tovrin::instance();
-  app.InitializeApp();
+  ASSERT_TRUE(OpenDemoChart(folder.chart));
   MainWindow& m = MainWindow::instance();
-  m.resize(1200, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));  // on screen: a refresh paints at once
-  {
-    ScriptedUi ui;
-    ui.ExpectOpenFile(folder.chart);
-    app.FileNew();
-  }
   m.ScaleTo(0.5);
   ImageView& v = *m.ImageView1;
   v.VertScrollbar->setValue(300);

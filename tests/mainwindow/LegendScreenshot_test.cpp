@@ -14,31 +14,16 @@
 #include "platform/CustomScrollBar.h"
 #include "state/DocumentFixture.h"
 #include "state/Numbers.h"
+#include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
 
 namespace G = Global_vars;
 using Numbers::CInt;
 
-namespace {
-void Shot(const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) MainWindow::instance().grab().save(QDir(out).filePath(name));
-}
-}  // namespace
-
 TEST(LegendScreenshot, DemoChartWithTheLegendPlacedThroughLocate) {
   doctest::ChartFolder folder;
-  Tovrin::InstallServices();
-  Tovrin& app = Tovrin::instance();
-  app.InitializeApp();
+  ASSERT_TRUE(OpenDemoChart(folder.chart));
   MainWindow& m = MainWindow::instance();
-  m.resize(1200, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));  // on screen: a refresh paints at once
-  {
-    ScriptedUi ui;
-    ui.ExpectOpenFile(folder.chart);
-    app.FileNew();
-  }
   m.ScaleTo(0.5);
   ImageView& v = *m.ImageView1;
   v.VertScrollbar->setValue(v.VertScrollbar->maximum());

@@ -1,0 +1,29 @@
+#pragma once
+// The real program on the demo chart: services installed, start-up run, the main window on
+// screen at 1200 x 900 and the chart loaded through Load New Map. Shot() saves the window
+// into the folder named by TOVRIN_SCREENSHOT, for a look.
+#include <QDir>
+#include <QTest>
+
+#include "app/Tovrin.h"
+#include "mainwindow/MainWindow.h"
+#include "support/ScriptedUi.h"
+
+inline void Shot(const QString& name) {
+  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
+  if (!out.isEmpty()) MainWindow::instance().grab().save(QDir(out).filePath(name));
+}
+
+// False when the window never came on screen.
+inline bool OpenDemoChart(const QString& chart) {
+  Tovrin::InstallServices();
+  Tovrin& app = Tovrin::instance();
+  app.InitializeApp();
+  MainWindow& m = MainWindow::instance();
+  m.resize(1200, 900);
+  if (!QTest::qWaitForWindowExposed(&m)) return false;  // on screen: a refresh paints at once
+  ScriptedUi ui;
+  ui.ExpectOpenFile(chart);
+  app.FileNew();
+  return true;
+}
