@@ -55,6 +55,8 @@ void RemoveTP(int n) {
   FileChanged();
 }
 
+void DeactivateSetPrintArea() {}
+
 void DeleteAllData() {
   EraseTurnpoints();
   EraseLandouts();

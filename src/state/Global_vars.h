@@ -179,6 +179,9 @@ void EraseTurnpoints();
 void InsertTP(int n);
 void RemoveTP(int n);
 void DeleteAllData();
+// Ends the print-area tools (Define, Move) when a click lands elsewhere; does nothing
+// while no print-area palette is shown.
+void DeactivateSetPrintArea();
 // The empty ring overlay: a blank 20 x 20 picture whose mask lets nothing through, at 0, 0.
 void BlankOverlay();
 
