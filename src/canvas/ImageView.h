@@ -73,6 +73,7 @@ class ImageView : public QWidget {
   WPTextMetrics TextMetrics() const { return {HBold, HPlain, SubTextscale, Leading, WPTextPad}; }
   void DrawWaypoints();
   void UpdateWayMarkHi(int row);
+  void ShowWPinfo(int row, int x, int y);  // the info window beside a chart point (WPWindow)
 
   // ---- print area (ImageView_print.cpp) ----
   void DrawTiledRect();
