@@ -84,7 +84,9 @@ TaskWindow& TaskWindow::instance() {
 
 TaskWindow* TaskWindow::existing() { return g_task.data(); }
 
-TaskWindow::TaskWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+// A palette with a close button and neither minimize nor maximize.
+TaskWindow::TaskWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("TaskWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Task Summary"));
@@ -178,7 +180,8 @@ void TaskWindow::CreateControls() {
 
   // The Analysis section; child positions are relative to the group at (7, 194).
   SisGroup = group("SisGroup", QRect(7, 194, 428, 224));
-  label(SisGroup, "StaticText5", QStringLiteral("Select FAI Distance Task for analysis"), {10, 9, 179, 17}, false,
+  // Reaches a little further left than its designed 179 px, so the whole prompt shows.
+  label(SisGroup, "StaticText5", QStringLiteral("Select FAI Distance Task for analysis"), {2, 9, 187, 17}, false,
         right);
   SelectedTask = new QComboBox(SisGroup);
   SelectedTask->setObjectName(QStringLiteral("SelectedTask"));
