@@ -26,9 +26,17 @@ int TurnpointY(int row) { return CInt(Val(Cell(G::turnpoints, row, 3))); }
 int WaypointX(int row) { return CInt(Val(Cell(G::Waypoints, row, 24))); }
 int WaypointY(int row) { return CInt(Val(Cell(G::Waypoints, row, 25))); }
 
+namespace {
+// By value, not by spelling: "1.0" is on, "true" and "" are not. The usual "1" and "0"
+// are told at a glance: this runs for every waypoint on every pointer motion.
+bool IsOne(const QString& t) {
+  if (t.size() == 1) return t.at(0) == QLatin1Char('1');
+  return Val(t) == 1.0;
+}
+}  // namespace
+
 bool WaypointOffered(int row) {
-  // By value, not by spelling: "1.0" is on, "true" and "" are not.
-  return Val(Cell(G::Waypoints, row, 23)) == 1.0 && Val(Cell(G::Waypoints, row, 26)) == 1.0;
+  return IsOne(Cell(G::Waypoints, row, 23)) && IsOne(Cell(G::Waypoints, row, 26));
 }
 
 bool LandoutAt(int x, int y) {
@@ -167,11 +175,10 @@ void PointerHover::ScanLandouts(const QPointF& p, int skipWhen) {
 void PointerHover::ScanTurnpoints(const QPointF& p, bool skipOnLandout, bool lastRowMisses) {
   const int last = G::turnpoints.LastIndex();
   for (int r = 0; r <= last; ++r) {
-    const int ox = TurnpointX(r), oy = TurnpointY(r);
-    G::xn = ox;
-    G::yn = oy;
-    const bool hit = !(lastRowMisses && r == last) && Hit(ox, oy, p, kTurnpointReach);
-    if (hit) {
+    const int ox = G::xn = TurnpointX(r);
+    const bool nearX = !(lastRowMisses && r == last) && Near(ox, p.x(), kTurnpointReach);
+    const int oy = nearX ? (G::yn = TurnpointY(r)) : 0;
+    if (nearX && Near(oy, p.y(), kTurnpointReach)) {
       if (skipOnLandout && LandoutAt(ox, oy)) continue;
       if (G::TPFlag == r) return;
       G::TPFlag = r;
@@ -190,10 +197,10 @@ void PointerHover::ScanWaypoints(const QPointF& p, bool skipOnLandout) {
   const int n = G::Waypoints.RowCount();
   for (int r = 0; r < n; ++r) {
     if (!WaypointOffered(r)) continue;  // not visited: a WPFlag it holds stays
-    const int ox = WaypointX(r), oy = WaypointY(r);
-    G::xn = ox;
-    G::yn = oy;
-    if (Hit(ox, oy, p, kWaypointReach)) {
+    const int ox = G::xn = WaypointX(r);
+    const bool nearX = Near(ox, p.x(), kWaypointReach);
+    const int oy = nearX ? (G::yn = WaypointY(r)) : 0;
+    if (nearX && Near(oy, p.y(), kWaypointReach)) {
       if (skipOnLandout && LandoutAt(ox, oy)) continue;
       if (G::WPFlag == r) return;
       G::WPFlag = r;

@@ -18,9 +18,11 @@ constexpr double kWaypointReach = 14.0;
 // The chart point under a canvas point, unrounded.
 QPointF ChartPoint(int x, int y);
 
-// The square hit test: strictly less than r chart pixels on both axes.
+// The square hit test: strictly less than r chart pixels on both axes. The scans test x
+// first and read y only when x passes.
+inline bool Near(double o, double p, double r) { return o - p < r && p - o < r; }
 inline bool Hit(double ox, double oy, const QPointF& p, double r) {
-  return (ox - p.x() < r && p.x() - ox < r) && (oy - p.y() < r && p.y() - oy < r);
+  return Near(ox, p.x(), r) && Near(oy, p.y(), r);
 }
 
 // Object positions as the scans read them: whole chart pixels.
