@@ -46,7 +46,8 @@ class CanvasPort {
   virtual void DrawTiledRect() = 0;
   virtual void UpdateWayMarkHi(int row) = 0;
 
-  enum class Cursor { ClosedHand, OpenHand };
+  // Tool: the cursor of the tool in Global_vars::CursorType.
+  enum class Cursor { ClosedHand, OpenHand, Tool };
   virtual void SetCursorShape(Cursor c) = 0;
   virtual void HidePointer() = 0;
   virtual void ShowPointer() = 0;

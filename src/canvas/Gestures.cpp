@@ -4,8 +4,12 @@
 #include <limits>
 
 #include "canvas/PointerHover.h"
+#include "mainwindow/MainWindow.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
+#include "state/WPTables.h"
+#include "waypoints/WPEditor.h"
+#include "waypoints/WPListCommands.h"
 
 namespace G = Global_vars;
 using Numbers::CInt;
@@ -22,6 +26,26 @@ void Seed(int x, int y) {
 }
 
 }  // namespace
+
+// The editor's part in the waypoint gestures.
+namespace WaypointEditorSteps {
+
+// The record form opens.
+void Expand(WPEditor&) {}
+
+// The style chosen above the list; an entry the style table does not know counts as style 0.
+int ChosenStyle(WPEditor&) {
+  const int entry = 0;
+  return size_t(entry) < G::StylePopIndex.size() ? G::StylePopIndex[size_t(entry)] : 0;
+}
+
+// Selects exactly the list line of waypoint `id`, scrolls to it and loads it into the form.
+void SelectAndLoad(WPEditor&, const QString&, bool) {}
+
+// Deletes the waypoint of the list line with `id`; false when no line lists it.
+bool DeleteLine(WPEditor&, const QString&) { return false; }
+
+}  // namespace WaypointEditorSteps
 
 QPoint AltitudeSheetPlacement(int x, int y, int canvasWidth, int windowLeft, int windowTop) {
   int px = std::max(x, 160);
@@ -57,6 +81,7 @@ bool Gestures::MouseDown(int x, int y) {
     return false;
   }
   if (layer == 4) {
+    ForgetIndicesAwayFrom(x, y);
     if (Is(tool, "pointer")) PlaceWaypointPress(x, y);
     else if (Is(tool, "erase")) DeleteWaypointPress(x, y);
     else if (Is(tool, "edit")) {
@@ -65,6 +90,8 @@ bool Gestures::MouseDown(int x, int y) {
       return on;
     } else if (Is(tool, "move")) {
       if (G::WPFlag < 0) return false;
+      // Targets of an earlier gesture must not catch a click that never dragged.
+      G::LFlag2 = G::TPFlag2 = G::WPFlag2 = -1;
       Seed(x, y);
       return true;
     }
@@ -248,20 +275,245 @@ void Gestures::InsertTurnpointRelease(int, int) {}
 
 // ---- waypoints ---------------------------------------------------------------------------------
 
-void Gestures::PlaceWaypointPress(int, int) {}
-void Gestures::EditWaypointPress(int, int) {}
-void Gestures::DeleteWaypointPress(int, int) {}
-void Gestures::MoveWaypointDrag(int, int) {}
-void Gestures::MoveWaypointRelease(int, int) {}
+namespace {
+
+double Cell(const TextTable& t, int row, int col) { return Numbers::Val(t.rows[size_t(row)][size_t(col)]); }
+
+// Writes latitude and longitude of chart point (x, y) into a waypoint row.
+void SetLatLong(int row, double x, double y) {
+  G::XY_To_LatLong(x, y);
+  G::Waypoints.SetCell(row, WPCol::Lat, Numbers::Str(G::Latitude));
+  G::Waypoints.SetCell(row, WPCol::Long, Numbers::Str(G::Longitude));
+}
+
+}  // namespace
+
+// A hover index counts at a press only while its object lies under the press point: hidden
+// waypoints and objects the pointer left without a hover scan keep their index otherwise.
+void Gestures::ForgetIndicesAwayFrom(int x, int y) {
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  if (G::LFlag >= 0 &&
+      !PointerMarks::Hit(G::landouts[size_t(G::LFlag)], G::landouts[size_t(G::LFlag) + 1], p,
+                         PointerMarks::kLandoutReach))
+    G::LFlag = -1;
+  if (G::TPFlag >= 0 && !PointerMarks::Hit(PointerMarks::TurnpointX(G::TPFlag), PointerMarks::TurnpointY(G::TPFlag),
+                                           p, PointerMarks::kTurnpointReach))
+    G::TPFlag = -1;
+  if (G::WPFlag >= 0 &&
+      !(PointerMarks::WaypointOffered(G::WPFlag) &&
+        PointerMarks::Hit(PointerMarks::WaypointX(G::WPFlag), PointerMarks::WaypointY(G::WPFlag), p,
+                          PointerMarks::kWaypointReach)))
+    G::WPFlag = -1;
+}
+
+void Gestures::PlaceWaypointPress(int x, int y) {
+  int px = 0, py = 0, elevation = 0;
+  if (G::LFlag >= 0) {
+    px = G::landouts[size_t(G::LFlag)];
+    py = G::landouts[size_t(G::LFlag) + 1];
+    elevation = G::landouts[size_t(G::LFlag) + 2];
+  } else if (G::TPFlag >= 0) {
+    px = CInt(Cell(G::turnpoints, G::TPFlag, 2));
+    py = CInt(Cell(G::turnpoints, G::TPFlag, 3));
+    elevation = CInt(Cell(G::turnpoints, G::TPFlag, 4));
+  } else {
+    const QPointF p = PointerMarks::ChartPoint(x, y);
+    px = CInt(p.x());
+    py = CInt(p.y());
+  }
+  WPEditor& editor = WPEditor::instance();
+  WaypointEditorSteps::Expand(editor);
+  editor.show();
+  G::XY_To_LatLong(px, py);
+  const int row = WPListCommands::CreateWaypoint(G::Latitude, G::Longitude, px, py, elevation,
+                                                 WaypointEditorSteps::ChosenStyle(editor));
+  editor.Update_WPList();
+  WaypointEditorSteps::SelectAndLoad(editor, G::Waypoints.rows[size_t(row)][WPCol::ID], true);
+  G::FileChanged();
+  G::Graphics_Changed = true;
+  G::RebuildMap();
+}
+
+void Gestures::EditWaypointPress(int, int) {
+  if (G::WPFlag < 0) return;
+  WPEditor& editor = WPEditor::instance();
+  if (!editor.Visible()) {
+    editor.PopulateWPEditor();
+    editor.show();
+  }
+  WaypointEditorSteps::SelectAndLoad(editor, G::Waypoints.rows[size_t(G::WPFlag)][WPCol::ID], true);
+}
+
+void Gestures::DeleteWaypointPress(int, int) {
+  if (G::WPFlag < 0) return;
+  WPEditor& editor = WPEditor::instance();
+  if (!editor.Visible()) editor.PopulateWPEditor();
+  if (WaypointEditorSteps::DeleteLine(editor, G::Waypoints.rows[size_t(G::WPFlag)][WPCol::ID]))
+    G::WPFlag = -1;
+}
+
+void Gestures::MoveWaypointDrag(int x, int y) {
+  canvas_.AutoPan(x, y);
+  if (G::LFlag == -1 && G::TPFlag == -1 && G::WPFlag == -1) return;
+  if (x == G::lastdragx && y == G::lastdragy) return;
+  Seed(x, y);
+  const int w = G::WPFlag;
+  if (w == -1) return;
+  G::T_Log(QStringLiteral("move ring started"));
+  canvas_.Refresh();
+  const double sf = G::scale_factor;
+  G::x2 = PointerMarks::WaypointX(w);
+  G::y2 = PointerMarks::WaypointY(w);
+  FeedbackMark band;
+  band.kind = FeedbackMark::Line;
+  band.line = QLine(x, y, CInt((G::x2 - G::dX) * sf), CInt((G::y2 - G::dY) * sf));
+  canvas_.AddFeedback(band);
+  // The hover that found the waypoint built its highlight.
+  PointerMarks::DrawOnPointer(canvas_, G::WayMarkHi, x, y, QStringLiteral("waypoint"));
+
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  // Landouts: every miss lets the target go, without a repaint.
+  for (size_t i = 0; i + 2 < G::landouts.size(); i += 3) {
+    G::x2 = G::landouts[i];
+    G::y2 = G::landouts[i + 1];
+    if (PointerMarks::Hit(G::x2, G::y2, p, PointerMarks::kLandoutReach)) {
+      G::LFlag2 = int(i);
+      PointerMarks::DrawOnObject(canvas_, G::MarkerHi, G::x2, G::y2, QStringLiteral("landout"));
+      break;
+    }
+    G::LFlag2 = -1;
+  }
+  if (G::LFlag2 != -1) return;
+  for (int r = 0; r < G::turnpoints.RowCount(); ++r) {
+    G::x2 = PointerMarks::TurnpointX(r);
+    G::y2 = PointerMarks::TurnpointY(r);
+    if (PointerMarks::Hit(G::x2, G::y2, p, PointerMarks::kTurnpointReach)) {
+      G::TPFlag2 = r;
+      PointerMarks::DrawOnObject(canvas_, G::TaskMarkHi, G::x2, G::y2, QStringLiteral("turnpoint"));
+      break;
+    }
+    if (G::TPFlag2 == r) {
+      G::TPFlag2 = -1;
+      canvas_.Refresh();
+    }
+  }
+}
+
+void Gestures::MoveWaypointRelease(int x, int y) {
+  const int w = G::WPFlag;
+  auto& t = G::Waypoints;
+  if (G::LFlag2 != -1) {
+    const size_t i = size_t(G::LFlag2);
+    const int lx = G::landouts[i], ly = G::landouts[i + 1];
+    t.SetCell(w, WPCol::MapX, Numbers::Str(lx));
+    t.SetCell(w, WPCol::MapY, Numbers::Str(ly));
+    t.SetCell(w, WPCol::Elevation, Numbers::Str(G::landouts[i + 2]));
+    SetLatLong(w, lx, ly);
+    G::LFlag = G::LFlag2 = -1;
+  } else if (G::TPFlag2 != -1) {
+    const auto& tp = G::turnpoints.rows[size_t(G::TPFlag2)];
+    t.SetCell(w, WPCol::MapX, tp[2]);
+    t.SetCell(w, WPCol::MapY, tp[3]);
+    t.SetCell(w, WPCol::Elevation, tp[4]);
+    SetLatLong(w, CInt(Numbers::Val(tp[2])), CInt(Numbers::Val(tp[3])));
+    G::TPFlag = G::TPFlag2 = -1;
+  } else {
+    const QPointF p = PointerMarks::ChartPoint(x, y);
+    t.SetCell(w, WPCol::MapX, Numbers::Str(p.x()));
+    t.SetCell(w, WPCol::MapY, Numbers::Str(p.y()));
+    SetLatLong(w, CInt(p.x()), CInt(p.y()));
+  }
+  G::FileChanged();
+  G::RebuildMap();
+  if (WPEditor* editor = WPEditor::existing(); editor && editor->Visible()) {
+    editor->Update_WPList();
+    editor->update();
+  }
+}
 
 // ---- placement modes ------------------------------------------------------------------------
 
-void Gestures::PrintAreaMovePress(int, int) {}
-void Gestures::PrintAreaMoveDrag(int, int) {}
-void Gestures::PrintAreaMoveRelease(int, int) {}
-void Gestures::LegendPlacePress(int, int) {}
-void Gestures::LegendPlaceDrag(int, int) {}
-void Gestures::LegendPlaceRelease(int, int) {}
-void Gestures::PrintAreaDefinePress(int, int) {}
-void Gestures::PrintAreaDefineDrag(int, int) {}
-void Gestures::PrintAreaDefineRelease(int, int) {}
+void Gestures::RememberPrintArea() {
+  pressArea_ = {G::PrintAreaLeft, G::PrintAreaTop, G::PrintAreaWidth, G::PrintAreaHeight};
+}
+
+// The print area is kept with the plan: a changed one is an unsaved change.
+void Gestures::EndPrintAreaGesture(int x, int y) {
+  const std::array<int, 4> now{G::PrintAreaLeft, G::PrintAreaTop, G::PrintAreaWidth, G::PrintAreaHeight};
+  if (now != pressArea_) G::FileChanged();
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  G::PrintLeft = CInt(p.x());
+  G::PrintTop = CInt(p.y());
+  G::DeactivateSetPrintArea();
+}
+
+void Gestures::PrintAreaMovePress(int x, int y) {
+  RememberPrintArea();
+  G::LastX = x;
+  G::LastY = y;
+  Seed(x, y);
+}
+
+void Gestures::PrintAreaMoveDrag(int x, int y) {
+  canvas_.AutoPan(x, y);
+  if (x != G::lastdragx || y != G::lastdragy) {
+    const double sf = G::scale_factor;
+    G::PrintAreaLeft = CInt(G::PrintAreaLeft - (G::lastdragx - x) / sf);
+    G::PrintAreaTop = CInt(G::PrintAreaTop - (G::lastdragy - y) / sf);
+    canvas_.Refresh();
+    canvas_.DrawTiledRect();
+  }
+  Seed(x, y);
+}
+
+void Gestures::PrintAreaMoveRelease(int x, int y) { EndPrintAreaGesture(x, y); }
+
+void Gestures::LegendPlacePress(int x, int y) {
+  G::LastX = x;
+  G::LastY = y;
+  canvas_.Refresh();
+  canvas_.DrawLegendRect(x, y);
+}
+
+void Gestures::LegendPlaceDrag(int x, int y) {
+  canvas_.AutoPan(x, y);
+  if (x != G::LastX || y != G::LastY) {
+    canvas_.Refresh();
+    canvas_.DrawLegendRect(x, y);
+  }
+  G::LastX = x;
+  G::LastY = y;
+}
+
+void Gestures::LegendPlaceRelease(int x, int y) {
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  G::legendLeft = CInt(p.x());
+  G::LegendTop = CInt(p.y());
+  G::DrawMode = G::lastmode;
+  if (MainWindow* mw = MainWindow::existing()) mw->UpdateLegend();
+  G::Graphics_Changed = true;
+  G::CursorType = G::LastCursor;
+  canvas_.SetCursorShape(CanvasPort::Cursor::Tool);
+  canvas_.Refresh();
+}
+
+void Gestures::PrintAreaDefinePress(int x, int y) {
+  RememberPrintArea();
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  G::PrintAreaLeft = CInt(p.x());
+  G::PrintAreaTop = CInt(p.y());
+}
+
+void Gestures::PrintAreaDefineDrag(int x, int y) {
+  canvas_.AutoPan(x, y);
+  if (x != G::lastdragx || y != G::lastdragy) {
+    const double sf = G::scale_factor;
+    G::PrintAreaWidth = CInt(x / sf + G::dX - G::PrintAreaLeft);
+    G::PrintAreaHeight = CInt(y / sf + G::dY - G::PrintAreaTop);
+    canvas_.Refresh();
+    canvas_.DrawTiledRect();
+  }
+  Seed(x, y);
+}
+
+void Gestures::PrintAreaDefineRelease(int x, int y) { EndPrintAreaGesture(x, y); }

@@ -2,6 +2,7 @@
 // The press, drag and release of a gesture on the chart: the choice by layer and tool,
 // the view tools (pan, zoom rectangle, loupe), and the editing gestures of the layers.
 #include <QPoint>
+#include <array>
 
 #include "canvas/CanvasPort.h"
 
@@ -64,4 +65,10 @@ class Gestures {
   void PrintAreaDefinePress(int x, int y);
   void PrintAreaDefineDrag(int x, int y);
   void PrintAreaDefineRelease(int x, int y);
+
+  void ForgetIndicesAwayFrom(int x, int y);
+  // The print area as the press found it, to tell whether the gesture changed it.
+  std::array<int, 4> pressArea_{};
+  void RememberPrintArea();
+  void EndPrintAreaGesture(int x, int y);
 };

@@ -73,7 +73,8 @@ class ImageViewPort : public CanvasPort {
   void DrawTiledRect() override { v_.DrawTiledRect(); }
   void UpdateWayMarkHi(int row) override { v_.UpdateWayMarkHi(row); }
   void SetCursorShape(Cursor c) override {
-    v_.setCursor(c == Cursor::ClosedHand ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    if (c == Cursor::Tool) v_.SetCursor();
+    else v_.setCursor(c == Cursor::ClosedHand ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
   }
   // The loupe hides the pointer itself while it is drawn, and gives it back when a
   // refresh drops it.

@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{8, "move", false, false}, AnswerCase{1, "print", false, false}));
 
 TEST_F(GestureTest, WaypointEditAndMoveAnswerOnlyOnAHoveredWaypoint) {
-  G::Waypoints.Append(QStringList(36));
+  QStringList shown(36);
+  shown[23] = shown[26] = "1";
+  G::Waypoints.Append(shown);
   G::WPFlag = 0;
   Layer(4, "edit");
   EXPECT_TRUE(gestures.MouseDown(5, 6));

@@ -73,7 +73,7 @@ struct RecordingCanvas : CanvasPort {
     Global_vars::WayMarkHi = {img, mask};
   }
   void SetCursorShape(Cursor c) override {
-    calls.push_back(c == Cursor::ClosedHand ? "closed hand" : "open hand");
+    calls.push_back(c == Cursor::ClosedHand ? "closed hand" : c == Cursor::OpenHand ? "open hand" : "tool cursor");
   }
   void HidePointer() override { calls.push_back("hide pointer"); }
   void ShowPointer() override { calls.push_back("show pointer"); }

@@ -1,0 +1,113 @@
+// The waypoint and placement gestures on the demo plan in the real main window, driven
+// through the canvas's mouse events. Set TOVRIN_SCREENSHOT to a folder for the pictures.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "app/Tovrin.h"
+#include "canvas/ImageView.h"
+#include "mainwindow/LegendWindow.h"
+#include "mainwindow/MainWindow.h"
+#include "platform/CustomScrollBar.h"
+#include "state/DocumentFixture.h"
+#include "state/Numbers.h"
+#include "state/WPTables.h"
+#include "support/ScriptedUi.h"
+#include "waypoints/WPEditor.h"
+
+namespace G = Global_vars;
+using Numbers::CInt;
+
+namespace {
+
+void ShotOf(QWidget& w, const QString& name) {
+  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
+  if (!out.isEmpty()) w.grab().save(QDir(out).filePath(name));
+}
+
+QPoint OnCanvas(double x, double y) {
+  const double sf = G::scale_factor;
+  return {CInt((x - G::dX) * sf), CInt((y - G::dY) * sf)};
+}
+
+struct DemoPlan : ::testing::Test {
+  doctest::ChartFolder folder;
+  ScriptedUi ui;
+  void SetUp() override {
+    ASSERT_TRUE(QFile::copy(doctest::Maps("Monterey_Bay_demo.tvr"), folder.Path("Monterey_Bay_demo.tvr")));
+    Tovrin::InstallServices();
+    Tovrin& app = Tovrin::instance();
+    app.InitializeApp();
+    MainWindow& m = MainWindow::instance();
+    m.resize(1200, 900);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    app.OpenDocument(folder.Path("Monterey_Bay_demo.tvr"));
+    ASSERT_GE(G::landouts.size(), 6u);
+    m.ScaleTo(0.5);
+  }
+  void TearDown() override {
+    if (WPEditor* e = WPEditor::existing()) e->close();
+  }
+  ImageView& View() { return *MainWindow::instance().ImageView1; }
+};
+
+}  // namespace
+
+TEST_F(DemoPlan, WaypointAddedOnALandoutAndMovedOntoAnother) {
+  MainWindow& m = MainWindow::instance();
+  ImageView& v = View();
+  const int before = G::Waypoints.RowCount();
+  m.SelectWP();
+  m.SelectPointer();
+  const QPoint first = OnCanvas(G::landouts[0], G::landouts[1]);
+  v.MouseMove(first.x(), first.y());
+  ASSERT_EQ(G::LFlag, 0);
+  EXPECT_FALSE(v.MouseDown(first.x(), first.y()));
+  ASSERT_EQ(G::Waypoints.RowCount(), before + 1);
+  const int row = before;
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapX), QString::number(G::landouts[0]));
+  WPEditor* editor = WPEditor::existing();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+  v.Refresh(false);
+  ShotOf(m, "wp-add.png");
+  ShotOf(*editor, "wp-add-editor.png");
+
+  // Move it from the first landout towards the second, mid-drag over it.
+  m.SelectMove();
+  v.MouseMove(first.x(), first.y());
+  ASSERT_EQ(G::WPFlag, row);
+  ASSERT_TRUE(v.MouseDown(first.x(), first.y()));
+  const QPoint second = OnCanvas(G::landouts[3], G::landouts[4]);
+  const QPoint mid = (first + second) / 2;
+  v.MouseDrag(mid.x(), mid.y());
+  v.MouseDrag(second.x() + 4, second.y() + 3);
+  EXPECT_EQ(G::LFlag2, 3);
+  ShotOf(m, "wp-move.png");
+  v.MouseUp(second.x() + 4, second.y() + 3);
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapX), QString::number(G::landouts[3]));
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::Elevation), QString::number(G::landouts[5]));
+  EXPECT_TRUE(G::changed);
+}
+
+TEST_F(DemoPlan, LegendOutlineFollowsThePointerAndTheLegendLandsAtTheRelease) {
+  MainWindow& m = MainWindow::instance();
+  ImageView& v = View();
+  m.SelectTask();
+  const int layer = G::DrawMode;
+  const QString tool = G::CursorType;
+  LegendWindow::instance().PushButton1_Action();  // Locate
+  ASSERT_EQ(G::DrawMode, 6);
+  ASSERT_TRUE(v.MouseDown(200, 200));
+  v.MouseDrag(300, 260);
+  v.MouseDrag(340, 280);
+  ShotOf(m, "legend-place.png");
+  v.MouseUp(340, 280);
+  EXPECT_EQ(G::legendLeft, CInt(340 / G::scale_factor + G::dX));
+  EXPECT_EQ(G::LegendTop, CInt(280 / G::scale_factor + G::dY));
+  EXPECT_EQ(G::DrawMode, layer);
+  EXPECT_EQ(G::CursorType, tool);
+  ShotOf(m, "legend-done.png");
+}

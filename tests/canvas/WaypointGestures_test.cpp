@@ -1,0 +1,275 @@
+// Placing, moving, editing and erasing waypoints on the chart, on a recording canvas.
+#include <gtest/gtest.h>
+
+#include "canvas/Gestures.h"
+#include "canvas/RecordingCanvas.h"
+#include "state/DocumentFixture.h"
+#include "state/Global_vars.h"
+#include "state/WPTables.h"
+#include "waypoints/WPEditor.h"
+
+namespace G = Global_vars;
+
+namespace {
+
+QStringList Waypoint(const QString& id, int x, int y, const QString& shown = "1") {
+  QStringList r = G::Waypoints.BlankRow();
+  r[WPCol::ID] = id;
+  r[WPCol::Name] = "WP " + id;
+  r[WPCol::Elevation] = "123";
+  r[WPCol::OnMap] = "1";
+  r[WPCol::Shown] = shown;
+  r[WPCol::MapX] = QString::number(x);
+  r[WPCol::MapY] = QString::number(y);
+  return r;
+}
+
+QStringList Turnpoint(const QString& x, const QString& y, const QString& alt) {
+  QStringList r = G::turnpoints.BlankRow();
+  r[2] = x;
+  r[3] = y;
+  r[4] = alt;
+  return r;
+}
+
+// Latitude and longitude texts of a chart point as the projection gives them.
+std::pair<QString, QString> LatLong(double x, double y) {
+  G::XY_To_LatLong(x, y);
+  return {Numbers::Str(G::Latitude), Numbers::Str(G::Longitude)};
+}
+
+struct WaypointGesture : ::testing::Test {
+  RecordingCanvas canvas;
+  Gestures gestures{canvas};
+  static void SetUpTestSuite() { doctest::LoadChart(doctest::Maps("Monterey_Bay.jpg")); }
+  void SetUp() override {
+    G::FormatWPPresets();
+    G::Waypoints.Clear();
+    G::turnpoints.Clear();
+    G::landouts.clear();
+    G::StylePopIndex.clear();
+    G::scale_factor = 1.0;
+    G::dX = G::dY = 0;
+    G::LFlag = G::TPFlag = G::WPFlag = -1;
+    G::LFlag2 = G::TPFlag2 = G::WPFlag2 = -1;
+    G::lastdragx = G::lastdragy = 0;
+    G::changed = false;
+    G::DrawMode = 4;
+    G::MarkerHi = G::TaskMarkHi = G::WayMarkHi = {};
+  }
+  void TearDown() override {
+    if (WPEditor* e = WPEditor::existing()) e->close();
+  }
+  void Tool(const char* tool) { G::CursorType = QString::fromLatin1(tool); }
+  const QStringList& Row(int r) const { return G::Waypoints.rows[size_t(r)]; }
+};
+
+}  // namespace
+
+// ---- Add ----------------------------------------------------------------------------------------
+
+TEST_F(WaypointGesture, AddTakesTheLandoutTheTurnpointOrTheWholePressPoint) {
+  struct Case {
+    const char* what;
+    bool landout, turnpoint;
+    int x, y, elevation;
+  };
+  for (const Case& c : {Case{"landout", true, true, 1010, 2020, 450}, Case{"turnpoint", false, true, 1500, 2500, 812},
+                        Case{"free", false, false, 245, 141, 0}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    G::landouts = {1010, 2020, 450};
+    G::turnpoints.Append(Turnpoint("1500.9", "2500.7", "812.6"));
+    G::scale_factor = 0.75;
+    G::dX = 200;
+    G::dY = 100;
+    // A press right on the object: (1010, 2020) and (1500, 2500) in chart pixels.
+    const int px = c.landout ? 608 : c.turnpoint ? 975 : 34, py = c.landout ? 1440 : c.turnpoint ? 1800 : 31;
+    G::LFlag = c.landout ? 0 : -1;
+    G::TPFlag = c.turnpoint ? 0 : -1;
+    Tool("pointer");
+    EXPECT_FALSE(gestures.MouseDown(px, py));
+    ASSERT_EQ(G::Waypoints.RowCount(), 1);
+    const QStringList& r = Row(0);
+    EXPECT_EQ(r[WPCol::ID], "1");
+    EXPECT_EQ(r[WPCol::Name], "New WayPoint");
+    EXPECT_EQ(r[WPCol::Code], "0");
+    EXPECT_EQ(r[WPCol::Country], "US");
+    EXPECT_EQ(r[WPCol::MapX], QString::number(c.x));
+    EXPECT_EQ(r[WPCol::MapY], QString::number(c.y));
+    EXPECT_EQ(r[WPCol::Elevation], QString::number(c.elevation));
+    const auto [lat, lon] = LatLong(c.x, c.y);
+    EXPECT_EQ(r[WPCol::Lat], lat);
+    EXPECT_EQ(r[WPCol::Long], lon);
+    EXPECT_EQ(r[WPCol::OnMap], "1");
+    EXPECT_EQ(r[WPCol::Shown], "1");
+    EXPECT_TRUE(G::changed);
+    ASSERT_NE(WPEditor::existing(), nullptr);
+    EXPECT_TRUE(WPEditor::existing()->Visible());
+  }
+}
+
+// A style ID is no category: the new waypoint is "Normal" whatever style it wears, and its
+// label sits where "No Style" puts it.
+TEST_F(WaypointGesture, AddWearsTheChosenStyleAsANormalWaypoint) {
+  G::Waypoints.Append(Waypoint("41", 0, 0));
+  G::StylePopIndex = {3};
+  G::WPStyle.SetCell(0, 16, "31");
+  G::WPStyle.SetCell(0, 17, "47");
+  Tool("pointer");
+  gestures.MouseDown(300, 300);
+  ASSERT_EQ(G::Waypoints.RowCount(), 2);
+  const QStringList& r = Row(1);
+  EXPECT_EQ(r[WPCol::ID], "42");
+  EXPECT_EQ(r[WPCol::Category], "1");
+  EXPECT_EQ(r[WPCol::StyleID], "3");
+  const int s = WPTables::StyleRow(3);
+  ASSERT_GE(s, 0);
+  EXPECT_EQ(r[WPCol::TextSize], G::WPStyle.Cell(s, 15));
+  EXPECT_EQ(r[WPCol::LabelDistance], "31");
+  EXPECT_EQ(r[WPCol::LabelAngle], "47");
+}
+
+// A hover index whose object is no longer under the pointer does not place the waypoint on it.
+TEST_F(WaypointGesture, AddIgnoresAHoverLeftFarAway) {
+  G::landouts = {5000, 5000, 99};
+  G::LFlag = 0;
+  Tool("pointer");
+  gestures.MouseDown(10, 20);
+  EXPECT_EQ(Row(0)[WPCol::MapX], "10");
+  EXPECT_EQ(Row(0)[WPCol::Elevation], "0");
+}
+
+// ---- Move: the drag ------------------------------------------------------------------------------
+
+TEST_F(WaypointGesture, MoveDragDrawsTheBandFromTheStoredCellsAndTheHighlightAsLeft) {
+  G::Waypoints.Append(Waypoint("1", 0, 0));
+  G::Waypoints.SetCell(0, WPCol::MapX, "100.9");
+  G::Waypoints.SetCell(0, WPCol::MapY, "50.2");
+  G::WayMarkHi = {QImage(10, 10, QImage::Format_RGB32), QImage(10, 10, QImage::Format_Grayscale8)};
+  G::WPFlag = 0;
+  G::scale_factor = 0.5;
+  G::dX = 20;
+  Tool("move");
+  gestures.MouseDrag(300, 200);
+  ASSERT_EQ(canvas.feedback.size(), 2u);
+  EXPECT_EQ(canvas.feedback[0].line, QLine(300, 200, 40, 25));  // (100 - 20) * 0.5, 50 * 0.5
+  EXPECT_EQ(canvas.feedback[1].what, "waypoint");
+  EXPECT_EQ(canvas.feedback[1].rect, QRect(297, 197, 5, 5));
+  EXPECT_EQ(canvas.Count("waymarkhi 0"), 0);
+  // The pointer at rest: auto-pan only.
+  canvas.calls.clear();
+  gestures.MouseDrag(300, 200);
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"autopan 300 200"}));
+}
+
+TEST_F(WaypointGesture, MoveDragLetsALandoutGoOnEveryMissWithoutARepaint) {
+  G::Waypoints.Append(Waypoint("1", 0, 0));
+  G::WPFlag = 0;
+  Tool("move");
+  G::landouts = {500, 500, 0, 100, 100, 0};
+  gestures.MouseDrag(105, 95);
+  EXPECT_EQ(G::LFlag2, 3);
+  gestures.MouseDrag(300, 300);
+  EXPECT_EQ(G::LFlag2, -1);
+  EXPECT_EQ(canvas.Count("refresh"), 2);  // one per event, none for the misses
+
+  // No landouts: nothing lets the target go, and the turnpoints are scanned.
+  G::landouts.clear();
+  G::turnpoints.Append(Turnpoint("300", "300", "0"));
+  gestures.MouseDrag(301, 301);
+  EXPECT_EQ(G::LFlag2, -1);
+  EXPECT_EQ(G::TPFlag2, 0);
+}
+
+TEST_F(WaypointGesture, MoveDragTakesATurnpointOnlyWithoutALandoutTarget) {
+  G::Waypoints.Append(Waypoint("1", 0, 0));
+  G::WPFlag = 0;
+  Tool("move");
+  G::landouts = {300, 300, 0};
+  G::turnpoints.Append(Turnpoint("320", "320", "0"));
+  gestures.MouseDrag(302, 302);  // both in reach: the landout only
+  EXPECT_EQ(G::LFlag2, 0);
+  EXPECT_EQ(G::TPFlag2, -1);
+  gestures.MouseDrag(335, 335);  // beyond the landout's 30, within the turnpoint's 20
+  EXPECT_EQ(G::LFlag2, -1);
+  EXPECT_EQ(G::TPFlag2, 0);
+  const int before = canvas.Count("refresh");
+  gestures.MouseDrag(400, 400);  // leaving it repaints
+  EXPECT_EQ(G::TPFlag2, -1);
+  EXPECT_EQ(canvas.Count("refresh"), before + 2);
+}
+
+// ---- Move: the release ---------------------------------------------------------------------------
+
+TEST_F(WaypointGesture, MoveReleaseOntoALandoutATurnpointOrTheFreeChart) {
+  struct Case {
+    const char* what;
+    int landout, turnpoint;  // the press-to-release path ends on these, -1 for none
+    double sf;
+    QPoint release;
+    const char *x, *y, *elevation;
+    double latX, latY;
+  };
+  for (const Case& c : {Case{"landout", 0, -1, 1.0, {402, 398}, "400", "400", "777", 400, 400},
+                        Case{"turnpoint", -1, 0, 1.0, {602, 598}, "600.4", "599.6", "820.5", 600, 599},
+                        Case{"free", -1, -1, 0.75, {601, 299}, "801.3333333333334", "398.6666666666667", "123", 801,
+                             398}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    G::scale_factor = c.sf;
+    G::Waypoints.Append(Waypoint("7", 100, 100));
+    G::landouts = {400, 400, 777};
+    G::turnpoints.Append(Turnpoint("600.4", "599.6", "820.5"));
+    G::WPFlag = 0;
+    Tool("move");
+    ASSERT_TRUE(gestures.MouseDown(int(100 * c.sf), int(100 * c.sf)));
+    gestures.MouseDrag(c.release.x(), c.release.y());
+    EXPECT_EQ(G::LFlag2, c.landout);
+    EXPECT_EQ(G::TPFlag2, c.turnpoint);
+    gestures.MouseUp(c.release.x(), c.release.y());
+    const QStringList& r = Row(0);
+    EXPECT_EQ(r[WPCol::MapX], c.x);
+    EXPECT_EQ(r[WPCol::MapY], c.y);
+    EXPECT_EQ(r[WPCol::Elevation], c.elevation);
+    const auto [lat, lon] = LatLong(c.latX, c.latY);
+    EXPECT_EQ(r[WPCol::Lat], lat);
+    EXPECT_EQ(r[WPCol::Long], lon);
+    EXPECT_EQ(G::LFlag2, -1);
+    EXPECT_EQ(G::TPFlag2, -1);
+    EXPECT_TRUE(G::changed);
+  }
+}
+
+// A click with the move tool puts the waypoint at the click, never on the target of an
+// earlier gesture.
+TEST_F(WaypointGesture, AMoveClickForgetsEarlierSnapTargets) {
+  G::Waypoints.Append(Waypoint("1", 100, 100));
+  G::landouts = {900, 900, 5};
+  G::LFlag2 = 0;
+  G::TPFlag2 = 0;
+  G::WPFlag = 0;
+  Tool("move");
+  ASSERT_TRUE(gestures.MouseDown(103, 104));
+  gestures.MouseUp(103, 104);
+  EXPECT_EQ(Row(0)[WPCol::MapX], "103");
+  EXPECT_EQ(Row(0)[WPCol::Elevation], "123");
+}
+
+// A waypoint hidden after the hover found it is no longer under the pointer.
+TEST_F(WaypointGesture, AHiddenWaypointIsNotPressed) {
+  G::Waypoints.Append(Waypoint("1", 100, 100, "0"));
+  for (const char* tool : {"move", "edit", "erase"}) {
+    G::WPFlag = 0;
+    Tool(tool);
+    EXPECT_FALSE(gestures.MouseDown(100, 100)) << tool;
+    EXPECT_EQ(G::Waypoints.RowCount(), 1) << tool;
+  }
+  // Shown, but the pointer left it without a hover: the same.
+  G::Waypoints.SetCell(0, WPCol::Shown, "1");
+  G::WPFlag = 0;
+  Tool("move");
+  EXPECT_FALSE(gestures.MouseDown(500, 100));
+  G::WPFlag = 0;
+  EXPECT_TRUE(gestures.MouseDown(113, 87));
+}
