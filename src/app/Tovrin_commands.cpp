@@ -16,6 +16,7 @@
 #include "platform/Ui.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
+#include "waypoints/ViewWPData.h"
 #include "waypoints/WPEditor.h"
 
 namespace {
@@ -49,6 +50,11 @@ void Scale(double zoom) { Main().ScaleTo(zoom); }
 void ShowAt(QWidget& w, int top, int left) {
   w.move(left, top);
   w.show();
+}
+
+void ShowRaised(QWidget& w) {
+  w.show();
+  w.raise();
 }
 
 void ChangeView(int view) {
@@ -186,10 +192,10 @@ void Tovrin::WindowWayPointEditor() {
   e.show();
 }
 
-// The raw data views have no menu items; their windows come with the waypoint editor.
-void Tovrin::Windowwaypointlist() {}
-void Tovrin::WindowWaypointsraw() {}
-void Tovrin::WindowWPStylesRaw() {}
+// The raw table views answer these names, but the menu bar offers no items for them.
+void Tovrin::Windowwaypointlist() { ShowRaised(ViewWPData::instance()); }
+void Tovrin::WindowWaypointsraw() { ShowRaised(ViewWPData::instance()); }
+void Tovrin::WindowWPStylesRaw() { ShowRaised(ViewWPStyles::instance()); }
 
 // ---- Links ---------------------------------------------------------------------------
 

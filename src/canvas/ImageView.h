@@ -66,6 +66,7 @@ class ImageView : public QWidget {
   // ---- waypoints (ImageView_waypoints.cpp) ----
   void DrawWaypoints();
   void UpdateWayMarkHi(int row);
+  void ShowWPinfo(int row, int x, int y);  // the info window beside a chart point (WPWindow)
 
   // ---- print area (ImageView_print.cpp) ----
   void DrawTiledRect();
