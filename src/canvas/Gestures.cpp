@@ -1,5 +1,7 @@
 #include "canvas/Gestures.h"
 
+#include <QComboBox>
+#include <QToolButton>
 #include <algorithm>
 #include <limits>
 
@@ -30,20 +32,46 @@ void Seed(int x, int y) {
 // The editor's part in the waypoint gestures.
 namespace WaypointEditorSteps {
 
+constexpr int kIDColumn = 5;  // the list's hidden column with each line's waypoint ID
+
 // The record form opens.
-void Expand(WPEditor&) {}
+void Expand(WPEditor& editor) { editor.DataTriangle->setChecked(true); }
 
 // The style chosen above the list; an entry the style table does not know counts as style 0.
-int ChosenStyle(WPEditor&) {
-  const int entry = 0;
+int ChosenStyle(WPEditor& editor) {
+  const int entry = std::max(0, editor.MultiStylePop->currentIndex());
   return size_t(entry) < G::StylePopIndex.size() ? G::StylePopIndex[size_t(entry)] : 0;
 }
 
-// Selects exactly the list line of waypoint `id`, scrolls to it and loads it into the form.
-void SelectAndLoad(WPEditor&, const QString&, bool) {}
+// The list line of waypoint `id`, found by the ID in its hidden column: a list the pilot
+// sorted shows it anywhere. -1 when no line lists it.
+int LineOf(WPEditor& editor, const QString& id) {
+  const double want = Numbers::Val(id);
+  for (int i = 0; i < editor.ListCount(); ++i)
+    if (Numbers::Val(editor.ListCell(i, kIDColumn)) == want) return i;
+  return -1;
+}
+
+// Selects exactly the list line of waypoint `id`, scrolls to it, opens the form and loads it.
+void SelectAndLoad(WPEditor& editor, const QString& id) {
+  const int line = LineOf(editor, id);
+  if (line < 0) return;
+  editor.UnselectAll();
+  editor.SetListSelected(line, true);
+  editor.ScrollToLine(line);
+  Expand(editor);
+  editor.Update_WPRecord(line);
+}
 
 // Deletes the waypoint of the list line with `id`; false when no line lists it.
-bool DeleteLine(WPEditor&, const QString&) { return false; }
+bool DeleteLine(WPEditor& editor, const QString& id) {
+  const int line = LineOf(editor, id);
+  if (line < 0) return false;
+  editor.UnselectAll();
+  editor.SetListSelected(line, true);
+  editor.DeleteSelected();
+  return true;
+}
 
 }  // namespace WaypointEditorSteps
 
@@ -328,7 +356,7 @@ void Gestures::PlaceWaypointPress(int x, int y) {
   const int row = WPListCommands::CreateWaypoint(G::Latitude, G::Longitude, px, py, elevation,
                                                  WaypointEditorSteps::ChosenStyle(editor));
   editor.Update_WPList();
-  WaypointEditorSteps::SelectAndLoad(editor, G::Waypoints.rows[size_t(row)][WPCol::ID], true);
+  WaypointEditorSteps::SelectAndLoad(editor, G::Waypoints.rows[size_t(row)][WPCol::ID]);
   G::FileChanged();
   G::Graphics_Changed = true;
   G::RebuildMap();
@@ -341,7 +369,7 @@ void Gestures::EditWaypointPress(int, int) {
     editor.PopulateWPEditor();
     editor.show();
   }
-  WaypointEditorSteps::SelectAndLoad(editor, G::Waypoints.rows[size_t(G::WPFlag)][WPCol::ID], true);
+  WaypointEditorSteps::SelectAndLoad(editor, G::Waypoints.rows[size_t(G::WPFlag)][WPCol::ID]);
 }
 
 void Gestures::DeleteWaypointPress(int, int) {

@@ -4,6 +4,7 @@
 #include "canvas/Gestures.h"
 #include "canvas/RecordingCanvas.h"
 #include "state/Global_vars.h"
+#include "support/ScriptedUi.h"
 
 namespace G = Global_vars;
 
@@ -15,12 +16,14 @@ void Layer(int layer, const char* tool) {
 }
 
 struct GestureTest : ::testing::Test {
+  ScriptedUi ui;
   RecordingCanvas canvas;
   Gestures gestures{canvas};
   void SetUp() override {
     G::scale_factor = 1.0;
     G::dX = G::dY = 0;
     G::ZoomLevel = {1.0, 0.75, 0.5, 0.33, 0.25, 0.15};
+    G::FormatWPPresets();  // a waypoint placed by a press wears a style
   }
 };
 
@@ -58,12 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{4, "pointer", false, false}, AnswerCase{4, "erase", false, false},
         AnswerCase{4, "edit", false, false}, AnswerCase{4, "move", false, false},
         AnswerCase{4, "insert", false, false}, AnswerCase{4, "lupe", true, false},
-        AnswerCase{5, "pointer", true, false}, AnswerCase{6, "hand", true, false},
+        AnswerCase{5, "pointer", true, true}, AnswerCase{6, "hand", true, false},
         AnswerCase{7, "print", true, false}, AnswerCase{0, "hand", false, false},
         AnswerCase{8, "move", false, false}, AnswerCase{1, "print", false, false}));
 
 TEST_F(GestureTest, WaypointEditAndMoveAnswerOnlyOnAHoveredWaypoint) {
   QStringList shown(36);
+  for (int c = 12; c <= 22; ++c) shown[c] = "0";
   shown[23] = shown[26] = "1";
   G::Waypoints.Append(shown);
   G::WPFlag = 0;

@@ -153,7 +153,7 @@ TEST_F(Placement, AChangedAreaMarksThePlanAndTheModeStaysWithoutThePalette) {
     bool changes;
   };
   for (const Case& c : {Case{5, {10, 10}, {10, 10}, false}, Case{5, {10, 10}, {11, 10}, true},
-                        Case{7, {100, 100}, {200, 150}, true}, Case{7, {100, 100}, {100, 100}, false}}) {
+                        Case{7, {100, 100}, {250, 150}, true}, Case{7, {100, 100}, {100, 100}, false}}) {
     G::DrawMode = c.mode;
     G::changed = false;
     Area(100, 100, 100, 50);

@@ -1,11 +1,19 @@
 // Placing, moving, editing and erasing waypoints on the chart, on a recording canvas.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <QToolButton>
+
 #include "canvas/Gestures.h"
 #include "canvas/RecordingCanvas.h"
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
+#include "state/Numbers.h"
 #include "state/WPTables.h"
+#include "support/ScriptedUi.h"
 #include "waypoints/WPEditor.h"
 
 namespace G = Global_vars;
@@ -17,6 +25,7 @@ QStringList Waypoint(const QString& id, int x, int y, const QString& shown = "1"
   r[WPCol::ID] = id;
   r[WPCol::Name] = "WP " + id;
   r[WPCol::Elevation] = "123";
+  for (int c = WPCol::ShowName; c <= WPCol::ShowDescription; ++c) r[c] = "0";
   r[WPCol::OnMap] = "1";
   r[WPCol::Shown] = shown;
   r[WPCol::MapX] = QString::number(x);
@@ -39,6 +48,7 @@ std::pair<QString, QString> LatLong(double x, double y) {
 }
 
 struct WaypointGesture : ::testing::Test {
+  ScriptedUi ui;
   RecordingCanvas canvas;
   Gestures gestures{canvas};
   static void SetUpTestSuite() { doctest::LoadChart(doctest::Maps("Monterey_Bay.jpg")); }
@@ -113,9 +123,17 @@ TEST_F(WaypointGesture, AddTakesTheLandoutTheTurnpointOrTheWholePressPoint) {
 // label sits where "No Style" puts it.
 TEST_F(WaypointGesture, AddWearsTheChosenStyleAsANormalWaypoint) {
   G::Waypoints.Append(Waypoint("41", 0, 0));
-  G::StylePopIndex = {3};
   G::WPStyle.SetCell(0, 16, "31");
   G::WPStyle.SetCell(0, 17, "47");
+  // The style menu above the list on the style of ID 3.
+  WPEditor& e = WPEditor::instance();
+  e.PopulateWPEditor();
+  const auto entry = std::find(G::StylePopIndex.begin(), G::StylePopIndex.end(), 3);
+  ASSERT_NE(entry, G::StylePopIndex.end());
+  {
+    const QSignalBlocker quiet(e.MultiStylePop);
+    e.MultiStylePop->setCurrentIndex(int(entry - G::StylePopIndex.begin()));
+  }
   Tool("pointer");
   gestures.MouseDown(300, 300);
   ASSERT_EQ(G::Waypoints.RowCount(), 2);
@@ -272,4 +290,45 @@ TEST_F(WaypointGesture, AHiddenWaypointIsNotPressed) {
   EXPECT_FALSE(gestures.MouseDown(500, 100));
   G::WPFlag = 0;
   EXPECT_TRUE(gestures.MouseDown(113, 87));
+}
+
+// ---- Edit and Erase --------------------------------------------------------------------------------
+
+TEST_F(WaypointGesture, EditOpensTheEditorOnExactlyThatWaypoint) {
+  for (int i = 1; i <= 3; ++i) G::Waypoints.Append(Waypoint(QString::number(i), 100 * i, 100));
+  WPEditor::instance().PopulateWPEditor();
+  WPEditor::instance().SetListSelected(0, true);
+  WPEditor::instance().DataTriangle->setChecked(false);
+  WPEditor::instance().hide();
+  G::WPFlag = 1;
+  Tool("edit");
+  EXPECT_TRUE(gestures.MouseDown(200, 100));
+  WPEditor& e = *WPEditor::existing();
+  EXPECT_TRUE(e.Visible());
+  EXPECT_TRUE(e.DataTriangle->isChecked());
+  ASSERT_EQ(e.ListCount(), 3);
+  for (int l = 0; l < 3; ++l) EXPECT_EQ(e.ListSelected(l), l == 1) << l;
+  EXPECT_EQ(e.WPName->text(), "WP 2");
+  EXPECT_EQ(G::Waypoints.RowCount(), 3);
+}
+
+TEST_F(WaypointGesture, EraseDeletesOnceAndKeepsAHiddenEditorHidden) {
+  for (int last : {0, 1}) {  // the middle row, then the last row
+    SCOPED_TRACE(last);
+    SetUp();
+    for (int i = 1; i <= 3; ++i) G::Waypoints.Append(Waypoint(QString::number(i), 100 * i, 100));
+    const int row = last ? 2 : 1;
+    G::WPFlag = row;
+    Tool("erase");
+    const QPoint at(100 * (row + 1), 100);
+    EXPECT_FALSE(gestures.MouseDown(at.x(), at.y()));
+    ASSERT_EQ(G::Waypoints.RowCount(), 2);
+    EXPECT_EQ(G::WPFlag, -1);
+    EXPECT_TRUE(G::changed);
+    ASSERT_NE(WPEditor::existing(), nullptr);
+    EXPECT_FALSE(WPEditor::existing()->Visible());
+    // A double click: the second press finds nothing under the pointer.
+    EXPECT_FALSE(gestures.MouseDown(at.x(), at.y()));
+    EXPECT_EQ(G::Waypoints.RowCount(), 2);
+  }
 }
