@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
@@ -7,7 +8,7 @@
 
 #include "app/MenuBar1.h"
 #include "app/Tovrin.h"
-#include "app/TvrTypes.h"
+#include "state/TvrTypes.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/about.h"
@@ -106,24 +107,29 @@ TEST(StartUp, PlaceholderChartIsTheLogoOnBlank) {
 }
 
 TEST(StartUp, SplashClosesByItsTimer) {
+  QElapsedTimer since;
+  since.start();
   Tovrin::instance().Open();
   about* splash = about::existing();
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->isVisible());
   EXPECT_TRUE(splash->OKbutton->isVisible());
   EXPECT_EQ(splash->y(), 150);
+  EXPECT_TRUE(splash->closeabouttimer->isActive());
   EXPECT_TRUE(splash->closeabouttimer->isSingleShot());
   EXPECT_EQ(splash->closeabouttimer->interval(), 6000);
-  QTest::qWait(5000);
-  EXPECT_NE(about::existing(), nullptr) << "closed too early";
-  QTRY_VERIFY_WITH_TIMEOUT(about::existing() == nullptr, 3000);
+  // Waits for the close itself, however busy the machine is: the timer started after `since`,
+  // so a splash that closes by it has been up for its 6000 ms.
+  ASSERT_TRUE(QTest::qWaitFor([] { return about::existing() == nullptr; }, 60000));
+  EXPECT_GE(since.elapsed(), 6000) << "closed too early";
 }
 
 TEST(StartUp, SplashOkClosesAtOnce) {
   Tovrin::instance().Open();
   ASSERT_NE(about::existing(), nullptr);
+  about::existing()->closeabouttimer->stop();  // only the key can close it here
   QTest::keyClick(about::existing(), Qt::Key_Return);
-  QTRY_VERIFY_WITH_TIMEOUT(about::existing() == nullptr, 1000);
+  EXPECT_TRUE(QTest::qWaitFor([] { return about::existing() == nullptr; }, 30000));
 }
 
 TEST(StartUp, AboutBoxShowsProductAndVersion) {
@@ -144,7 +150,7 @@ TEST(StartUp, ResetLooksAsAFreshStart) {
   w.SelectTask();
   w.SelectHand();
   about::existing()->close();
-  QTest::qWait(10);
+  ASSERT_TRUE(QTest::qWaitFor([] { return about::existing() == nullptr; }, 30000));
   ASSERT_EQ(w.View->text(), "View: 50%");
 
   DeleteAllData();

@@ -1,0 +1,18 @@
+# The lower floor (src/platform, src/state) includes nothing from the windows and the
+# application above it. Run as: cmake -DSRC=<src folder> -P Dependencies.cmake
+file(GLOB_RECURSE below ${SRC}/platform/*.h ${SRC}/platform/*.cpp ${SRC}/state/*.h ${SRC}/state/*.cpp)
+set(bad "")
+foreach(f ${below})
+  file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+    if(header MATCHES "/" AND NOT header MATCHES "^(state|platform)/")
+      file(RELATIVE_PATH rel ${SRC} ${f})
+      list(APPEND bad "${rel} includes ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "The lower floor reaches above itself:\n  ${text}")
+endif()
