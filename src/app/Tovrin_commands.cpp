@@ -16,6 +16,7 @@
 #include "platform/Ui.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
+#include "waypoints/ViewWPData.h"
 #include "waypoints/WPEditor.h"
 
 namespace {
@@ -49,6 +50,11 @@ void Scale(double zoom) { Main().ScaleTo(zoom); }
 // its Open.
 void ShowAt(QWidget& w, int top, int left) {
   w.move(left, top);
+  w.show();
+  w.raise();
+}
+
+void ShowRaised(QWidget& w) {
   w.show();
   w.raise();
 }
@@ -189,10 +195,10 @@ void Tovrin::WindowWayPointEditor() {
   e.raise();
 }
 
-// The raw data views have no menu items; their windows come with the waypoint editor.
-void Tovrin::Windowwaypointlist() {}
-void Tovrin::WindowWaypointsraw() {}
-void Tovrin::WindowWPStylesRaw() {}
+// The raw table views answer these names, but the menu bar offers no items for them.
+void Tovrin::Windowwaypointlist() { ShowRaised(ViewWPData::instance()); }
+void Tovrin::WindowWaypointsraw() { ShowRaised(ViewWPData::instance()); }
+void Tovrin::WindowWPStylesRaw() { ShowRaised(ViewWPStyles::instance()); }
 
 // ---- Links ---------------------------------------------------------------------------
 
