@@ -229,6 +229,8 @@ TEST(StartUp, HooksReachTheWindowsWithoutCreatingThem) {
   EXPECT_FALSE(Services::TaskWindowVisible());
   t->show();
   EXPECT_TRUE(Services::TaskWindowVisible());
+  EXPECT_TRUE(Services::TaskSummaryOpen());  // the Summary section opens with the window
+  t->sum_tri->setChecked(false);
   EXPECT_FALSE(Services::TaskSummaryOpen());
   t->sis_tri->setChecked(true);
   EXPECT_TRUE(Services::TaskSummaryOpen());
