@@ -107,7 +107,7 @@ TEST(StartUp, PlaceholderChartIsTheLogoOnBlank) {
 }
 
 TEST(StartUp, SplashClosesByItsTimer) {
-  QElapsedTimer since;
+  QElapsedTimer since;  // started before the splash's timer, so never later than it
   since.start();
   Tovrin::instance().Open();
   about* splash = about::existing();
@@ -118,8 +118,8 @@ TEST(StartUp, SplashClosesByItsTimer) {
   EXPECT_TRUE(splash->closeabouttimer->isActive());
   EXPECT_TRUE(splash->closeabouttimer->isSingleShot());
   EXPECT_EQ(splash->closeabouttimer->interval(), 6000);
-  // Waits for the close itself, however busy the machine is: the timer started after `since`,
-  // so a splash that closes by it has been up for its 6000 ms.
+  // Waits for the close itself, however busy the machine is, and measured from before opening:
+  // a slow start-up cannot make it look early.
   ASSERT_TRUE(QTest::qWaitFor([] { return about::existing() == nullptr; }, 60000));
   EXPECT_GE(since.elapsed(), 6000) << "closed too early";
 }
