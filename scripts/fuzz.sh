@@ -19,10 +19,14 @@ export QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=0:max_malloc_fill_size=0:quarantine_size_mb=16
 mkdir -p "$build/findings" "$build/logs"
 targets=(cup worldfile document)
+# Inputs of a few kilobytes reach every path of a reader and run many times faster than the
+# longest seeds (a demo plan of 400 waypoints), which still run whole once.
+declare -A maxlen=([cup]=6000 [worldfile]=4096 [document]=12000)
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t"
-  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -rss_limit_mb=4096 -detect_leaks=0 -print_final_stats=1 \
+  "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len="${maxlen[$t]}" -rss_limit_mb=4096 -detect_leaks=0 \
+    -print_final_stats=1 \
     -artifact_prefix="$build/findings/$t-" "$build/corpus/$t" "$here/fuzz/seeds/$t" \
     >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
