@@ -1,15 +1,33 @@
 # The lower floor (src/platform, src/state) includes nothing from the windows and the
-# application above it. Run as: cmake -DSRC=<src folder> -P Dependencies.cmake
+# application above it: never a header of app/ or mainwindow/, and from the other folders
+# only their widget-free modules (a header that itself includes no widget and nothing of
+# app/ or mainwindow/). Run as: cmake -DSRC=<src folder> -P Dependencies.cmake
+set(above "^(app|mainwindow)/")
+set(widgets "^<(QtWidgets/.*|QWidget|QDialog|QMainWindow|QApplication|QLabel|QPushButton|QLineEdit|QCheckBox|QComboBox|QScrollBar|QToolBar|QMenu|QMenuBar|QPlainTextEdit|QGroupBox|QTabWidget|QToolButton|QSlider|QSpinBox|QFrame|QPrintDialog|QPageSetupDialog)>$")
 file(GLOB_RECURSE below ${SRC}/platform/*.h ${SRC}/platform/*.cpp ${SRC}/state/*.h ${SRC}/state/*.cpp)
 set(bad "")
 foreach(f ${below})
   file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line ${includes})
     string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
-    if(header MATCHES "/" AND NOT header MATCHES "^(state|platform)/")
-      file(RELATIVE_PATH rel ${SRC} ${f})
-      list(APPEND bad "${rel} includes ${header}")
+    if(NOT header MATCHES "/" OR header MATCHES "^(state|platform)/")
+      continue()
     endif()
+    file(RELATIVE_PATH rel ${SRC} ${f})
+    if(header MATCHES "${above}" OR NOT EXISTS ${SRC}/${header})
+      list(APPEND bad "${rel} includes ${header}")
+      continue()
+    endif()
+    # Another folder's header: only a widget-free one.
+    file(STRINGS ${SRC}/${header} theirs REGEX "^[ \t]*#[ \t]*include")
+    foreach(t ${theirs})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*" "" inc "${t}")
+      string(STRIP "${inc}" inc)
+      string(REGEX REPLACE "^\"(.*)\"$" "\\1" quoted "${inc}")
+      if(inc MATCHES "${widgets}" OR quoted MATCHES "${above}")
+        list(APPEND bad "${rel} includes ${header}, which includes ${inc}")
+      endif()
+    endforeach()
   endforeach()
 endforeach()
 if(bad)
