@@ -25,8 +25,10 @@ WPWindow::WPWindow() : QWidget(MainWindow::existing(), Qt::Tool) {
   resize(175, 77);
   setMinimumSize(64, 64);
   setMaximumSize(32000, 32000);
-  QFont small = font();
-  small.setPointSize(10);
+  // The small system size, in screen pixels, in a face narrow enough for "Lat:" and "Long:"
+  // to fit on one line.
+  QFont small(QStringLiteral("Helvetica"));
+  small.setPixelSize(10);
   const auto label = [&](const char* name, int x, int y, int w, int h) {
     auto* l = new QLabel(QStringLiteral("Untitled"), this);
     l->setObjectName(QString::fromLatin1(name));
