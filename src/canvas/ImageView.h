@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "waypoints/WPLabel.h"
+
 class CustomScrollBar;
 
 class ImageView : public QWidget {
@@ -64,6 +66,11 @@ class ImageView : public QWidget {
  public:
 
   // ---- waypoints (ImageView_waypoints.cpp) ----
+  // The label text metrics: 0 until the first pass over a table with waypoints sets them;
+  // the waypoint editor's preview reads them from the main window's canvas.
+  double HBold = 0, HPlain = 0, SubTextscale = 0, Leading = 0;
+  int WPTextPad = 0;
+  WPTextMetrics TextMetrics() const { return {HBold, HPlain, SubTextscale, Leading, WPTextPad}; }
   void DrawWaypoints();
   void UpdateWayMarkHi(int row);
   void ShowWPinfo(int row, int x, int y);  // the info window beside a chart point (WPWindow)

@@ -6,6 +6,7 @@
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 #include "state/Services.h"
+#include "state/WPTables.h"
 
 namespace Global_vars {
 
@@ -82,13 +83,8 @@ void Import_CUP() {
     }
   }
 
-  // Whole parts in 64 bits: an ID beyond the integer range is still counted as itself, so
-  // a second import never repeats the IDs the first one gave.
-  qint64 id = 0;
-  for (const QStringList& row : Waypoints.rows) {
-    const double v = std::trunc(Numbers::Val(row.value(0)));
-    if (std::isfinite(v) && v > double(id)) id = qint64(std::min(v, 9.0e15));
-  }
+  // New IDs follow the largest in use, in file order.
+  qint64 id = WPTables::LargestWPID();
 
   const int last = int(doctext.size()) - 1;
   Services::Call(Services::ShowProgress, QStringLiteral("Importing Waypoints..."), 0, std::max(last, 0));

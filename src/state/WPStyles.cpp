@@ -80,6 +80,9 @@ int IdOf(const QString& cell) {
   return ok ? v : -1;
 }
 
+// The number value of a cell, truncated: "10.0" is 10.
+int WholeOf(const QString& cell) { return Numbers::CInt(Numbers::Val(cell)); }
+
 }  // namespace
 
 namespace Global_vars {
@@ -162,14 +165,14 @@ bool RepairWaypoint(int row) {
 }
 
 QString CategoryName(const QString& code) {
-  const int i = IdOf(code) - 1;
+  const int i = Numbers::CInt(Numbers::Val(code) - 1);
   if (i < 0 || i >= Global_vars::WPCatagoryList.size()) return QString();
   return Global_vars::WPCatagoryList[i];
 }
 
 const std::array<QImage, 4>& IconPictures(const QString& icon) {
   static const std::array<QImage, 4> none;
-  const int i = IdOf(icon);
+  const int i = WholeOf(icon);
   if (i < 0 || i >= int(Global_vars::WPIcon.size())) return none;
   return Global_vars::WPIcon[size_t(i)];
 }

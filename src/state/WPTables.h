@@ -3,9 +3,41 @@
 // tables so that every window uses the same rules. None of them touches a widget.
 #include <QImage>
 #include <QString>
+#include <QtGlobal>
 #include <array>
 
+// The columns of a waypoint record (one row of Global_vars::Waypoints), in stored order.
+namespace WPCol {
+enum Column : int {
+  ID, Name, Code, Country, Lat, Long, Elevation, Category, RunwayHeading, RunwayLength, Freq,
+  Description, ShowName, ShowCode, ShowCountry, ShowLat, ShowLong, ShowElevation, ShowCategory,
+  ShowRunwayHeading, ShowRunwayLength, ShowFreq, ShowDescription, OnMap, MapX, MapY, Shown,
+  StyleID, TextColor, TextSize, LabelDistance, LabelAngle, Icon, Frame, BoxColor, Spare,
+  Count  // 36
+};
+}  // namespace WPCol
+
 namespace WPTables {
+
+// ---- waypoint rows -----------------------------------------------------------------
+
+// The largest whole ID in the waypoint table, counted in 64 bits: 0 for an empty table,
+// and empty, non-numeric or negative IDs count as 0.
+qint64 LargestWPID();
+// The ID a new waypoint gets: the largest in use plus one.
+qint64 NewWPID();
+
+// Appends a row of empty cells with a new ID in its first cell; returns the ID.
+qint64 AddWPRow();
+// The first row whose ID has the number value id; -1 for none.
+int RowOfID(double id);
+// Removes a row; later rows move up. A row outside the table changes nothing.
+void DeleteWPRow(int row);
+// Puts an empty row with a new ID at `row`, moving that row and the ones after it down;
+// returns the ID. For a row outside the table nothing changes and the result is -1.
+qint64 InsertWPRow(int row);
+
+// ---- styles ----------------------------------------------------------------------
 
 // Row of Global_vars::WPStyle whose ID (column 0) is styleID, the first such; -1 for none.
 int StyleRow(int styleID);
@@ -22,11 +54,12 @@ int NextStyleID();
 // style becomes "0", a category code outside 1 to 17 becomes "1". True when it changed the row.
 bool RepairWaypoint(int row);
 
-// The category name of a code held as text; empty for a code outside the list.
+// The category name of a code held as text (its number value less one, truncated, is the
+// list index); empty for a code outside the list.
 QString CategoryName(const QString& code);
 
-// The pictures of an icon number held as text (icon, mask, highlight, highlight mask);
-// pictures that are null for a number outside the icon table.
+// The pictures of an icon number held as text (icon, mask, highlight, highlight mask; its
+// number value truncated is the row); pictures that are null for a row outside the table.
 const std::array<QImage, 4>& IconPictures(const QString& icon);
 
 }  // namespace WPTables

@@ -11,7 +11,13 @@
 // waypoint layer.
 void ImageView::DrawWaypoints() {
   using namespace Global_vars;
-  if (MapScaled.isNull()) return;
+  if (MapScaled.isNull() || Waypoints.Empty()) return;
+  const WPTextMetrics m = WPTextMetrics::Label();
+  HBold = m.HBold;
+  HPlain = m.HPlain;
+  SubTextscale = m.SubTextscale;
+  Leading = m.Leading;
+  WPTextPad = m.WPTextPad;
   const double s = scale_factor;
   for (int row = 0; row < Waypoints.RowCount(); ++row) {
     if (!BooleanOf(Waypoints.Cell(row, 23)) || !BooleanOf(Waypoints.Cell(row, 26))) continue;

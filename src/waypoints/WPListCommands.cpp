@@ -11,30 +11,11 @@
 
 namespace gv = Global_vars;
 
-namespace {
-// Stand-ins for the table's own row operations, until they are shared.
-qint64 AddWPRow() {
-  auto& t = gv::Waypoints;
-  t.Append({});
-  double m = 0;
-  for (const QStringList& row : t.rows) m = std::trunc(std::max(m, Numbers::Val(row[0])));
-  const qint64 id = qint64(m) + 1;
-  t.rows.back()[0] = QString::number(id);
-  return id;
-}
-int RowOfID(double id) {
-  const auto& t = gv::Waypoints;
-  for (int r = 0; r < t.RowCount(); ++r)
-    if (Numbers::Val(t.rows[size_t(r)][0]) == id) return r;
-  return -1;
-}
-}  // namespace
-
 namespace WPListCommands {
 
 int CreateWaypoint(double latitude, double longitude, int mapX, int mapY, int elevation, int styleID) {
-  const qint64 id = AddWPRow();
-  const int row = RowOfID(double(id));
+  const qint64 id = WPTables::AddWPRow();
+  const int row = WPTables::RowOfID(double(id));
   auto& t = gv::Waypoints;
   const auto set = [&](int c, const QString& v) { t.SetCell(row, c, v); };
   set(0, QString::number(id));

@@ -162,5 +162,5 @@ TEST(WPStyles, OutOfRangeNumbersNeverIndexPastTheTables) {
   EXPECT_EQ(WPTables::IconPictures("24")[0], WPIcon[24][0]);
   EXPECT_TRUE(WPTables::IconPictures("25")[0].isNull());
   EXPECT_TRUE(WPTables::IconPictures("-1")[0].isNull());
-  EXPECT_TRUE(WPTables::IconPictures("")[0].isNull());
+  EXPECT_EQ(WPTables::IconPictures("")[0], WPIcon[0][0]);  // empty text reads as 0
 }
