@@ -18,6 +18,8 @@
 namespace G = Global_vars;
 
 namespace {
+constexpr int kIDColumn = 5;  // the list's hidden column
+
 void RepaintChart() {
   G::Graphics_Changed = true;
   Services::Call(Services::RefreshCanvas);
@@ -66,7 +68,7 @@ void WPEditor::DeleteSelected() {
   const int count = ListCount();
   QStringList ids;
   ids.reserve(count);
-  for (int l = 0; l < count; ++l) ids << ListCell(l, 5);
+  for (int l = 0; l < count; ++l) ids << ListCell(l, kIDColumn);
   const std::vector<int> selected = SelectedLines();
   const WPListCommands::Removal r = WPListCommands::DeleteSelected(ids, selected);
 
@@ -112,7 +114,7 @@ void WPEditor::SetShownOfSelected(bool shown) {
   std::vector<int> sourceRows;
   sourceRows.reserve(lines.size());
   for (int l : lines) {
-    ids << ListCell(l, 5);
+    ids << ListCell(l, kIDColumn);
     sourceRows.push_back(SourceRow(l));
   }
   const int formRow = FormRow();
