@@ -112,7 +112,7 @@ void WPEditor::CreateControls() {
   BevelButton6 = bevel(this, "BevelButton6", "Delete Off-map Points", 122, 19, 121, 18);
   StaticText23 = new QLabel(QStringLiteral("Select WP Style:"), this);
   StaticText23->setObjectName(QStringLiteral("StaticText23"));
-  StaticText23->setGeometry(271, 17, 79, 20);
+  StaticText23->setGeometry(245, 17, 105, 20);  // wide enough for its text at this size
   StaticText23->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   MultiStylePop = new QComboBox(this);
   MultiStylePop->setObjectName(QStringLiteral("MultiStylePop"));
@@ -175,6 +175,12 @@ void WPEditor::CreateForm() {
     c->setObjectName(QString::fromLatin1(name));
     c->setFont(small);
     c->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    // A caption wider than its place grows away from the control it names.
+    const int need = c->fontMetrics().horizontalAdvance(c->text()) + 2;
+    if (need > w) {
+      if (right) l -= need - w;
+      w = need;
+    }
     at(c, l, t, w, h);
     return c;
   };

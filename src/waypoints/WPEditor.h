@@ -200,8 +200,11 @@ class WPEditor : public QWidget {
   // one shown, so that a later Save keeps the new place.
   void WaypointMoved(int row);
 
-  // The first row of Global_vars::Waypoints whose ID reads as id; -1 when none.
-  int RowOfID(int id) const;
+  // Table operations (WPTables), reached through the editor as the list commands do.
+  int RowOfID(double id) const;
+  qint64 AddWPRow();
+  void DeleteWPRow(int row);
+  qint64 InsertWPRow(int row);
 
   // ---- styles ----
   void FillStylePop();

@@ -30,12 +30,7 @@ int WPEditor::FormRow() {
   if (!loaded_ || loadedTable_ != G::WaypointsErased) return -1;
   const TextTable& t = G::Waypoints;
   if (WP_row < 0 || WP_row >= t.RowCount() || Val(t.Cell(WP_row, 0)) != loadedID_) {
-    WP_row = -1;
-    for (int r = 0; r < t.RowCount(); ++r)
-      if (Val(t.Cell(r, 0)) == loadedID_) {
-        WP_row = r;
-        break;
-      }
+    WP_row = RowOfID(loadedID_);
     if (WP_row < 0) return -1;
   }
   G::CurrentWPID = WP_row;
@@ -86,9 +81,8 @@ void WPEditor::SetSaveEnabled(bool enabled, bool makeDefault) {
 
 void WPEditor::Update_WPRecord(int listRow) {
   if (listRow < 0 || listRow >= ListCount()) return;
-  const double id = Val(ListCell(listRow, 5));
-  for (int r = 0; r < G::Waypoints.RowCount(); ++r)
-    if (Val(G::Waypoints.Cell(r, 0)) == id) return LoadRow(r);
+  const int row = RowOfID(Val(ListCell(listRow, 5)));
+  if (row >= 0) LoadRow(row);
 }
 
 void WPEditor::LoadRow(int row) {
@@ -368,6 +362,10 @@ void WPEditor::FillStylePop() {
 }
 
 int WPEditor::WPStyleRow(int styleID) const { return WPTables::StyleRow(styleID); }
+int WPEditor::RowOfID(double id) const { return WPTables::RowOfID(id); }
+qint64 WPEditor::AddWPRow() { return WPTables::AddWPRow(); }
+void WPEditor::DeleteWPRow(int row) { WPTables::DeleteWPRow(row); }
+qint64 WPEditor::InsertWPRow(int row) { return WPTables::InsertWPRow(row); }
 void WPEditor::ApplyStyle(int row, int styleID) { WPTables::ApplyStyle(row, styleID); }
 
 void WPEditor::SaveCurStyleAs(const QString&) {}

@@ -13,6 +13,7 @@
 #include "state/WPTables.h"
 #include "waypoints/WPEditor.h"
 #include "waypoints/WPEditorWidgets.h"
+#include "waypoints/WPListCommands.h"
 
 namespace G = Global_vars;
 using Numbers::Val;
@@ -42,7 +43,7 @@ void WPEditor::Update_WPList() {
   model_->SetLines(std::move(lines));
   RestoreTableOrder();
   const int n = t.RowCount();
-  WPStatus->setText(QStringLiteral("Total Waypoints: %1  Listed: %2  Off map: %3").arg(n).arg(n - offMap).arg(offMap));
+  WPStatus->setText(WPListCommands::StatusText(n, n - offMap));
   // A form whose waypoint went with a replaced table lets it go.
   if (loaded_ && FormRow() < 0) Unload();
 }

@@ -102,7 +102,9 @@ QString ScriptedUi::SaveFile(const QString& title, const QString& proposedPath, 
   return s.text;
 }
 
-std::optional<QColor> ScriptedUi::PickColor(const QColor&, const QString& prompt) {
+std::optional<QColor> ScriptedUi::PickColor(const QColor& initial, const QString& prompt) {
+  colorPrompts << prompt;
+  colorStarts << initial;
   Step s;
   if (!Take(Kind::Color, prompt, &s)) return std::nullopt;
   return s.color;

@@ -30,6 +30,8 @@ class ScriptedUi : public Ui {
   QStringList openFolders;   // every open dialog's initial folder
   QStringList saveProposals; // every save dialog's proposed path
   QStringList urls;
+  QStringList colorPrompts;  // every colour picker's prompt
+  QList<QColor> colorStarts; // and the colour it opened on
   int beeps = 0;
 
   bool AllUsed() const { return script_.empty(); }
