@@ -26,13 +26,14 @@ void RepaintChart() {
 }
 }  // namespace
 
-// The selected lines, in list order.
+// The selected lines, in list order. Read from the selection's ranges: asking line by line
+// costs a pass over every range for each line.
 std::vector<int> WPEditor::SelectedLines() const {
   std::vector<int> lines;
-  const QModelIndexList rows = WPList->selectionModel()->selectedRows();
-  lines.reserve(size_t(rows.size()));
-  for (const QModelIndex& i : rows) lines.push_back(i.row());
+  for (const QItemSelectionRange& range : WPList->selectionModel()->selection())
+    for (int l = range.top(); l <= range.bottom(); ++l) lines.push_back(l);
   std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   return lines;
 }
 
