@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTest>
 
 #include "app/Tovrin.h"
@@ -11,6 +12,8 @@
 #include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/CustomScrollBar.h"
+#include "printing/PagePrintWindow.h"
+#include "printing/PrintRig.h"
 #include "state/DocumentFixture.h"
 #include "state/Numbers.h"
 #include "state/WPTables.h"
@@ -110,4 +113,28 @@ TEST_F(DemoPlan, LegendOutlineFollowsThePointerAndTheLegendLandsAtTheRelease) {
   EXPECT_EQ(G::DrawMode, layer);
   EXPECT_EQ(G::CursorType, tool);
   ShotOf(m, "legend-done.png");
+}
+
+TEST_F(DemoPlan, PrintAreaDraggedOutShowsItsPageGridAndMarksThePlan) {
+  MainWindow& m = MainWindow::instance();
+  ImageView& v = View();
+  PdfPrinters printers;
+  ui.ExpectPageSetup(true, [](QPrinter& p) { PickLetter18(p); });
+  Tovrin::instance().FilePageSetup();
+  G::PageScale = 2.0;
+  G::TileOverlap = 10;
+  Tovrin::instance().FileSetPrintArea();
+  ASSERT_TRUE(PagePrintWindow::Shown());
+  ASSERT_EQ(G::DrawMode, 7);
+  G::changed = false;
+  ASSERT_TRUE(v.MouseDown(100, 80));
+  v.MouseDrag(400, 300);
+  v.MouseDrag(700, 600);
+  const double sf = G::scale_factor;
+  EXPECT_EQ(G::PrintAreaWidth, CInt(700 / sf + G::dX) - CInt(100 / sf + G::dX));
+  ShotOf(m, "print-define.png");
+  v.MouseUp(700, 600);
+  EXPECT_TRUE(G::changed);
+  EXPECT_NE(G::DrawMode, 7);  // the palette is shown: the tool served one gesture
+  if (PagePrintWindow* w = PagePrintWindow::existing()) w->close();
 }
