@@ -1,6 +1,7 @@
 #include "canvas/AltitudeSheets.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,10 @@ AltitudeSheet::AltitudeSheet(QWidget* parent, const QString& label, int cancelLe
   StaticText1->setGeometry(11, 19, 187, 20);
   QFont small = StaticText1->font();
   small.setPointSize(10);
+  // Faces here run wider than the one the form was laid out for: a smaller size keeps the
+  // whole caption within its place.
+  while (small.pointSize() > 6 && QFontMetrics(small).horizontalAdvance(label) > 185)
+    small.setPointSize(small.pointSize() - 1);
   StaticText1->setFont(small);
   StaticText1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   EditField1 = new QLineEdit(QStringLiteral("0"), this);
