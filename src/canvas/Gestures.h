@@ -2,6 +2,7 @@
 // The press, drag and release of a gesture on the chart: the choice by layer and tool,
 // the view tools (pan, zoom rectangle, loupe), and the editing gestures of the layers.
 #include <QPoint>
+#include <QPointF>
 
 #include "canvas/CanvasPort.h"
 
@@ -31,6 +32,18 @@ class Gestures {
   bool LupePress(int x, int y);
   void LupeDrag(int x, int y);
   void LupeRelease();
+
+  // The sheet's top-left for a click at canvas (x, y).
+  QPoint SheetAt(int x, int y) const;
+  // A hover index is used by a press only while its object is under the press point.
+  void DropHoverAwayFrom(int x, int y);
+
+  // ---- move and insert drags: the gates, then rubber bands and snap targets ----
+  void MoveDrag(int x, int y);
+  void InsertDrag(int x, int y);
+  void SnapLandouts(const QPointF& p, bool everyMiss);
+  void SnapTurnpoints(const QPointF& p, bool endAtLandout);
+  void SnapWaypoints(const QPointF& p, bool passOverLandout);
 
   // ---- landouts (layers 1 and 2) ----
   void AddLandoutPress(int x, int y);

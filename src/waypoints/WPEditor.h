@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "state/Global_vars.h"
 
@@ -158,6 +159,8 @@ class WPEditor : public QWidget {
   void BevelButton5_Action();  // Select All
   void BevelButton6_Action();  // Delete Off-map Points
   void DeleteSelected();
+  std::vector<int> SelectedLines() const;          // in list order
+  void SelectLines(const std::vector<int>& lines);  // exactly these, in list order
 
   // ---- the record form ----
   void Update_WPRecord(int listRow);
@@ -244,6 +247,7 @@ class WPEditor : public QWidget {
   int StylePopRow() const;     // the style row of StylePop's entry, -1 for none or "No Style"
   QString StylePopID() const;  // the style ID a save stores; "0" when the entry names no style
   int SourceRow(int line) const;
+  void SetShownOfSelected(bool shown);  // Hide and Show
   void RestoreTableOrder();
 
   WPListModel* model_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 void WPPaintBox::paintEvent(QPaintEvent*) {
   if (!paint) return;
@@ -72,6 +73,17 @@ void WPListModel::SetChecked(int row, bool checked) {
   if (row < 0 || row >= rowCount()) return;
   lines_[size_t(row)].checked = checked;
   emit dataChanged(index(row, 1), index(row, 1));
+}
+
+void WPListModel::SetChecked(const std::vector<int>& rows, bool checked) {
+  int lo = rowCount(), hi = -1;
+  for (int row : rows) {
+    if (row < 0 || row >= rowCount()) continue;
+    lines_[size_t(row)].checked = checked;
+    lo = std::min(lo, row);
+    hi = std::max(hi, row);
+  }
+  if (hi >= 0) emit dataChanged(index(lo, 1), index(hi, 1));
 }
 
 void WPListModel::RemoveLine(int row) {

@@ -74,6 +74,7 @@ class WPListModel : public QAbstractTableModel {
   void SetLines(std::vector<Line> lines);
   void SetCell(int row, int column, const QString& text);
   void SetChecked(int row, bool checked);
+  void SetChecked(const std::vector<int>& rows, bool checked);  // one change notice for all
   void RemoveLine(int row);
   const Line& LineAt(int row) const { return lines_[size_t(row)]; }
   void SetCheckColumn(bool on) { checkColumn_ = on; }

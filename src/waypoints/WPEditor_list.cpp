@@ -157,13 +157,3 @@ void WPEditor::RemoveListLine(int line) { model_->RemoveLine(SourceRow(line)); }
 void WPEditor::ScrollToLine(int line) {
   if (line >= 0 && line < ListCount()) WPList->scrollTo(sorter_->index(line, 0));
 }
-
-// ---- list commands: Add, Delete, Hide, Show and their kin ----------------------------------
-
-void WPEditor::HideButton_Action() {}
-void WPEditor::ShowButton_Action() {}
-void WPEditor::AddButton_Action() {}
-void WPEditor::DeleteButton_Action() {}
-void WPEditor::BevelButton5_Action() {}
-void WPEditor::BevelButton6_Action() {}
-void WPEditor::DeleteSelected() {}

@@ -18,22 +18,22 @@ int CreateWaypoint(double latitude, double longitude, int mapX, int mapY, int el
   const int row = WPTables::RowOfID(double(id));
   auto& t = gv::Waypoints;
   const auto set = [&](int c, const QString& v) { t.SetCell(row, c, v); };
-  set(0, QString::number(id));
-  set(1, QStringLiteral("New WayPoint"));
-  set(2, QStringLiteral("0"));
-  set(3, QStringLiteral("US"));
-  set(4, Numbers::Str(latitude));
-  set(5, Numbers::Str(longitude));
-  set(6, Numbers::Str(elevation));
+  set(WPCol::ID, QString::number(id));
+  set(WPCol::Name, QStringLiteral("New WayPoint"));
+  set(WPCol::Code, QStringLiteral("0"));
+  set(WPCol::Country, QStringLiteral("US"));
+  set(WPCol::Lat, Numbers::Str(latitude));
+  set(WPCol::Long, Numbers::Str(longitude));
+  set(WPCol::Elevation, Numbers::Str(elevation));
   // The style ID is no category; a new waypoint starts as "Normal", as the import's default.
-  set(7, QStringLiteral("1"));
-  set(23, QStringLiteral("1"));
-  set(24, Numbers::Str(mapX));
-  set(25, Numbers::Str(mapY));
-  set(26, QStringLiteral("1"));
+  set(WPCol::Category, QStringLiteral("1"));
+  set(WPCol::OnMap, QStringLiteral("1"));
+  set(WPCol::MapX, Numbers::Str(mapX));
+  set(WPCol::MapY, Numbers::Str(mapY));
+  set(WPCol::Shown, QStringLiteral("1"));
   // Label distance and angle come from "No Style" whatever style is chosen.
-  set(30, gv::WPStyle.Cell(0, 16));
-  set(31, gv::WPStyle.Cell(0, 17));
+  set(WPCol::LabelDistance, gv::WPStyle.Cell(0, 16));
+  set(WPCol::LabelAngle, gv::WPStyle.Cell(0, 17));
   WPTables::ApplyStyle(row, styleID);
   return row;
 }
@@ -66,7 +66,7 @@ Removal DeleteSelected(const QStringList& lineIDs, const std::vector<int>& selec
   int last = -1;
   for (size_t j = 0; j < rows.size(); ++j) {
     if (!byID.isEmpty()) {
-      auto it = byID.find(rows[j][0].toCaseFolded());
+      auto it = byID.find(rows[j][WPCol::ID].toCaseFolded());
       if (it != byID.end() && !it->empty()) {
         last = it->back();
         it->pop_back();
@@ -94,7 +94,7 @@ std::vector<int> SetShown(const QStringList& lineIDs, bool shown) {
   // The first row of each ID number, as a lookup by ID finds it.
   QHash<double, int> rowOf;
   rowOf.reserve(t.RowCount());
-  for (int r = t.RowCount() - 1; r >= 0; --r) rowOf.insert(Numbers::Val(t.rows[size_t(r)][0]), r);
+  for (int r = t.RowCount() - 1; r >= 0; --r) rowOf.insert(Numbers::Val(t.rows[size_t(r)][WPCol::ID]), r);
 
   const QString v = Numbers::Flag(shown);
   bool changed = false;
@@ -104,7 +104,7 @@ std::vector<int> SetShown(const QStringList& lineIDs, bool shown) {
     const int r = rowOf.value(Numbers::Val(id), -1);
     rows.push_back(r);
     if (r < 0) continue;
-    QString& cell = t.rows[size_t(r)][26];
+    QString& cell = t.rows[size_t(r)][WPCol::Shown];
     if (cell != v) {
       cell = v;
       changed = true;
@@ -118,7 +118,7 @@ int DeleteOffMap() {
   auto& rows = gv::Waypoints.rows;
   size_t n = 0;
   for (size_t j = 0; j < rows.size(); ++j) {
-    if (!gv::BooleanOf(rows[j][23])) continue;
+    if (!gv::BooleanOf(rows[j][WPCol::OnMap])) continue;
     if (n != j) rows[n] = std::move(rows[j]);
     ++n;
   }

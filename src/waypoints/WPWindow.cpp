@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindow.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
+#include "state/WPTables.h"
 
 namespace {
 QPointer<WPWindow> g_wpwindow;
@@ -25,8 +26,10 @@ WPWindow::WPWindow() : QWidget(MainWindow::existing(), Qt::Tool) {
   resize(175, 77);
   setMinimumSize(64, 64);
   setMaximumSize(32000, 32000);
-  QFont small = font();
-  small.setPointSize(10);
+  // The small system size, in screen pixels, in a face narrow enough for "Lat:" and "Long:"
+  // to fit on one line.
+  QFont small(QStringLiteral("Helvetica"));
+  small.setPixelSize(10);
   const auto label = [&](const char* name, int x, int y, int w, int h) {
     auto* l = new QLabel(QStringLiteral("Untitled"), this);
     l->setObjectName(QString::fromLatin1(name));
@@ -43,12 +46,12 @@ WPWindow::WPWindow() : QWidget(MainWindow::existing(), Qt::Tool) {
 
 void WPWindow::Fill(int row) {
   const auto cell = [row](int c) { return Global_vars::Waypoints.Cell(row, c); };
-  setWindowTitle(cell(1));
-  WPElevation->setText(QStringLiteral("Elev: ") + cell(6) + QStringLiteral(" ft."));
-  lat->setText(QStringLiteral("Lat:") + Global_vars::DMS(Numbers::Val(cell(4))) + QStringLiteral("   Long:") +
-               Global_vars::DMS(Numbers::Val(cell(5))));
-  info->setText(cell(11));
-  freq->setText(cell(10).isEmpty() ? QString() : QStringLiteral("Freq: ") + cell(10));
+  setWindowTitle(cell(WPCol::Name));
+  WPElevation->setText(QStringLiteral("Elev: ") + cell(WPCol::Elevation) + QStringLiteral(" ft."));
+  lat->setText(QStringLiteral("Lat:") + Global_vars::DMS(Numbers::Val(cell(WPCol::Lat))) + QStringLiteral("   Long:") +
+               Global_vars::DMS(Numbers::Val(cell(WPCol::Long))));
+  info->setText(cell(WPCol::Description));
+  freq->setText(cell(WPCol::Freq).isEmpty() ? QString() : QStringLiteral("Freq: ") + cell(WPCol::Freq));
 }
 
 std::optional<QPoint> WPWindow::Placement(QPoint point, QPoint offset, double zoom, QRect canvas, QPoint content,
