@@ -112,6 +112,7 @@ TEST(StylesScreenshot, TheDemoPlan) {
   e.MultiStylePop->setCurrentIndex(entry);
   emit e.MultiStylePop->activated(entry);
   for (int l : lines) EXPECT_EQ(e.ListCell(l, 6), "Ridge turnpoints");
+  m.ScaleTo(1.0);
   Services::Call(Services::SetScrollValues, std::max(0, int(home.x()) - 500), std::max(0, int(home.y()) - 350));
   m.ImageView1->Refresh(false);
   QTest::qWait(50);
