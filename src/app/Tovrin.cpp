@@ -106,6 +106,7 @@ void Tovrin::InstallServices() {
   };
   Services::RefreshTaskWindow = [] { if (TaskWindow* t = TaskWindow::existing()) t->update(); };
   InstallDocumentServices();
+  InstallPrintServices();
 }
 
 void Tovrin::Open() {

@@ -48,6 +48,8 @@ class Tovrin : public QObject {
   void PlaceProgress(const QString& message);
   // Connects the document reader's and writer's window calls (Services) to the windows.
   static void InstallDocumentServices();
+  // Connects the page setup and the print-area tools' calls (Services) to the printing windows.
+  static void InstallPrintServices();
 
  public slots:
 

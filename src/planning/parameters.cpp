@@ -568,6 +568,11 @@ QStringList Items(const QComboBox* m) {
   return items;
 }
 int SettingEntry(const QComboBox* m, int setting) { return R::FindEntry(Items(m), m->currentIndex(), setting); }
+// A ring pop-up's entry: Reset counts it from the preset in steps of 1000 ft or 5 NM,
+// UpdatePallets looks for the item equal to the setting.
+int RingEntry(const QComboBox* m, int setting, double step, bool preset) {
+  return preset ? PresetEntry(m, setting / step - 1) : SettingEntry(m, setting);
+}
 }  // namespace
 
 void parameters::FillPair(QComboBox* first, int firstEntry, QComboBox* second, int secondEntry) {
@@ -595,8 +600,8 @@ void parameters::FillAlt(bool maxFirst, bool presetEntries) {
   Slider_thick->setValue(InRange(Slider_thick, G::cring_thick));
   Slider_trans->setValue(InRange(Slider_trans, G::cring_trans));
   Slider_label->setValue(InRange(Slider_label, G::label_trans));
-  const int maxEntry = presetEntries ? PresetEntry(max, G::RingAlt_Max / 1000.0 - 1) : SettingEntry(max, G::RingAlt_Max);
-  const int minEntry = presetEntries ? PresetEntry(min, G::RingAlt_Min / 1000.0 - 1) : SettingEntry(min, G::RingAlt_Min);
+  const int maxEntry = RingEntry(max, G::RingAlt_Max, 1000, presetEntries);
+  const int minEntry = RingEntry(min, G::RingAlt_Min, 1000, presetEntries);
   if (maxFirst) FillPair(max, maxEntry, min, minEntry);
   else FillPair(min, minEntry, max, maxEntry);
 }
@@ -609,8 +614,8 @@ void parameters::FillDist(bool maxFirst, bool presetEntries) {
   DSlider_label->setValue(InRange(DSlider_label, G::dlabel_trans));
   // UpdatePallets ticks the box before the pair, Reset after it.
   if (!maxFirst) spectrumbox->setChecked(G::spectrum);
-  const int maxEntry = presetEntries ? PresetEntry(Dmax, G::RingDist_max / 5.0 - 1) : SettingEntry(Dmax, G::RingDist_max);
-  const int minEntry = presetEntries ? PresetEntry(Dmin, G::RingDist_Min / 5.0 - 1) : SettingEntry(Dmin, G::RingDist_Min);
+  const int maxEntry = RingEntry(Dmax, G::RingDist_max, 5, presetEntries);
+  const int minEntry = RingEntry(Dmin, G::RingDist_Min, 5, presetEntries);
   if (maxFirst) FillPair(Dmax, maxEntry, Dmin, minEntry);
   else FillPair(Dmin, minEntry, Dmax, maxEntry);
   if (maxFirst) spectrumbox->setChecked(G::spectrum);
@@ -715,33 +720,32 @@ void parameters::windbearing_ValidationError() {
   Ui::Get().MsgBox(QStringLiteral("Please enter a number between 0 and 360 degrees."));
 }
 
+void parameters::SliderReadout(QLabel* label, const char* prefix, const QSlider* slider, const char* suffix,
+                               void (parameters::*on)()) {
+  label->setText(R::Readout(prefix, slider->value(), suffix));
+  (this->*on)();
+}
+
 void parameters::Slider_trans_ValueChanged() {
-  trans_text->setText(R::Readout("Ring Transparancy ", Slider_trans->value(), "%"));
-  applyAltOn();
+  SliderReadout(trans_text, "Ring Transparancy ", Slider_trans, "%", &parameters::applyAltOn);
 }
 void parameters::Slider_thick_ValueChanged() {
-  thick_text->setText(R::Readout("Ring Thickness ", Slider_thick->value(), " Pixels"));
-  applyAltOn();
+  SliderReadout(thick_text, "Ring Thickness ", Slider_thick, " Pixels", &parameters::applyAltOn);
 }
 void parameters::Slider_label_ValueChanged() {
-  label_text->setText(R::Readout("Text Transparancy ", Slider_label->value(), "%"));
-  applyAltOn();
+  SliderReadout(label_text, "Text Transparancy ", Slider_label, "%", &parameters::applyAltOn);
 }
 void parameters::DSlider_trans_ValueChanged() {
-  Dtrans_text->setText(R::Readout("Ring Transparancy ", DSlider_trans->value(), "%"));
-  ApplyDistOn();
+  SliderReadout(Dtrans_text, "Ring Transparancy ", DSlider_trans, "%", &parameters::ApplyDistOn);
 }
 void parameters::Dslider_thick_ValueChanged() {
-  Dthick_text->setText(R::Readout("Ring Thickness ", Dslider_thick->value(), " Pixels"));
-  ApplyDistOn();
+  SliderReadout(Dthick_text, "Ring Thickness ", Dslider_thick, " Pixels", &parameters::ApplyDistOn);
 }
 void parameters::DSlider_label_ValueChanged() {
-  Dlabel_text->setText(R::Readout("Text Transparancy ", DSlider_label->value(), "%"));
-  ApplyDistOn();
+  SliderReadout(Dlabel_text, "Text Transparancy ", DSlider_label, "%", &parameters::ApplyDistOn);
 }
 void parameters::TSlider_thick_ValueChanged() {
-  TPThick_text->setText(R::Readout("Line Thickness ", TSlider_thick->value(), " Pixels"));
-  ApplyTaskOn();
+  SliderReadout(TPThick_text, "Line Thickness ", TSlider_thick, " Pixels", &parameters::ApplyTaskOn);
 }
 
 void parameters::RingRange_Change(QComboBox* changed, QComboBox* other, bool changedIsMax,

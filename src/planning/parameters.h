@@ -146,6 +146,9 @@ class parameters : public QWidget {
   void NumberField_ValidationError();
   void windbearing_KeyDown();
   void windbearing_ValidationError();
+  // A ring or line slider's read-out: prefix, value, suffix; then its group's On method.
+  void SliderReadout(QLabel* label, const char* prefix, const QSlider* slider, const char* suffix,
+                     void (parameters::*on)());
   void Slider_trans_ValueChanged();
   void Slider_thick_ValueChanged();
   void Slider_label_ValueChanged();

@@ -371,16 +371,23 @@ bool OpenFile(const QString& path) {
 
   // 21. Page setup.
   if (Printer_Set) {
-    SettingsBase64.clear();
-    Settings.clear();
+    QString text;
     const int start = TaggedText::FindTag(doctext, QStringLiteral("<pagesetup_start>"));
     if (start >= 0) {
       for (int i = start + 1; i < doctext.size(); ++i) {
         if (TaggedText::IsTagLine(doctext[i], QStringLiteral("<pagesetup_end>"))) break;
-        SettingsBase64 += doctext[i];
+        text += doctext[i];
       }
     }
-    Settings = QString::fromUtf8(QByteArray::fromBase64(SettingsBase64.toLatin1()));
+    // The setup is bytes; text that is not Base64 is kept as read, to be written back so.
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (decoded) {
+      Settings = std::move(*decoded);
+      SettingsBase64.clear();
+    } else {
+      Settings.clear();
+      SettingsBase64 = text;
+    }
     Services::Call(Services::PageSetupFromSettings);
   }
 

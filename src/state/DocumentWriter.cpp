@@ -121,10 +121,7 @@ QStringList DocumentLines() {
   l << Value("<printareaheight>", Str(PrintAreaHeight));
   l << Value("<printer_set>", BoolText(Printer_Set));
   l << QStringLiteral("<pagesetup_start>");
-  if (Printer_Set) {
-    SettingsBase64 = QString::fromLatin1(Settings.toUtf8().toBase64());
-    l << SettingsBase64;
-  }
+  if (Printer_Set) l << (SettingsBase64.isEmpty() ? QString::fromLatin1(Settings.toBase64()) : SettingsBase64);
   l << QStringLiteral("<pagesetup_end>");
   return l;
 }

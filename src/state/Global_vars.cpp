@@ -55,7 +55,16 @@ void RemoveTP(int n) {
   FileChanged();
 }
 
-void DeactivateSetPrintArea() {}
+void DeactivateSetPrintArea() {
+  // Only a print-area tool ends here: once a drag has given the layer and tool back, a later
+  // click must not take away the tool the pilot has chosen since.
+  if (DrawMode != 5 && DrawMode != 7) return;
+  if (!Services::Ask(Services::PrintPaletteShown)) return;
+  DrawMode = lastmode;
+  CursorType = LastCursor;
+  Services::Call(Services::SetCanvasCursor);
+  Services::Call(Services::ReleasePrintTools);
+}
 
 void DeleteAllData() {
   EraseTurnpoints();

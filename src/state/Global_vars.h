@@ -5,12 +5,12 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
-#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <vector>
 
+#include "printing/PageSetupData.h"
 #include "state/TextTable.h"
 
 // A picture that carries a grey-level mask of the same size (255 clear, 0 opaque).
@@ -93,9 +93,9 @@ inline QImage L;
 
 // ---- Printing ----------------------------------------------------------------
 inline bool Printer_Set = false;
-inline QString Settings;
-inline QString SettingsBase64;
-inline QPageLayout PageSetup;
+inline QByteArray Settings;     // the stored page setup, byte for byte
+inline QString SettingsBase64;  // the document's text when it was not Base64: written back as read
+inline PageSetupData PageSetup;
 inline int page_w = 0, page_h = 0, page_hrez = 0, page_vrez = 0;
 inline bool TileHeader = false, TileArrows = false;
 inline int TileOverlap = 0;
@@ -180,8 +180,9 @@ void EraseTurnpoints();
 void InsertTP(int n);
 void RemoveTP(int n);
 void DeleteAllData();
-// Ends the print-area tools (Define, Move) when a click lands elsewhere; does nothing
-// while no print-area palette is shown.
+// Ends a print-area tool (Define, Move) after its drag, or when a click lands elsewhere:
+// the layer and tool from before come back. Does nothing unless a print-area tool is on
+// and the print-area palette is shown.
 void DeactivateSetPrintArea();
 // The empty ring overlay: a blank 20 x 20 picture whose mask lets nothing through, at 0, 0.
 void BlankOverlay();

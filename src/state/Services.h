@@ -41,6 +41,11 @@ inline std::function<void(const QString&)> SetProgressText;  // progress window'
 inline std::function<void()> HideProgress;             // progress window hidden, never creates it
 inline std::function<void()> PageSetupFromSettings;    // printing: PageSetup, page_w/h, page_hrez/vrez from Settings
 
+// ---- print-area tools (Global_vars::DeactivateSetPrintArea) ----
+inline std::function<bool()> PrintPaletteShown;  // PagePrintWindow open and visible; never creates it
+inline std::function<void()> ReleasePrintTools;  // PagePrintWindow's Define and Move released; never creates it
+inline std::function<void()> SetCanvasCursor;    // ImageView1.SetCursor
+
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);

@@ -149,7 +149,7 @@ inline void FillPlan() {
   PrintAreaWidth = 1000;
   PrintAreaHeight = 800;
   Printer_Set = true;
-  Settings = QStringLiteral("opaque page setup \u00e9\x01 bytes");
+  Settings = QByteArray("opaque page setup \xc3\xa9\x01 bytes");
 }
 
 inline QByteArray ReadBytes(const QString& path) {

@@ -77,7 +77,8 @@ TEST(DocumentReader, RoundTripGivesTheSamePlan) {
   const auto turnpointsBefore = turnpoints.rows;
   const auto waypointsBefore = Waypoints.rows;
   const auto stylesBefore = WPStyle.rows;
-  const QString notes = PilotNotes, name = PilotName, title = MapTitle, settings = Settings;
+  const QString notes = PilotNotes, name = PilotName, title = MapTitle;
+  const QByteArray settings = Settings;
   const QDateTime date = ModifiedDate;
 
   // Everything else, then read it back.
@@ -277,7 +278,7 @@ TEST(DocumentReader, DamagedDocuments) {
          l << "QUJD";
          return l;
        },
-       {}, true, [] { EXPECT_EQ(SettingsBase64.right(4), "QUJD"); }},
+       {}, true, [] { EXPECT_TRUE(Settings.endsWith("ABC")) << Settings.toStdString(); }},
       {"legend texts emptied by the pilot",
        [](auto l, auto&) {
          l = Replaced(l, "<maptitle>", "<maptitle>\t");

@@ -57,7 +57,6 @@ TEST(DocumentWriter, EmptyPlanIs61Lines) {
   const QStringList lines = ReadDoc(folder.Path("Plan.tvr"));
   EXPECT_EQ(ReadBytes(folder.Path("Plan.tvr")).count('\n'), 62);
   EXPECT_EQ(lines[lines.size() - 2], "c2V0dXA=");
-  EXPECT_EQ(SettingsBase64, "c2V0dXA=");
 }
 
 TEST(DocumentWriter, RecordsAndValues) {

@@ -58,9 +58,10 @@ ScriptedUi& ScriptedUi::ExpectColor(std::optional<QColor> answer) {
   script_.push_back(s);
   return *this;
 }
-ScriptedUi& ScriptedUi::ExpectPageSetup(bool answer) {
+ScriptedUi& ScriptedUi::ExpectPageSetup(bool answer, std::function<void(QPrinter&)> change) {
   Step s{Kind::PageSetup, QString()};
   s.yes = answer;
+  s.change = std::move(change);
   script_.push_back(s);
   return *this;
 }
@@ -110,9 +111,10 @@ std::optional<QColor> ScriptedUi::PickColor(const QColor& initial, const QString
   return s.color;
 }
 
-bool ScriptedUi::PageSetupDialog(QPrinter&) {
+bool ScriptedUi::PageSetupDialog(QPrinter& printer) {
   Step s;
   if (!Take(Kind::PageSetup, QString(), &s)) return false;
+  if (s.change) s.change(printer);
   return s.yes;
 }
 

@@ -3,6 +3,7 @@
 // fails the test (and is answered with Cancel), so no test ever blocks on a dialog.
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <variant>
 
 #include "platform/Ui.h"
@@ -20,7 +21,8 @@ class ScriptedUi : public Ui {
   ScriptedUi& ExpectOpenFile(const QString& answer);   // empty = cancel
   ScriptedUi& ExpectSaveFile(const QString& answer);   // empty = cancel
   ScriptedUi& ExpectColor(std::optional<QColor> answer);
-  ScriptedUi& ExpectPageSetup(bool answer);
+  // The page-setup dialog; change acts on the printer as the pilot would before answering.
+  ScriptedUi& ExpectPageSetup(bool answer, std::function<void(QPrinter&)> change = {});
   ScriptedUi& ExpectPrint(bool answer);
 
   // What was shown, in order.
@@ -55,6 +57,7 @@ class ScriptedUi : public Ui {
     Button button = Button::Cancel;
     std::optional<QColor> color;
     bool yes = false;
+    std::function<void(QPrinter&)> change;
   };
   std::deque<Step> script_;
   bool Take(Kind kind, const QString& what, Step* out);

@@ -1,0 +1,86 @@
+// The demo plan with a page setup and a 2 x 2 print area shown through Set Print Area, in
+// the real main window. Set TOVRIN_SCREENSHOT to a folder to get the pictures for a look.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/Tovrin.h"
+#include "canvas/ImageView.h"
+#include "mainwindow/MainWindow.h"
+#include "printing/PagePrintWindow.h"
+#include "printing/PrintRig.h"
+#include "state/DocumentFixture.h"
+#include "state/Global_vars.h"
+#include "support/ScriptedUi.h"
+
+namespace G = Global_vars;
+
+namespace {
+
+void Save(const QImage& image, const QString& name) {
+  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
+  if (!out.isEmpty()) image.save(QDir(out).filePath(name));
+}
+
+}  // namespace
+
+TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
+  QTemporaryDir dir;
+  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
+    ASSERT_TRUE(QFile::copy(doctest::Maps(f), dir.filePath(f))) << f;
+  Tovrin::InstallServices();
+  Tovrin::instance().InitializeApp();
+  MainWindow& m = MainWindow::instance();
+  m.move(0, 0);
+  m.resize(1200, 900);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  ScriptedUi ui;
+  ASSERT_TRUE(G::OpenFile(dir.filePath("Monterey_Bay_demo.tvr")));
+  m.ScaleTo(0.5);
+
+  // Page Setup: Letter with 18-point margins on the 72-dpi PDF printer.
+  PdfPrinters printers;
+  ui.ExpectPageSetup(true, [](QPrinter& p) {
+    PickLetter18(p);
+    QPageSetupDialog dialog(&p);
+    dialog.show();
+    if (QTest::qWaitForWindowExposed(&dialog)) Save(dialog.grab().toImage(), "page-setup.png");
+  });
+  Tovrin::instance().FilePageSetup();
+  EXPECT_EQ(m.Hint->text(), "Page width: 576  horiz rezolution: 72");
+
+  // A 2 x 2 area at 10 % overlap and a print scale of 200 %: pages of 600 x 750 chart pixels.
+  G::PageScale = 2.0;
+  G::TileOverlap = 10;
+  G::TileHeader = G::TileArrows = true;
+  G::PrintAreaLeft = 420;
+  G::PrintAreaTop = 250;
+  G::PrintAreaWidth = 1140;
+  G::PrintAreaHeight = 1440;
+  Tovrin::instance().FileSetPrintArea();
+  PagePrintWindow* w = PagePrintWindow::existing();
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  EXPECT_EQ(w->EditFieldScale->text(), "200");
+
+  // The screen as the pilot sees it: the main window with the palette over it at 100, 100.
+  QImage screen(1300, 1000, QImage::Format_RGB32);
+  screen.fill(QColor(90, 90, 100));
+  {
+    QPainter p(&screen);
+    p.drawPixmap(m.frameGeometry().topLeft(), m.grab());
+    p.drawPixmap(w->pos(), w->grab());
+  }
+  Save(screen, "print-area.png");
+
+  // The preview is there: the outline's top-left corner in the preview's blue.
+  const QImage canvas = m.ImageView1->grab().toImage();
+  const QPoint corner((420 - G::dX) / 2, (250 - G::dY) / 2);
+  EXPECT_EQ(canvas.pixel(corner), qRgb(0, 0, 255));
+}
