@@ -17,14 +17,7 @@ namespace {
 // The editor with a waypoint in the form: red box, blue text, frame 4.
 WPEditor& Editor() {
   FormatWPPresets();
-  // The chart canvas holds the label metrics, as after a drawing pass.
-  MainWindow& m = MainWindow::instance();
-  const WPTextMetrics k = WPTextMetrics::Label();
-  m.ImageView1->HBold = k.HBold;
-  m.ImageView1->HPlain = k.HPlain;
-  m.ImageView1->SubTextscale = k.SubTextscale;
-  m.ImageView1->Leading = k.Leading;
-  m.ImageView1->WPTextPad = k.WPTextPad;
+  SetLabelMetrics();
   QStringList r = Row(1, "HOLLISTER");
   r[34] = "&hFF0000";
   r[28] = "&h0000FF";

@@ -15,6 +15,8 @@
 #include "mainwindow/MainWindow.h"
 #include "state/Numbers.h"
 #include "state/Services.h"
+#include "state/DocumentFixture.h"
+#include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
 #include "waypoints/FrameWindow.h"
 #include "waypoints/IconWindow.h"
@@ -22,28 +24,13 @@
 
 using namespace Global_vars;
 
-namespace {
-void Grab(QWidget& w, const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) w.grab().save(QDir(out).filePath(name));
-}
-}  // namespace
 
 TEST(StylesScreenshot, TheDemoPlan) {
-  QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIN_MAPS "/") + f, dir.filePath(f))) << f;
-  Tovrin::InstallServices();
+  doctest::ChartFolder dir;
+  ASSERT_TRUE(QFile::copy(doctest::Maps("Monterey_Bay_demo.tvr"), dir.Path("Monterey_Bay_demo.tvr")));
+  ASSERT_TRUE(OpenDemoPlan(dir.Path("Monterey_Bay_demo.tvr")));
   Tovrin& app = Tovrin::instance();
-  app.InitializeApp();
   MainWindow& m = MainWindow::instance();
-  m.resize(1200, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-  {
-    ScriptedUi ui;
-    ui.ExpectOpenFile(dir.filePath("Monterey_Bay_demo.tvr"));
-    app.FileOpen();
-  }
   app.WindowWayPointEditor();
   WPEditor& e = *WPEditor::existing();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
@@ -79,12 +66,12 @@ TEST(StylesScreenshot, TheDemoPlan) {
   ASSERT_NE(d, nullptr);
   QTest::keyClicks(d->StyleName, "Ridge turnpoints");
   QTest::qWait(50);
-  Grab(*d, "style-dialog.png");
+  ShotOf(*d, "style-dialog.png");
   d->create->click();
   QTRY_VERIFY(NewStyle::existing() == nullptr);
   ASSERT_EQ(e.StylePop->currentText(), "Ridge turnpoints");
   QTest::qWait(50);
-  Grab(e, "style-created.png");
+  ShotOf(e, "style-created.png");
 
   // The pickers over the form.
   e.BevelButton2->click();
@@ -93,7 +80,7 @@ TEST(StylesScreenshot, TheDemoPlan) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
   f->ScrollBar1->setValue(f->ScrollBar1->maximum() / 2);
   QTest::qWait(50);
-  Grab(*f, "frame-picker.png");
+  ShotOf(*f, "frame-picker.png");
   f->BevelButton1->click();
   QTRY_VERIFY(FrameWindow::existing() == nullptr);
   e.BevelButton1->click();
@@ -101,7 +88,7 @@ TEST(StylesScreenshot, TheDemoPlan) {
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
   QTest::qWait(50);
-  Grab(*w, "icon-picker.png");
+  ShotOf(*w, "icon-picker.png");
   w->BevelButton1->click();
   QTRY_VERIFY(IconWindow::existing() == nullptr);
 
@@ -116,6 +103,6 @@ TEST(StylesScreenshot, TheDemoPlan) {
   Services::Call(Services::SetScrollValues, std::max(0, int(home.x()) - 500), std::max(0, int(home.y()) - 350));
   m.ImageView1->Refresh(false);
   QTest::qWait(50);
-  Grab(m, "style-applied.png");
-  Grab(e, "style-applied-editor.png");
+  ShotOf(m, "style-applied.png");
+  ShotOf(e, "style-applied-editor.png");
 }
