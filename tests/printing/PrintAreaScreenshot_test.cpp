@@ -32,21 +32,29 @@ void Save(const QImage& image, const QString& name) {
   if (!out.isEmpty()) image.save(QDir(out).filePath(name));
 }
 
-}  // namespace
-
-TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
-  QTemporaryDir dir;
+// The real program on a copy of the demo plan, at 50 %, in a 1200 x 900 main window at 0, 0.
+bool OpenDemoPlan(const QTemporaryDir& dir) {
   for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(doctest::Maps(f), dir.filePath(f))) << f;
+    if (!QFile::copy(doctest::Maps(f), dir.filePath(f))) return false;
   Tovrin::InstallServices();
   Tovrin::instance().InitializeApp();
   MainWindow& m = MainWindow::instance();
   m.move(0, 0);
   m.resize(1200, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  if (!QTest::qWaitForWindowExposed(&m)) return false;
   ScriptedUi ui;
-  ASSERT_TRUE(G::OpenFile(dir.filePath("Monterey_Bay_demo.tvr")));
+  if (!G::OpenFile(dir.filePath("Monterey_Bay_demo.tvr"))) return false;
   m.ScaleTo(0.5);
+  return true;
+}
+
+}  // namespace
+
+TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(OpenDemoPlan(dir));
+  MainWindow& m = MainWindow::instance();
+  ScriptedUi ui;
 
   // Page Setup: Letter with 18-point margins on the 72-dpi PDF printer.
   PdfPrinters printers;
@@ -93,18 +101,7 @@ TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
 // arrows. With TOVRIN_SCREENSHOT set, the dialog and the first and last pages are kept for a look.
 TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
   QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(doctest::Maps(f), dir.filePath(f))) << f;
-  Tovrin::InstallServices();
-  Tovrin::instance().InitializeApp();
-  MainWindow& m = MainWindow::instance();
-  m.resize(1200, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-  {
-    ScriptedUi ui;
-    ASSERT_TRUE(G::OpenFile(dir.filePath("Monterey_Bay_demo.tvr")));
-  }
-  m.ScaleTo(0.5);
+  ASSERT_TRUE(OpenDemoPlan(dir));
   const QString pdf = dir.filePath("demo.pdf");
   // Letter with 18-point margins at 72 dpi, to a PDF file the dialog opens on.
   Printers::MakePrinter = [pdf] {
