@@ -9,7 +9,11 @@
 #include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
+#include "canvas/CanvasPort.h"
+#include "canvas/Gestures.h"
+#include "canvas/PointerHover.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/PictureKit.h"
@@ -20,6 +24,9 @@
 using Numbers::CInt;
 
 namespace {
+
+// The canvas pixel under the pointer: the one it lies in, also left of and above the canvas.
+QPoint PixelAt(const QPointF& p) { return {int(std::floor(p.x())), int(std::floor(p.y()))}; }
 
 void SetKeyTimer(bool on) {
   if (MainWindow* mw = MainWindow::existing()) mw->EnableCheckKeyDown(on);
@@ -284,16 +291,21 @@ void ImageView::ClearFeedback() { feedback_.clear(); }
 void ImageView::enterEvent(QEnterEvent*) { MouseEnter(); }
 void ImageView::leaveEvent(QEvent*) { MouseExit(); }
 void ImageView::mousePressEvent(QMouseEvent* e) {
-  const QPoint p = e->position().toPoint();
-  MouseDown(p.x(), p.y());
+  // Only the left button starts a gesture; a double click comes here as a second press.
+  if (e->button() != Qt::LeftButton) return;
+  lastDrag_ = PixelAt(e->position());
+  gestureOpen_ = MouseDown(lastDrag_.x(), lastDrag_.y());
 }
 void ImageView::mouseMoveEvent(QMouseEvent* e) {
-  const QPoint p = e->position().toPoint();
-  if (e->buttons() & Qt::LeftButton) MouseDrag(p.x(), p.y());
-  else MouseMove(p.x(), p.y());
+  const QPoint p = PixelAt(e->position());
+  if (gestureOpen_ && (e->buttons() & Qt::LeftButton)) DragAt(p);
+  else if (e->buttons() == Qt::NoButton) MouseMove(p.x(), p.y());
 }
 void ImageView::mouseReleaseEvent(QMouseEvent* e) {
-  const QPoint p = e->position().toPoint();
+  if (e->button() != Qt::LeftButton || !gestureOpen_) return;
+  gestureOpen_ = false;
+  if (autoPan_) autoPan_->stop();
+  const QPoint p = PixelAt(e->position());
   MouseUp(p.x(), p.y());
 }
 void ImageView::wheelEvent(QWheelEvent* e) {

@@ -13,6 +13,10 @@
 #include "waypoints/WPLabel.h"
 
 class CustomScrollBar;
+class CanvasPort;
+class PointerHover;
+class Gestures;
+class QTimer;
 
 class ImageView : public QWidget {
   Q_OBJECT
@@ -84,6 +88,7 @@ class ImageView : public QWidget {
   void MouseDrag(int x, int y);
   void MouseUp(int x, int y);
   void MouseMove(int x, int y);
+  CanvasPort& Port();  // what the pointer tracking and the gestures see of the canvas
 
  protected:
   void paintEvent(class QPaintEvent* e) override;
@@ -96,6 +101,15 @@ class ImageView : public QWidget {
 
  private:
   std::vector<FeedbackItem> feedback_;
+  // mouse (ImageView_mouse.cpp)
+  std::unique_ptr<CanvasPort> port_;
+  std::unique_ptr<PointerHover> hover_;
+  std::unique_ptr<Gestures> gestures_;
+  bool gestureOpen_ = false;  // a press answered true; drags and the release follow
+  QPoint lastDrag_;           // the pointer at the last drag, canvas pixels
+  QTimer* autoPan_ = nullptr; // repeats the last drag while the pointer is beyond the edge
+  void DragAt(QPoint p);
+  void RepeatDrag();
   // view and redraw pipeline (ImageView.cpp)
   bool painting_ = false;
   QPoint wheelRest_;      // wheel turns not yet worth a whole step

@@ -26,6 +26,7 @@ namespace Global_vars {
 inline std::vector<int> landouts;                 // LandoutEntry: x, y, elevation ft
 inline TextTable turnpoints{7};                   // TurnpointRecord rows, task order
 inline TextTable Waypoints{36};                   // WPRecord rows
+inline int WaypointsErased = 0;                   // times EraseWaypoints replaced the table
 inline TextTable WPStyle{25};                     // WPStyleRecord rows
 inline std::vector<std::array<QImage, 4>> WPIcon; // icon, mask, highlight, highlight mask
 inline QStringList WPCatagoryList;

@@ -105,6 +105,7 @@ void FormatWPPresets() {
 
 void EraseWaypoints() {
   Waypoints.Clear();
+  ++WaypointsErased;
   WPFlag = -1;
   WPFlag2 = -1;
   FileChanged();
@@ -125,7 +126,7 @@ using Global_vars::WPStyle;
 int StyleRow(int styleID) {
   if (styleID < 0) return -1;
   for (int r = 0; r < WPStyle.RowCount(); ++r)
-    if (IdOf(WPStyle.Cell(r, 0)) == styleID) return r;
+    if (Numbers::Val(WPStyle.Cell(r, 0)) == styleID) return r;
   return -1;
 }
 
@@ -151,11 +152,11 @@ int NextStyleID() {
 bool RepairWaypoint(int row) {
   if (row < 0 || row >= Waypoints.RowCount()) return false;
   bool repaired = false;
-  if (StyleRow(IdOf(Waypoints.Cell(row, 27))) < 0) {
+  if (StyleRow(Numbers::CInt(Numbers::Val(Waypoints.Cell(row, 27)))) < 0) {
     Waypoints.SetCell(row, 27, QStringLiteral("0"));
     repaired = true;
   }
-  const int code = IdOf(Waypoints.Cell(row, 7));
+  const int code = Numbers::CInt(Numbers::Val(Waypoints.Cell(row, 7)));
   if (code < 1 || code > 17) {
     Waypoints.SetCell(row, 7, QStringLiteral("1"));
     repaired = true;

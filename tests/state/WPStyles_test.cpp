@@ -138,7 +138,10 @@ TEST(WPStyles, ListRepairsStyleAndCategory) {
   struct Case { const char* style; const char* category; const char* wantStyle; const char* wantCategory; bool repaired; };
   const Case cases[] = {
       {"101", "17", "101", "17", false}, {"6", "1", "6", "1", false},  {"102", "5", "0", "5", true},
-      {"", "0", "0", "1", true},         {"abc", "18", "0", "1", true}, {"3", "-2", "3", "1", true},
+      {"", "0", "", "1", true},          {"abc", "18", "abc", "1", true}, {"3", "-2", "3", "1", true},
+      // Cells are read as numbers: text without one reads 0, the style "No Style".
+      {"6.0", "3.0", "6.0", "3.0", false}, {"101.9", "17.5", "101.9", "17.5", false},
+      {"6.5abc", " 4", "6.5abc", " 4", false},
   };
   for (const Case& c : cases) {
     Waypoints.Clear();

@@ -1,0 +1,90 @@
+#pragma once
+// The small controls of the waypoint editor that Qt has no ready form of: a painted box with
+// mouse handlers (status box, preview frame, preview), a colour well, an entry mask that limits
+// what the user types without refusing what the program writes, and the list's table model.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QRegularExpression>
+#include <QValidator>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+
+class WPPaintBox : public QWidget {
+ public:
+  explicit WPPaintBox(QWidget* parent) : QWidget(parent) {}
+  std::function<void(class QPainter&)> paint;
+  std::function<bool(int, int)> mouseDown;  // true: drags and the release follow
+  std::function<void(int, int)> mouseDrag;
+  std::function<void(int, int)> mouseUp;
+
+ protected:
+  void paintEvent(class QPaintEvent*) override;
+  void mousePressEvent(class QMouseEvent* e) override;
+  void mouseMoveEvent(class QMouseEvent* e) override;
+  void mouseReleaseEvent(class QMouseEvent* e) override;
+
+ private:
+  bool tracking_ = false;
+};
+
+// A small filled rectangle with a black border; a press runs mouseDown.
+class WPColorWell : public QWidget {
+ public:
+  explicit WPColorWell(QWidget* parent) : QWidget(parent) {}
+  QColor FillColor() const { return fill_; }
+  void SetFillColor(const QColor& c) {
+    fill_ = c;
+    update();
+  }
+  std::function<void()> mouseDown;
+
+ protected:
+  void paintEvent(class QPaintEvent*) override;
+  void mousePressEvent(class QMouseEvent* e) override;
+
+ private:
+  QColor fill_ = Qt::white;
+};
+
+// Typing is taken only when the field's text then matches `pattern`; deleting is always taken,
+// and texts the program sets are never refused.
+class WPEntryMask : public QValidator {
+ public:
+  WPEntryMask(QLineEdit* field, const QString& pattern);
+  State validate(QString& input, int& pos) const override;
+
+ private:
+  QLineEdit* field_;
+  QRegularExpression pattern_;
+};
+
+// The waypoint list's lines: eight text cells each and the check box of column 1.
+class WPListModel : public QAbstractTableModel {
+ public:
+  struct Line {
+    std::array<QString, 8> cells;
+    bool checked = false;
+  };
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void SetLines(std::vector<Line> lines);
+  void SetCell(int row, int column, const QString& text);
+  void SetChecked(int row, bool checked);
+  void RemoveLine(int row);
+  const Line& LineAt(int row) const { return lines_[size_t(row)]; }
+  void SetCheckColumn(bool on) { checkColumn_ = on; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  std::vector<Line> lines_;
+  bool checkColumn_ = false;
+};

@@ -1,0 +1,377 @@
+// The record form: loading a waypoint into it, the change check, Save Changes and Cancel,
+// and the style menus.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/Ui.h"
+#include "state/Numbers.h"
+#include "state/Services.h"
+#include "state/WPTables.h"
+#include "waypoints/WPEditor.h"
+#include "waypoints/WPEditorWidgets.h"
+
+namespace G = Global_vars;
+using Numbers::CInt;
+using Numbers::Val;
+
+namespace {
+// Menu entries 2 to 5 (codes 3 to 6) are the categories with a runway.
+bool RunwayEntry(int entry) { return entry >= 2 && entry <= 5; }
+bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+}  // namespace
+
+// ---- the waypoint in the form ---------------------------------------------------------------
+
+int WPEditor::FormRow() {
+  if (!loaded_ || loadedTable_ != G::WaypointsErased) return -1;
+  const TextTable& t = G::Waypoints;
+  if (WP_row < 0 || WP_row >= t.RowCount() || Val(t.Cell(WP_row, 0)) != loadedID_) {
+    WP_row = RowOfID(loadedID_);
+    if (WP_row < 0) return -1;
+  }
+  G::CurrentWPID = WP_row;
+  return WP_row;
+}
+
+void WPEditor::WaypointsRemoved() {
+  if (loaded_ && FormRow() < 0) Unload();
+}
+
+void WPEditor::WaypointMoved(int row) {
+  if (row < 0 || FormRow() != row) return;
+  LoadRow(row);
+}
+
+// The form holds no waypoint: empty fields, nothing to save.
+void WPEditor::Unload() {
+  loaded_ = false;
+  SupressMMUpdate = true;
+  for (QLineEdit* f : {WPName, WPCode, WPLat, WPLong, WPElev, RWHead, RWLen, ARPTFreq, descrip, pts})
+    f->clear();
+  for (QCheckBox* c : {CName, CCode, CLat, CElev, CType, CFreq, CDescrip}) c->setChecked(false);
+  PopupWPType->setCurrentIndex(PopupWPType->count() > 0 ? 0 : -1);
+  SetRunwayVisible(false);
+  TextSwatch->SetFillColor(Qt::white);
+  BoxSwatch->SetFillColor(Qt::white);
+  CurrentWPPad = CurrentAngle = CurrentIcon = CurrentFrame = CurrentX = CurrentY = 0;
+  SupressMMUpdate = false;
+  MiniMap = QImage();
+  Patch = MaskedPicture();
+  WPCanvas->update();
+  SetSaveEnabled(false, false);
+  SaveStyle->setEnabled(false);
+}
+
+void WPEditor::SetRunwayVisible(bool visible) {
+  for (QWidget* w : {static_cast<QWidget*>(RWHead), static_cast<QWidget*>(RWLen),
+                     static_cast<QWidget*>(StaticText9), static_cast<QWidget*>(StaticText10)})
+    w->setVisible(visible);
+}
+
+void WPEditor::SetSaveEnabled(bool enabled, bool makeDefault) {
+  SaveButton->setEnabled(enabled);
+  SaveButton->setDefault(makeDefault);
+}
+
+// ---- loading ---------------------------------------------------------------------------------
+
+void WPEditor::Update_WPRecord(int listRow) {
+  if (listRow < 0 || listRow >= ListCount()) return;
+  const int row = RowOfID(Val(ListCell(listRow, 5)));
+  if (row >= 0) LoadRow(row);
+}
+
+void WPEditor::LoadRow(int row) {
+  TextTable& t = G::Waypoints;
+  if (row < 0 || row >= t.RowCount()) return;
+  SupressMMUpdate = true;
+  DataBox->setEnabled(true);
+  WP_row = row;
+  G::CurrentWPID = row;
+  loaded_ = true;
+  loadedID_ = Val(t.Cell(row, 0));
+  loadedTable_ = G::WaypointsErased;
+
+  WPName->setText(t.Cell(row, 1));
+  WPLat->setText(G::DMS(Val(t.Cell(row, 4))));
+  WPLong->setText(G::DMS(Val(t.Cell(row, 5))));
+  WPElev->setText(t.Cell(row, 6));
+  WPCode->setText(t.Cell(row, 2));
+  ARPTFreq->setText(t.Cell(row, 10));
+  int c = CInt(Val(t.Cell(row, 7)));
+  if (c < 1 || c > 17) c = 1;
+  PopupWPType->setCurrentIndex(c - 1);
+  BoxSwatch->SetFillColor(Numbers::ColorOf(t.Cell(row, 34)));
+  TextSwatch->SetFillColor(Numbers::ColorOf(t.Cell(row, 28)));
+  pts->setText(t.Cell(row, 29));
+  // The runway texts are always this waypoint's own, shown or not, so that neither a later
+  // category change nor a save brings back another waypoint's.
+  SetRunwayVisible(RunwayEntry(PopupWPType->currentIndex()));
+  RWHead->setText(t.Cell(row, 8));
+  RWLen->setText(t.Cell(row, 9));
+  descrip->setText(t.Cell(row, 11));
+  CName->setChecked(G::BooleanOf(t.Cell(row, 12)));
+  CCode->setChecked(G::BooleanOf(t.Cell(row, 13)));
+  if (G::BooleanOf(t.Cell(row, 15)) || G::BooleanOf(t.Cell(row, 16))) {
+    t.SetCell(row, 15, QStringLiteral("1"));
+    t.SetCell(row, 16, QStringLiteral("1"));
+    CLat->setChecked(true);
+  } else {
+    CLat->setChecked(false);
+  }
+  CElev->setChecked(G::BooleanOf(t.Cell(row, 17)));
+  CType->setChecked(G::BooleanOf(t.Cell(row, 18)));
+  CFreq->setChecked(G::BooleanOf(t.Cell(row, 21)));
+  CDescrip->setChecked(G::BooleanOf(t.Cell(row, 22)));
+  const double style = Val(t.Cell(row, 27));
+  for (size_t i = 0; i < G::StylePopIndex.size(); ++i)
+    if (G::StylePopIndex[i] == style && int(i) < StylePop->count()) StylePop->setCurrentIndex(int(i));
+  CurrentWPPad = CInt(Val(t.Cell(row, 30)));
+  CurrentAngle = CInt(Val(t.Cell(row, 31)));
+  CurrentIcon = CInt(Val(t.Cell(row, 32)));
+  CurrentX = CInt(Val(t.Cell(row, 24)));
+  CurrentY = CInt(Val(t.Cell(row, 25)));
+  CurrentFrame = CInt(Val(t.Cell(row, 33)));
+  SupressMMUpdate = false;
+  UpdateMiniMap();
+  SaveButton->setEnabled(false);
+}
+
+// ---- form events -----------------------------------------------------------------------------
+
+void WPEditor::WPName_TextChange() { ShowWPChange(); }
+void WPEditor::WPCode_TextChange() { ShowWPChange(); }
+void WPEditor::WPLat_TextChange() { ShowWPChange(); }
+void WPEditor::WPLong_TextChange() { ShowWPChange(); }
+void WPEditor::WPElev_TextChange() { ShowWPChange(); }
+void WPEditor::RWHead_TextChange() { ShowWPChange(); }
+void WPEditor::RWLen_TextChange() { ShowWPChange(); }
+void WPEditor::ARPTFreq_TextChange() { ShowWPChange(); }
+void WPEditor::descrip_TextChange() { ShowWPChange(); }
+void WPEditor::pts_TextChange() { ShowWPChange(); }
+void WPEditor::CName_Action() { ShowWPChange(); }
+void WPEditor::CCode_Action() { ShowWPChange(); }
+void WPEditor::CLat_Action() { ShowWPChange(); }
+void WPEditor::CElev_Action() { ShowWPChange(); }
+void WPEditor::CType_Action() { ShowWPChange(); }
+void WPEditor::CFreq_Action() { ShowWPChange(); }
+void WPEditor::CDescrip_Action() { ShowWPChange(); }
+
+void WPEditor::PopupWPType_Change() {
+  SetRunwayVisible(RunwayEntry(PopupWPType->currentIndex()));
+  ShowWPChange();
+}
+
+namespace {
+void PickInto(WPColorWell* well, QPushButton* save) {
+  if (const auto c = Ui::Get().PickColor(well->FillColor(), QStringLiteral("Choose a color"))) {
+    save->setEnabled(true);
+    save->setDefault(true);
+    well->SetFillColor(*c);
+  }
+}
+}  // namespace
+
+void WPEditor::TextSwatch_MouseDown() {
+  PickInto(TextSwatch, SaveButton);
+  ShowWPChange();
+}
+
+void WPEditor::BoxSwatch_MouseDown() {
+  PickInto(BoxSwatch, SaveButton);
+  ShowWPChange();
+}
+
+void WPEditor::UpDownArrows1_Up() { pts->setText(Numbers::Str(Val(pts->text()) + 0.5)); }
+
+void WPEditor::UpDownArrows1_Down() {
+  pts->setText(Numbers::Str(Val(pts->text()) - 0.5));
+  if (Val(pts->text()) < 5) pts->setText(QStringLiteral("5"));
+}
+
+// ---- change check, save, cancel ---------------------------------------------------------------
+
+int WPEditor::StylePopRow() const {
+  const int e = StylePop->currentIndex();
+  if (e <= 0 || size_t(e) >= G::StylePopIndex.size()) return -1;
+  return WPStyleRow(G::StylePopIndex[size_t(e)]);
+}
+
+QString WPEditor::StylePopID() const {
+  const int e = StylePop->currentIndex();
+  if (e < 0 || size_t(e) >= G::StylePopIndex.size() || WPStyleRow(G::StylePopIndex[size_t(e)]) < 0)
+    return QStringLiteral("0");
+  return Numbers::Str(G::StylePopIndex[size_t(e)]);
+}
+
+void WPEditor::ShowWPChange() {
+  if (SupressMMUpdate) return;
+  const int row = FormRow();
+  if (row < 0) return;
+  const TextTable& t = G::Waypoints;
+  auto cell = [&](int c) { return t.Cell(row, c); };
+  auto flag = [&](int c, const QCheckBox* box) { return G::BooleanOf(cell(c)) != box->isChecked(); };
+  auto text = [&](int c, const QString& form) { return !SameText(cell(c), form); };
+
+  // Every comparison runs, in this order, for the messages a bad flag cell shows.
+  const bool differs[] = {
+      text(1, WPName->text()),
+      text(2, WPCode->text()),
+      text(3, QStringLiteral("US")),
+      text(4, Numbers::Str(G::Deg(WPLat->text()))),
+      text(5, Numbers::Str(G::Deg(WPLong->text()))),
+      text(6, WPElev->text()),
+      text(7, Numbers::Str(PopupWPType->currentIndex() + 1)),
+      text(10, ARPTFreq->text()),
+      text(11, descrip->text()),
+      flag(12, CName),
+      flag(13, CCode),
+      flag(15, CLat),
+      flag(17, CElev),
+      flag(18, CType),
+      flag(21, CFreq),
+      flag(22, CDescrip),
+      text(31, Numbers::Str(CurrentAngle)),
+      text(30, Numbers::Str(CurrentWPPad)),
+      text(32, Numbers::Str(CurrentIcon)),
+      text(33, Numbers::Str(CurrentFrame)),
+      text(34, Numbers::ColorText(BoxSwatch->FillColor())),
+      text(28, Numbers::ColorText(TextSwatch->FillColor())),
+      text(29, pts->text()),
+      text(27, StylePopID()),
+  };
+  bool changed = false;
+  for (bool d : differs) changed = changed || d;
+
+  SChanged = false;
+  const int s = StylePopRow();
+  if (s >= 0) {
+    const TextTable& st = G::WPStyle;
+    auto sflag = [&](int c, const QCheckBox* box) { return G::BooleanOf(st.Cell(s, c)) != box->isChecked(); };
+    auto scolor = [&](int c, const WPColorWell* w) {
+      return Numbers::ColorOf(st.Cell(s, c)).rgb() != w->FillColor().rgb();
+    };
+    const bool sdiffers[] = {
+        sflag(2, CName), sflag(3, CCode), sflag(5, CLat), sflag(7, CElev), sflag(8, CType), sflag(11, CFreq),
+        sflag(12, CDescrip), scolor(14, TextSwatch), !SameText(st.Cell(s, 15), pts->text()),
+        Val(st.Cell(s, 18)) != CurrentIcon, Val(st.Cell(s, 19)) != CurrentFrame, scolor(20, BoxSwatch),
+    };
+    for (bool d : sdiffers) SChanged = SChanged || d;
+  }
+  SaveStyle->setEnabled(SChanged && G::BooleanOf(G::WPStyle.Cell(s, 13)));
+  SetSaveEnabled(changed, changed);
+  UpdateMiniMap();
+}
+
+void WPEditor::SaveButton_Action() {
+  if (FormRow() < 0) return;
+  bool pointOnly = false;
+  if (SChanged && !SaveStyle->isEnabled()) {
+    Ui::Get().MsgBox(QStringLiteral(
+        "The style of this waypoint will be changed to 'No Style' because built-in styles cannot be edited."));
+    StylePop->setCurrentIndex(0);
+  } else if (SaveStyle->isEnabled()) {
+    const Ui::Button answer = Ui::Get().ThreeButton(
+        Ui::Icon::Caution,
+        QStringLiteral("The style of this waypoint has been changed.  Do you want to update just this waypoint, "
+                       "or update all waypoints with this style'?"),
+        QString(), QStringLiteral("Update All"), QStringLiteral("Cancel"), QStringLiteral("Update this point Only"));
+    if (answer == Ui::Button::Alternate) return;
+    if (answer == Ui::Button::Default) SaveCurStyleAs(G::WPStyle.Cell(StylePopRow(), 1));
+    else pointOnly = true;
+  }
+  const int row = FormRow();
+  if (row < 0) return;
+
+  TextTable& t = G::Waypoints;
+  auto put = [&](int c, const QString& v) { t.SetCell(row, c, v); };
+  const int entry = PopupWPType->currentIndex();
+  const double lat = G::Deg(WPLat->text());
+  const double lon = G::Deg(WPLong->text());
+  put(1, WPName->text());
+  put(2, WPCode->text());
+  put(3, QStringLiteral("US"));
+  put(4, Numbers::Str(lat));
+  put(5, Numbers::Str(lon));
+  put(6, WPElev->text());
+  put(7, Numbers::Str(entry + 1));
+  put(8, RunwayEntry(entry) ? RWHead->text() : QString());
+  put(9, RunwayEntry(entry) ? RWLen->text() : QString());
+  put(10, ARPTFreq->text());
+  put(11, descrip->text());
+  G::LatLong_to_XY(lat, lon);
+  put(24, Numbers::Str(G::Map_X));
+  put(25, Numbers::Str(G::Map_Y));
+  put(12, Numbers::Flag(CName->isChecked()));
+  put(13, Numbers::Flag(CCode->isChecked()));
+  put(15, Numbers::Flag(CLat->isChecked()));
+  put(16, Numbers::Flag(CLat->isChecked()));
+  put(17, Numbers::Flag(CElev->isChecked()));
+  for (int c : {18, 19, 20}) put(c, Numbers::Flag(CType->isChecked()));
+  put(21, Numbers::Flag(CFreq->isChecked()));
+  put(22, Numbers::Flag(CDescrip->isChecked()));
+  put(31, Numbers::Str(CurrentAngle));
+  put(30, Numbers::Str(CurrentWPPad));
+  put(32, Numbers::Str(CurrentIcon));
+  put(33, Numbers::Str(CurrentFrame));
+  put(34, Numbers::ColorText(BoxSwatch->FillColor()));
+  put(28, Numbers::ColorText(TextSwatch->FillColor()));
+  put(29, pts->text());
+  if (pointOnly) {
+    put(27, QStringLiteral("0"));
+    StylePop->setCurrentIndex(0);
+    SaveStyle->setEnabled(false);
+  } else {
+    put(27, StylePopID());
+  }
+
+  Update_WPList();
+  UpdateMiniMap();
+  SetSaveEnabled(false, false);
+  G::Graphics_Changed = true;
+  Services::Call(Services::RefreshCanvas);
+  G::FileChanged();
+}
+
+void WPEditor::CancelButton_Action() {
+  const int row = FormRow();
+  if (row < 0) return;
+  SaveButton->setEnabled(false);
+  for (int l = 0; l < ListCount(); ++l)
+    if (RowOfID(CInt(Val(ListCell(l, 5)))) == row) Update_WPRecord(l);
+}
+
+// ---- styles -----------------------------------------------------------------------------------
+
+void WPEditor::FillStylePop() {
+  MultiStylePop->clear();
+  StylePop->clear();
+  const TextTable& st = G::WPStyle;
+  G::StylePopIndex.assign(size_t(st.RowCount()), 0);
+  for (int k = 0; k < st.RowCount(); ++k) {
+    G::StylePopIndex[size_t(k)] = CInt(Val(st.Cell(k, 0)));
+    MultiStylePop->addItem(st.Cell(k, 1));
+    StylePop->addItem(st.Cell(k, 1));
+  }
+  MultiStylePop->setCurrentIndex(0);
+  StylePop->setCurrentIndex(0);
+}
+
+int WPEditor::WPStyleRow(int styleID) const { return WPTables::StyleRow(styleID); }
+int WPEditor::RowOfID(double id) const { return WPTables::RowOfID(id); }
+qint64 WPEditor::AddWPRow() { return WPTables::AddWPRow(); }
+void WPEditor::DeleteWPRow(int row) { WPTables::DeleteWPRow(row); }
+qint64 WPEditor::InsertWPRow(int row) { return WPTables::InsertWPRow(row); }
+void WPEditor::ApplyStyle(int row, int styleID) { WPTables::ApplyStyle(row, styleID); }
+
+void WPEditor::SaveCurStyleAs(const QString&) {}
+void WPEditor::StylePop_Change() {}
+void WPEditor::MultiStylePop_Change() {}
+void WPEditor::BevelButton1_Action() {}
+void WPEditor::BevelButton2_Action() {}
+void WPEditor::SaveStyle_Action() {}
+void WPEditor::BevelButton4_Action() {}

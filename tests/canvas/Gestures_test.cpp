@@ -1,0 +1,252 @@
+// The press-drag-release frame and the view tools, on a recording canvas.
+#include <gtest/gtest.h>
+
+#include "canvas/Gestures.h"
+#include "canvas/RecordingCanvas.h"
+#include "state/Global_vars.h"
+
+namespace G = Global_vars;
+
+namespace {
+
+void Layer(int layer, const char* tool) {
+  G::DrawMode = layer;
+  G::CursorType = QString::fromLatin1(tool);
+}
+
+struct GestureTest : ::testing::Test {
+  RecordingCanvas canvas;
+  Gestures gestures{canvas};
+  void SetUp() override {
+    G::scale_factor = 1.0;
+    G::dX = G::dY = 0;
+    G::ZoomLevel = {1.0, 0.75, 0.5, 0.33, 0.25, 0.15};
+  }
+};
+
+}  // namespace
+
+// ---- the press table ------------------------------------------------------------------------
+
+struct AnswerCase {
+  int layer;
+  const char* tool;
+  bool answer;
+  bool seeds;
+};
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.layer << ' ' << c.tool; }
+class PressAnswers : public GestureTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(PressAnswers, FollowTheLayerAndTool) {
+  const AnswerCase& c = GetParam();
+  Layer(c.layer, c.tool);
+  G::lastdragx = G::lastdragy = -7;
+  EXPECT_EQ(gestures.MouseDown(31, 42), c.answer);
+  EXPECT_EQ(G::lastdragx == 31 && G::lastdragy == 42, c.seeds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PressAnswers,
+    ::testing::Values(
+        AnswerCase{1, "pointer", false, false}, AnswerCase{2, "erase", false, false},
+        AnswerCase{1, "move", true, true}, AnswerCase{2, "insert", true, true},
+        AnswerCase{1, "edit", false, false}, AnswerCase{1, "hand", true, true},
+        AnswerCase{2, "dragscale", true, false}, AnswerCase{1, "LUPE", true, false},
+        AnswerCase{3, "pointer", false, false}, AnswerCase{3, "erase", false, false},
+        AnswerCase{3, "move", true, false}, AnswerCase{3, "insert", true, false},
+        AnswerCase{3, "edit", false, false}, AnswerCase{3, "Hand", true, true},
+        AnswerCase{4, "pointer", false, false}, AnswerCase{4, "erase", false, false},
+        AnswerCase{4, "edit", false, false}, AnswerCase{4, "move", false, false},
+        AnswerCase{4, "insert", false, false}, AnswerCase{4, "lupe", true, false},
+        AnswerCase{5, "pointer", true, false}, AnswerCase{6, "hand", true, false},
+        AnswerCase{7, "print", true, false}, AnswerCase{0, "hand", false, false},
+        AnswerCase{8, "move", false, false}, AnswerCase{1, "print", false, false}));
+
+TEST_F(GestureTest, WaypointEditAndMoveAnswerOnlyOnAHoveredWaypoint) {
+  G::Waypoints.Append(QStringList(36));
+  G::WPFlag = 0;
+  Layer(4, "edit");
+  EXPECT_TRUE(gestures.MouseDown(5, 6));
+  Layer(4, "move");
+  EXPECT_TRUE(gestures.MouseDown(5, 6));
+  EXPECT_EQ(G::lastdragx, 5);
+  EXPECT_EQ(G::lastdragy, 6);
+}
+
+TEST_F(GestureTest, ReleaseShowsThePointerFirstWhateverTheTool) {
+  for (auto [layer, tool] : {std::pair{1, "pointer"}, {3, "move"}, {4, "edit"}, {6, "print"}, {0, "hand"}}) {
+    canvas.calls.clear();
+    Layer(layer, tool);
+    gestures.MouseUp(1, 1);
+    ASSERT_FALSE(canvas.calls.empty());
+    EXPECT_EQ(canvas.calls.front(), "show pointer");
+  }
+}
+
+TEST_F(GestureTest, ToolsWithoutADragDoNothingWhileDragged) {
+  for (auto [layer, tool] : {std::pair{1, "pointer"}, {2, "erase"}, {4, "edit"}, {0, "hand"}, {8, "dragscale"}}) {
+    Layer(layer, tool);
+    gestures.MouseDrag(300, 300);
+  }
+  EXPECT_TRUE(canvas.calls.empty());
+}
+
+// ---- chart point of a press ----------------------------------------------------------------------
+
+TEST_F(GestureTest, PressPointBecomesAWholeChartPoint) {
+  Layer(1, "dragscale");
+  G::scale_factor = 0.5;
+  G::dX = 100;
+  gestures.MouseDown(15, 0);
+  EXPECT_EQ(G::ZoomLeft, 130);
+  G::scale_factor = 0.33;
+  G::dX = 0;
+  gestures.MouseDown(10, 0);
+  EXPECT_EQ(G::ZoomLeft, 30);  // 30.303...
+}
+
+// ---- sheet placement ---------------------------------------------------------------------------------
+
+TEST(AltitudeSheet, SitsBesideTheClickWithinTheCanvas) {
+  EXPECT_EQ(AltitudeSheetPlacement(20, 30, 1000, 200, 100), QPoint(210, 160));
+  EXPECT_EQ(AltitudeSheetPlacement(990, 500, 1000, 200, 100), QPoint(890, 540));
+  EXPECT_EQ(AltitudeSheetPlacement(500, 5000, 1000, 0, 0), QPoint(350, 4940)) << "no lower bound";
+  for (int x : {0, 150, 290, 1000}) EXPECT_EQ(AltitudeSheetPlacement(x, 30, 300, 200, 100).x(), 190) << x;
+}
+
+// ---- pan ------------------------------------------------------------------------------------------------
+
+TEST_F(GestureTest, PanMovesTheBarsByTheTravelOverTheZoomAndRepaintsOnce) {
+  Layer(3, "hand");
+  G::scale_factor = 0.5;
+  canvas.horz = canvas.vert = 500;
+  ASSERT_TRUE(gestures.MouseDown(100, 100));
+  EXPECT_EQ(canvas.calls.back(), "closed hand");
+  canvas.calls.clear();
+  gestures.MouseDrag(90, 96);
+  EXPECT_EQ(canvas.horz, 520);
+  EXPECT_EQ(canvas.vert, 508);
+  EXPECT_EQ(G::lastdragx, 90);
+  EXPECT_EQ(G::lastdragy, 96);
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"dragging on", "horz 520", "vert 508", "refresh"}));
+
+  gestures.MouseDrag(90, 96);  // the pointer held still: the same values, still a repaint
+  EXPECT_EQ(canvas.horz, 520);
+  EXPECT_EQ(canvas.refreshes, 2);
+  EXPECT_TRUE(canvas.dragging) << "until the release";
+
+  gestures.MouseUp(90, 96);
+  EXPECT_FALSE(canvas.dragging);
+  EXPECT_EQ(canvas.calls.back(), "open hand");
+}
+
+TEST_F(GestureTest, PanLosesTheFractionOnEveryStep) {
+  Layer(1, "hand");
+  G::scale_factor = 0.75;
+  canvas.horz = 100;
+  gestures.MouseDown(50, 50);
+  gestures.MouseDrag(51, 50);
+  EXPECT_EQ(canvas.horz, 98);  // Int(100 - 1.333...)
+}
+
+// ---- zoom rectangle ---------------------------------------------------------------------------------------
+
+TEST_F(GestureTest, ZoomDragRecordsASignedSizeAndOutlinesIt) {
+  Layer(2, "dragscale");
+  G::ZoomLeft = 500;
+  G::ZoomTop = 300;
+  G::dX = 400;
+  G::dY = 200;
+  G::scale_factor = 0.5;
+  gestures.MouseDrag(150, 125);
+  EXPECT_EQ(G::ZoomWidth, 200);
+  EXPECT_EQ(G::ZoomHeight, 150);
+  EXPECT_EQ(canvas.calls.front(), "autopan 150 125");
+  ASSERT_EQ(canvas.feedback.size(), 1u);
+  const FeedbackMark& m = canvas.feedback[0];
+  EXPECT_EQ(m.kind, FeedbackMark::Outline);
+  EXPECT_EQ(m.colour, QColor(255, 0, 40));
+  EXPECT_EQ(m.rect.topLeft(), QPoint(50, 50));
+  EXPECT_EQ(m.rect.size(), QSize(100, 75));
+
+  gestures.MouseDrag(20, 30);  // left of and above the corner
+  EXPECT_EQ(G::ZoomWidth, -60);
+  EXPECT_EQ(G::ZoomHeight, -40);
+  ASSERT_EQ(canvas.feedback.size(), 1u);
+  EXPECT_EQ(canvas.feedback[0].rect.width(), -30);
+  EXPECT_EQ(canvas.feedback[0].rect.height(), -20);
+}
+
+struct ZoomCase {
+  const char* what;
+  int left, top, width, height;  // as the drag left them
+  bool zooms;
+  double scale;
+};
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << c.what; }
+class ZoomRelease : public GestureTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(ZoomRelease, ZoomsToFitWithinTheTable) {
+  const ZoomCase& c = GetParam();
+  canvas.width = 800;
+  canvas.height = 600;
+  Layer(1, "dragscale");
+  G::ZoomLeft = c.left;
+  G::ZoomTop = c.top;
+  G::ZoomWidth = c.width;
+  G::ZoomHeight = c.height;
+  gestures.MouseUp(0, 0);
+  EXPECT_EQ(canvas.refreshes, 1);
+  if (!c.zooms) {
+    EXPECT_TRUE(canvas.scales.empty());
+    return;
+  }
+  ASSERT_EQ(canvas.scales.size(), 1u);
+  EXPECT_DOUBLE_EQ(canvas.scales[0], c.scale);
+  EXPECT_TRUE(canvas.dragScaleAtScale[0]);
+  EXPECT_FALSE(G::DragScaleTool);
+  EXPECT_EQ(G::ZoomLeft, 1000);
+  EXPECT_EQ(G::ZoomTop, 1000);
+  EXPECT_GE(G::ZoomWidth, 0);
+  EXPECT_GE(G::ZoomHeight, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZoomRelease,
+    ::testing::Values(ZoomCase{"9 x 9 is a click", 1000, 1000, 9, 9, false, 0},
+                      ZoomCase{"10 x 2 zooms", 1000, 1000, 10, 2, true, 1.0},
+                      ZoomCase{"0 x 50: the height decides", 1000, 1000, 0, 50, true, 1.0},
+                      ZoomCase{"0 x 2000", 1000, 1000, 0, 2000, true, 0.3},
+                      ZoomCase{"not rounded to a step", 1000, 1000, 1000, 100, true, 0.8},
+                      ZoomCase{"huge: the last entry", 1000, 1000, 20000, 100, true, 0.15},
+                      ZoomCase{"down right", 1000, 1000, 2000, 1000, true, 0.4},
+                      ZoomCase{"up left", 3000, 2000, -2000, -1000, true, 0.4},
+                      ZoomCase{"up right", 1000, 2000, 2000, -1000, true, 0.4},
+                      ZoomCase{"down left", 3000, 1000, -2000, 1000, true, 0.4}));
+
+TEST_F(GestureTest, AClickAfterAZoomNeverZoomsAgain) {
+  Layer(1, "dragscale");
+  ASSERT_TRUE(gestures.MouseDown(100, 100));
+  gestures.MouseDrag(700, 500);
+  gestures.MouseUp(700, 500);
+  ASSERT_EQ(canvas.scales.size(), 1u);
+  ASSERT_TRUE(gestures.MouseDown(300, 300));
+  gestures.MouseUp(300, 300);
+  EXPECT_EQ(canvas.scales.size(), 1u);
+}
+
+// ---- loupe ----------------------------------------------------------------------------------------------
+
+TEST_F(GestureTest, LoupeIsDrawnAtThePressAndFollowsTheDrag) {
+  Layer(4, "Lupe");
+  ASSERT_TRUE(gestures.MouseDown(200, 150));
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"hide pointer", "lupe 200 150"}));
+  EXPECT_FALSE(G::lupeon);
+  canvas.calls.clear();
+  gestures.MouseDrag(200, 150);  // not moved: no drawing
+  gestures.MouseDrag(210, 150);
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"autopan 200 150", "autopan 210 150", "lupe 210 150"}));
+  canvas.calls.clear();
+  gestures.MouseUp(210, 150);
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"show pointer", "refresh"}));
+}

@@ -1,0 +1,71 @@
+// The waypoint editor over the demo plan in the real program: collapsed, expanded with a
+// waypoint and its preview, after a drag of the label and after Save.
+// Set TOVRIN_SCREENSHOT to a folder to get the pictures for a look.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "WPEditorFixture.h"
+#include "app/Tovrin.h"
+#include "canvas/ImageView.h"
+#include "mainwindow/MainWindow.h"
+#include "support/ScriptedUi.h"
+
+using namespace Global_vars;
+
+namespace {
+void Grab(QWidget& w, const QString& name) {
+  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
+  if (!out.isEmpty()) w.grab().save(QDir(out).filePath(name));
+}
+}  // namespace
+
+TEST(WPEditorScreenshot, TheDemoPlan) {
+  QTemporaryDir dir;
+  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIN_MAPS "/") + f, dir.filePath(f))) << f;
+  Tovrin::InstallServices();
+  Tovrin& app = Tovrin::instance();
+  app.InitializeApp();
+  MainWindow& m = MainWindow::instance();
+  m.resize(1200, 900);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(dir.filePath("Monterey_Bay_demo.tvr"));
+    app.FileOpen();
+  }
+  app.WindowWayPointEditor();
+  WPEditor& e = *WPEditor::existing();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 407  Listed: 118  Off map: 289");
+  EXPECT_EQ(e.height(), 194);
+  Grab(e, "editor-collapsed.png");
+
+  // Hollister, opened from the list.
+  int line = -1;
+  for (int l = 0; l < e.ListCount(); ++l)
+    if (e.ListCell(l, 1).startsWith("HOLLISTER")) line = l;
+  ASSERT_GE(line, 0);
+  e.SetListSelected(line, true);
+  e.ScrollToLine(line);
+  e.EditButton->click();
+  QTRY_COMPARE(e.height(), 587);
+  EXPECT_TRUE(e.WPName->text().startsWith("HOLLISTER"));
+  QTest::qWait(50);
+  Grab(e, "editor-expanded.png");
+
+  // Drag the label to the right of the point and save.
+  QTest::mousePress(e.WPCanvas, Qt::LeftButton, {}, QPoint(200, 57));
+  QTest::mouseMove(e.WPCanvas, QPoint(230, 40));
+  QTest::mouseRelease(e.WPCanvas, Qt::LeftButton, {}, QPoint(270, 30));
+  EXPECT_TRUE(e.SaveButton->isEnabled());
+  Grab(e, "editor-dragged.png");
+  e.CElev->setChecked(true);
+  e.SaveButton->click();
+  EXPECT_FALSE(e.SaveButton->isEnabled());
+  QTest::qWait(50);
+  Grab(e, "editor-saved.png");
+  Grab(m, "chart-saved.png");
+}
