@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tovrin with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds Tovrin with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test, then
+# builds the fuzz targets with clang and runs each for a few seconds from its seeds.
 # Needs no display: the tests use Qt's offscreen platform.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -10,5 +11,10 @@ cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1
-cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)")
+
+fuzz="$here/build/fuzz"
+cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRIN_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+cmake --build "$fuzz"
+(cd "$fuzz" && ctest --output-on-failure -j 3)

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "app/MenuBar1.h"
-#include "app/TvrTypes.h"
+#include "state/TvrTypes.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/about.h"

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "state/AppInfo.h"
+
 class MenuBar1;
 
 class Tovrin : public QObject {
@@ -23,7 +25,7 @@ class Tovrin : public QObject {
   // Connects the planner state's window calls (Services) to the windows and the canvas.
   static void InstallServices();
   // The product's web site, named in messages and the Links menu.
-  static QString WebSite() { return QStringLiteral("https://tovrin.example/"); }
+  static QString WebSite() { return Global_vars::WebSite(); }
   // The exit status after an error that nothing caught.
   static constexpr int kUnhandledExitCode = 1;
   // The menu item names bound to handlers, as the binding table holds them.

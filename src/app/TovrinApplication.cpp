@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/Tovrin.h"
-#include "app/TvrTypes.h"
+#include "state/TvrTypes.h"
 
 namespace {
 bool g_opened = false;           // Tovrin.Open has run

@@ -45,11 +45,13 @@ void Tool(const char* name, std::initializer_list<std::pair<std::initializer_lis
 
 void Scale(double zoom) { Main().ScaleTo(zoom); }
 
-// Moves a palette to its remembered place and shows it. The caller reads the place
-// before it reaches the palette, since reaching a closed one runs its Open.
+// Moves a palette to its remembered place, shows it and brings it to the front. The
+// caller reads the place before it reaches the palette, since reaching a closed one runs
+// its Open.
 void ShowAt(QWidget& w, int top, int left) {
   w.move(left, top);
   w.show();
+  w.raise();
 }
 
 void ShowRaised(QWidget& w) {
@@ -190,6 +192,7 @@ void Tovrin::WindowWayPointEditor() {
   e.move(left, top);
   e.PopulateWPEditor();
   e.show();
+  e.raise();
 }
 
 // The raw table views answer these names, but the menu bar offers no items for them.

@@ -10,7 +10,8 @@
 #include "platform/CustomScrollBar.h"
 #include "platform/JpegHeader.h"
 #include "platform/Ui.h"
-#include "app/TvrTypes.h"
+#include "state/TvrTypes.h"
+#include "state/ChartFile.h"
 #include "state/Documents.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -39,10 +40,12 @@ bool PickChart(PickedChart* chart) {
   const QString path =
       Ui::Get().OpenFile(QStringLiteral("Select a Sectional Map"), MapsFolder(), TvrTypes::jpegMap().Filter());
   if (path.isEmpty()) return false;
-  const JpegHeader::Info header = JpegHeader::Read(path);
-  if (!header.ok) {
-    Ui::Get().MsgBox(kNotAValidMapFile);
-    return false;
+  JpegHeader::Info header;
+  QString tooBig;
+  switch (CheckChart(path, &header, &tooBig)) {
+    case ChartVerdict::Ok: break;
+    case ChartVerdict::NotAChart: Ui::Get().MsgBox(kNotAValidMapFile); return false;
+    case ChartVerdict::TooBig: Ui::Get().MsgBox(tooBig + QStringLiteral("  The map was not loaded.")); return false;
   }
   chart->path = QFileInfo(path).absoluteFilePath();
   chart->dpi = header.dpi;
@@ -51,15 +54,13 @@ bool PickChart(PickedChart* chart) {
 
 // Decodes the picked chart while the progress window shows; false (with the window hidden
 // and the user told) when the picture cannot be decoded.
-bool DecodeChart(PickedChart* chart) {
-  QImage img(chart->path);
-  if (img.isNull()) {
+bool DecodePicked(PickedChart* chart) {
+  chart->picture = DecodeChart(chart->path);
+  if (chart->picture.isNull()) {
     Services::Call(Services::HideProgress);
     Ui::Get().MsgBox(kNotAValidMapFile);
     return false;
   }
-  if (img.format() != QImage::Format_RGB32) img = img.convertToFormat(QImage::Format_RGB32);
-  chart->picture = std::move(img);
   return true;
 }
 
@@ -211,7 +212,7 @@ void Tovrin::FileNew() {
   PickedChart chart;
   if (!PickChart(&chart)) return;
   PlaceProgress(QStringLiteral("Loading New Sectional..."));
-  if (!DecodeChart(&chart)) return;
+  if (!DecodePicked(&chart)) return;
 
   const ChartUndo undo;
   if (!InstallChart(&chart)) {
@@ -279,7 +280,7 @@ void Tovrin::FileReplaceMap() {
   PickedChart chart;
   if (!PickChart(&chart)) return;
   PlaceProgress(QStringLiteral("Loading New Sectional..."));
-  if (!DecodeChart(&chart)) return;
+  if (!DecodePicked(&chart)) return;
 
   const ChartUndo undo;
   if (!InstallChart(&chart)) {

@@ -1,5 +1,5 @@
 #include "app/Tovrin.h"
-#include "app/TvrTypes.h"
+#include "state/TvrTypes.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Ui.h"

@@ -204,6 +204,16 @@ void LegendWindow::Open() {
 void LegendWindow::Activate() {
   LoadFields();
   move(G::LWLeft, G::LWTop);
+  ShowPlanValues();
+}
+
+// Activate but the move, for a palette being shown: whoever shows it has placed it.
+void LegendWindow::Shown() {
+  LoadFields();
+  ShowPlanValues();
+}
+
+void LegendWindow::ShowPlanValues() {
   CheckBox1->setChecked(G::LegendOn);
   MainWindow::instance().UpdateLegend();
   UpdateButton->setEnabled(false);
@@ -224,7 +234,10 @@ void LegendWindow::Close() {}
 // ---- Qt events -------------------------------------------------------------------------
 
 bool LegendWindow::event(QEvent* e) {
+  // Shown counts as activated: a palette shown from the Window menu, which the window manager
+  // need not activate, still shows the plan's values.
   if (e->type() == QEvent::WindowActivate) Activate();
+  else if (e->type() == QEvent::Show) Shown();
   else if (e->type() == QEvent::WindowDeactivate) Deactivate();
   return QWidget::event(e);
 }

@@ -52,12 +52,14 @@ class LegendWindow : public QWidget {
   void UpdateButton_Action();  // Apply
   void Open();
   void Activate();
+  void Shown();  // Activate but the move: the values of the plan as it is now
   void Moved();
   void Deactivate();
   void Close();
 
   void LoadFields();
   void CommitFields();
+  void ShowPlanValues();  // Show Legend, the labels, Apply disabled
 
  protected:
   bool event(QEvent* e) override;

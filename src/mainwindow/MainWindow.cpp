@@ -61,8 +61,11 @@ QRect AvailableArea() {
 MainWindow& MainWindow::instance() {
   if (!g_main) {
     g_main = new MainWindow;
-    g_main->Open();
+    // On screen before Open shows the parameters palette: a window manager takes a palette's
+    // owner when the palette comes on screen, and one shown before its owner is kept above
+    // nothing, so the first click on the chart would bury it.
     g_main->show();
+    g_main->Open();
     g_main->BringToFront();
   }
   return *g_main;

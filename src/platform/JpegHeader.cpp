@@ -1,6 +1,7 @@
 #include "platform/JpegHeader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -43,6 +44,17 @@ bool ReadHeader(std::FILE* file, Info* info) {
   }
   info->width = int(cinfo.image_width);
   info->height = int(cinfo.image_height);
+  info->leastDataBytes = 0;
+  if (!cinfo.arith_code && cinfo.num_components > 0) {
+    // The component with the fewest blocks (a subsampled colour) bounds every scan.
+    qint64 fewest = -1;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+      const jpeg_component_info& comp = cinfo.comp_info[c];
+      const qint64 blocks = qint64(comp.width_in_blocks) * qint64(comp.height_in_blocks);
+      if (fewest < 0 || blocks < fewest) fewest = blocks;
+    }
+    info->leastDataBytes = fewest / 8;
+  }
   info->dpi = 0;
   if (cinfo.saw_JFIF_marker) {
     if (cinfo.density_unit == 1) info->dpi = cinfo.X_density;
@@ -60,6 +72,7 @@ Info Read(const QString& path) {
   if (!file) return info;
   info.ok = ReadHeader(file, &info);
   std::fclose(file);
+  info.fileBytes = QFileInfo(path).size();
   return info;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -239,6 +240,7 @@ struct JpegError {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool dataEnded = false;  // the data stopped before the last row: libjpeg fills the rest grey
 };
 
 void JpegErrorExit(j_common_ptr cinfo) {
@@ -246,13 +248,19 @@ void JpegErrorExit(j_common_ptr cinfo) {
   (*cinfo->err->format_message)(cinfo, err->message);
   std::longjmp(err->jump, 1);
 }
-void JpegSilent(j_common_ptr, int) {}
+// Warnings are not shown; the one that says the data ended early is remembered.
+void JpegWarning(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  const int code = cinfo->err->msg_code;
+  if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) reinterpret_cast<JpegError*>(cinfo->err)->dataEnded = true;
+}
 
 struct JpegResult {
   uchar* buffer = nullptr;
   int width = 0, height = 0;
   int densityUnit = 0, xDensity = 0, yDensity = 0;
   bool notJpegColour = false;  // CMYK and the like: left to Qt
+  bool dataEnded = false;      // decoded, but the rows after the data's end are filler
   char message[JMSG_LENGTH_MAX] = {};
 };
 
@@ -264,7 +272,7 @@ void DecodeJpeg(std::FILE* file, JpegResult* out) {
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = JpegErrorExit;
-  err.mgr.emit_message = JpegSilent;
+  err.mgr.emit_message = JpegWarning;
   err.message[0] = 0;
   uchar* volatile buffer = nullptr;
   std::thread* volatile populate = nullptr;
@@ -318,6 +326,7 @@ void DecodeJpeg(std::FILE* file, JpegResult* out) {
     populate = nullptr;
   }
   out->buffer = buffer;
+  out->dataEnded = err.dataEnded;
   out->width = int(cinfo.output_width);
   out->height = int(cinfo.output_height);
   if (cinfo.saw_JFIF_marker) {
@@ -365,6 +374,11 @@ QImage LoadPicture(const QString& path, QString* error) {
   if (r.notJpegColour) return LoadWithQt(path, error);
   if (!r.buffer) {
     if (error) *error = QString::fromLocal8Bit(r.message);
+    return {};
+  }
+  if (r.dataEnded) {
+    FreeBuffer(r.buffer);
+    if (error) *error = QStringLiteral("the picture's data end before its last row");
     return {};
   }
   QImage img(r.buffer, r.width, r.height, qsizetype(r.width) * 4, QImage::Format_RGB32, FreeBuffer,

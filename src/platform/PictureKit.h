@@ -9,7 +9,8 @@
 
 // Reads a picture file into a 32-bit picture (QImage::Format_RGB32). JPEG files are
 // decoded straight into the picture's memory; other files go through Qt's readers.
-// Returns a null picture when the file cannot be read, with the reason in *error.
+// Returns a null picture when the file cannot be read, with the reason in *error; a JPEG
+// whose data end before its last row is refused too, rather than filled out with grey.
 QImage LoadPicture(const QString& path, QString* error = nullptr);
 
 // A copy of the picture resampled to exactly w x h pixels (null when either is 0 or

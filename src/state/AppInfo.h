@@ -3,14 +3,12 @@
 // the messages send the user to.
 #include <QString>
 
-#include "app/Tovrin.h"
-
 namespace Global_vars {
 
 // The running application's long version text, stored under <version> in every document.
 inline QString LongVersion() { return QStringLiteral("Version " TOVRIN_VERSION); }
 
-// The product's web site, as the application names it.
-inline QString WebSite() { return Tovrin::WebSite(); }
+// The product's web site, named in messages and the Links menu.
+inline QString WebSite() { return QStringLiteral("https://tovrin.example/"); }
 
 }  // namespace Global_vars

@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLocale>
 #include <cmath>
 
@@ -10,7 +9,8 @@
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
 #include "state/AppInfo.h"
-#include "app/TvrTypes.h"
+#include "state/ChartFile.h"
+#include "state/TvrTypes.h"
 #include "state/Documents.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -22,7 +22,10 @@ namespace Global_vars {
 
 namespace {
 
-using TaggedText::Unescape;
+// Whether the document being read marks its values as escaped; an older document's values
+// are taken as they stand.
+bool g_escaped = false;
+QString Unescape(const QString& v) { return g_escaped ? TaggedText::Unescape(v) : v; }
 
 // ---- value conversions of the settings tables: an empty value leaves the property ----
 
@@ -167,6 +170,7 @@ bool OpenFile(const QString& path) {
   }
   EraseDocText();
   doctext = lines;
+  g_escaped = TaggedText::HasEscapeMark(doctext);
 
   // 4. Version: this file's own, nothing remembered from an earlier read.
   Doc_Version = TheStringOf(QStringLiteral("<version>"));
@@ -200,19 +204,19 @@ bool OpenFile(const QString& path) {
     return false;
   }
 
-  // 7. and 8. Header and picture, both read before anything changes.
-  const JpegHeader::Info header = JpegHeader::Read(chartPath);
+  // 7. and 8. Header and picture, both read before anything changes; the picture only when
+  // the machine can hold it.
+  JpegHeader::Info header;
+  QString tooBig;
+  const ChartVerdict verdict = CheckChart(chartPath, &header, &tooBig);
   QImage picture;
-  if (header.ok) {
-    QImageReader reader(chartPath);
-    picture = reader.read();
-  }
-  if (!header.ok || picture.isNull()) {
-    Ui::Get().MsgBox(NotAValidMapFile());
+  if (verdict == ChartVerdict::Ok) picture = DecodeChart(chartPath);
+  if (picture.isNull()) {
+    Ui::Get().MsgBox(verdict == ChartVerdict::TooBig ? tooBig + QStringLiteral("  The document was not opened.")
+                                                     : NotAValidMapFile());
     Services::Call(Services::HideProgress);
     return false;
   }
-  if (picture.format() != QImage::Format_RGB32) picture = picture.convertToFormat(QImage::Format_RGB32);
 
   const Undo undo;
   MapRez = header.dpi;
@@ -244,11 +248,15 @@ bool OpenFile(const QString& path) {
   // 11. View.
   double zoom = scale_factor;
   ReadNumber("<scale_factor>", zoom);
-  scale_factor = (zoom > 0 && std::isfinite(zoom)) ? zoom : 1.0;
-  // One decimal, as the zoom command shows it.
-  Services::Call(Services::SetViewLabel, QStringLiteral("View: ") +
-                                             Numbers::Str(Numbers::Round(scale_factor * 1000) / 10.0) +
-                                             QStringLiteral("%"));
+  if (!(zoom > 0 && std::isfinite(zoom))) zoom = 1.0;
+  // Within the zoom table's steps: a damaged zoom must not ask for a canvas of any size.
+  if (!ZoomLevel.empty()) {
+    const auto [least, most] = std::minmax_element(ZoomLevel.begin(), ZoomLevel.end());
+    zoom = std::clamp(zoom, *least, *most);
+  }
+  scale_factor = zoom;
+  Services::Call(Services::SetViewLabel,
+                 QStringLiteral("View: ") + Numbers::Str(scale_factor * 100) + QStringLiteral("%"));
   Services::Call(Services::ResetScrollbars);
   {
     const QPoint now = Services::Get(Services::ScrollValues, QPoint());

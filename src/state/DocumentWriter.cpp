@@ -7,7 +7,7 @@
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
 #include "state/AppInfo.h"
-#include "app/TvrTypes.h"
+#include "state/TvrTypes.h"
 #include "state/Documents.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -36,13 +36,14 @@ QString Record(const char* tag, const QStringList& fields) {
   return line;
 }
 
-// The 66 lines of the document, in their order.
+// The lines of the document, in their order: the 66 of the format and the escape mark.
 QStringList DocumentLines() {
   const QString blank = QStringLiteral(" ");
   const QPoint scroll = Services::Get(Services::ScrollValues, QPoint());
   QStringList l;
   l << QStringLiteral("Tovrin Document\r\r");
   l << Value("<version>", Escape(LongVersion()));
+  l << TaggedText::EscapeMarkLine();
   l << Value("<MapFileName>", Escape(MapFileName));
   l << Value("<MapFilePath>", Escape(MapFilePath));
   l << Value("<scale_factor>", Str(scale_factor));

@@ -1,5 +1,6 @@
 #include "state/Numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -25,6 +26,9 @@ double Val(const QString& text) {
   double v = 0.0;
   auto res = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
   if (res.ec == std::errc::result_out_of_range) {
+    // Out of range both ways: a number with no non-zero whole digit is too small, not too big.
+    const size_t point = std::min(s.find('.'), s.size());
+    if (s.find_first_of("123456789") >= point) return 0.0;
     return s[0] == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
   }
   if (res.ec != std::errc()) return 0.0;

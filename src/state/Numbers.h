@@ -7,7 +7,8 @@
 namespace Numbers {
 
 // The leading decimal number of the text (sign, digits, point, fraction), C locale,
-// no exponent; text that does not start with a number gives 0.
+// no exponent; text that does not start with a number gives 0. A number too big for a
+// double gives the largest one, with its sign; a number too small for one gives 0.
 double Val(const QString& text);
 
 // Double to Integer, toward zero, saturating at the Integer range; NaN gives 0.

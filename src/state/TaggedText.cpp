@@ -83,6 +83,18 @@ QString Unescape(const QString& text) {
   return out;
 }
 
+namespace {
+const QLatin1String kEscapeMark("<escaped_values>");
+}
+
+QString EscapeMarkLine() { return kEscapeMark + QLatin1Char('\t') + QLatin1String("true"); }
+
+bool HasEscapeMark(const QStringList& lines) {
+  bool found = false;
+  const QString v = Lookup(lines, kEscapeMark, &found);
+  return found && v.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace TaggedText
 
 namespace Global_vars {

@@ -28,4 +28,10 @@ QString Escape(const QString& value);
 // The value back from its file form. A backslash that starts no known sequence stays as it is.
 QString Unescape(const QString& text);
 
+// The line that marks a file whose values are written escaped: "<escaped_values>" TAB "true".
+// Readers that do not know it pass over it; a file without it holds its values as they are
+// (a backslash in an older document is plain text).
+QString EscapeMarkLine();
+bool HasEscapeMark(const QStringList& lines);
+
 }  // namespace TaggedText

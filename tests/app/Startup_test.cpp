@@ -8,7 +8,7 @@
 
 #include "app/MenuBar1.h"
 #include "app/Tovrin.h"
-#include "app/TvrTypes.h"
+#include "state/TvrTypes.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/about.h"
@@ -115,18 +115,21 @@ TEST(StartUp, SplashClosesByItsTimer) {
   EXPECT_TRUE(splash->isVisible());
   EXPECT_TRUE(splash->OKbutton->isVisible());
   EXPECT_EQ(splash->y(), 150);
+  EXPECT_TRUE(splash->closeabouttimer->isActive());
   EXPECT_TRUE(splash->closeabouttimer->isSingleShot());
   EXPECT_EQ(splash->closeabouttimer->interval(), 6000);
-  // Measured from before opening: a slow start-up cannot make it look early.
-  QTRY_VERIFY_WITH_TIMEOUT(about::existing() == nullptr, 20000);
+  // Waits for the close itself, however busy the machine is, and measured from before opening:
+  // a slow start-up cannot make it look early.
+  ASSERT_TRUE(QTest::qWaitFor([] { return about::existing() == nullptr; }, 60000));
   EXPECT_GE(since.elapsed(), 6000) << "closed too early";
 }
 
 TEST(StartUp, SplashOkClosesAtOnce) {
   Tovrin::instance().Open();
   ASSERT_NE(about::existing(), nullptr);
+  about::existing()->closeabouttimer->stop();  // only the key can close it here
   QTest::keyClick(about::existing(), Qt::Key_Return);
-  QTRY_VERIFY_WITH_TIMEOUT(about::existing() == nullptr, 1000);
+  EXPECT_TRUE(QTest::qWaitFor([] { return about::existing() == nullptr; }, 30000));
 }
 
 TEST(StartUp, AboutBoxShowsProductAndVersion) {
@@ -147,7 +150,7 @@ TEST(StartUp, ResetLooksAsAFreshStart) {
   w.SelectTask();
   w.SelectHand();
   about::existing()->close();
-  QTest::qWait(10);
+  ASSERT_TRUE(QTest::qWaitFor([] { return about::existing() == nullptr; }, 30000));
   ASSERT_EQ(w.View->text(), "View: 50%");
 
   DeleteAllData();

@@ -222,7 +222,7 @@ TEST(LoadPicture, BadFilesGiveANullPictureAndAReason) {
   EXPECT_TRUE(LoadPicture(junk, &error).isNull());
   EXPECT_FALSE(error.isEmpty());
 
-  // A cut-off JPEG still gives a picture of its full size, as Qt's reader does.
+  // A cut-off JPEG is refused, not filled out with grey as Qt's reader does.
   const QString whole = dir.filePath("whole.jpg");
   ASSERT_TRUE(Photo(400, 300).save(whole, "JPEG", 90));
   QFile in(whole);
@@ -233,7 +233,10 @@ TEST(LoadPicture, BadFilesGiveANullPictureAndAReason) {
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
   out.write(data.left(data.size() / 2));
   out.close();
-  EXPECT_EQ(LoadPicture(cut).size(), QSize(400, 300));
+  error.clear();
+  EXPECT_TRUE(LoadPicture(cut, &error).isNull());
+  EXPECT_TRUE(error.contains("end before its last row")) << error.toStdString();
+  EXPECT_FALSE(QImage(cut).isNull()) << "Qt's reader would have given a picture";
 
   const QString text = dir.filePath("notes.jpg");
   QFile t(text);

@@ -70,7 +70,7 @@ TEST(MainWindowShell, FormLaysTheCanvasUnderTheToolbar) {
   }
   // The locks hold when the window is resized.
   w.resize(900, 600);
-  QTest::qWait(10);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w.ImageView1->width() == w.FormWidth() - 15; }, 30000));
   EXPECT_EQ(w.ImageView1->width(), w.FormWidth() - 15);
   EXPECT_EQ(w.HorzScrollBar->y(), w.FormHeight() - 16);
   EXPECT_EQ(w.Hint->parentWidget()->width(), w.FormWidth() - 106);
@@ -92,8 +92,10 @@ TEST(MainWindowShell, ResizingWithoutAChartLeavesTheScrollBars) {
   ASSERT_TRUE(map.isNull());
   w.HorzScrollBar->setMaximum(77);
   w.HorzScrollBar->setValue(33);
+  const int formWidth = w.FormWidth();
   w.resize(w.width() - 100, w.height() - 80);
-  QTest::qWait(10);
+  // The form has followed the new size (its resize handler has run).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.FormWidth() != formWidth; }, 30000));
   EXPECT_EQ(w.HorzScrollBar->maximum(), 77);
   EXPECT_EQ(w.HorzScrollBar->value(), 33);
 }
@@ -202,7 +204,6 @@ TEST(ProgressWindow, FormAndProtocol) {
   p.hide();
   EXPECT_EQ(progress::existing(), &p) << "hidden, not closed";
   p.close();
-  QTest::qWait(10);
-  EXPECT_EQ(progress::existing(), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([] { return progress::existing() == nullptr; }, 30000));
   EXPECT_EQ(progress::instance().StaticText1->text(), "Building Map...") << "a new one from the form";
 }

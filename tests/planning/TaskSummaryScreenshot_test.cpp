@@ -17,16 +17,10 @@
 #include "planning/TaskWindow.h"
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
+#include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
 
 namespace G = Global_vars;
-
-namespace {
-void ShotOf(QWidget& w, const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) w.grab().save(QDir(out).filePath(name));
-}
-}  // namespace
 
 TEST(TaskSummaryScreenshot, DemoPlanAnalysis) {
   doctest::ChartFolder folder;

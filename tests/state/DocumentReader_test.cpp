@@ -375,3 +375,85 @@ TEST(DocumentReader, NoFileChangesNothing) {
   EXPECT_FALSE(OpenFile("/nowhere/at/all.tvr"));
   ExpectOtherPlan();
 }
+
+// Documents written before values were escaped hold backslashes as plain text: without the
+// escape mark every value reads as it stands; with it, escapes read back as what they stand for.
+TEST(DocumentReader, OlderDocumentsReadAsWritten) {
+  Hooks hooks;
+  ChartFolder folder;
+  QStringList lines = SavedPlan(folder);
+  ASSERT_EQ(TaggedText::FindTag(lines, "<escaped_values>"), TaggedText::FindTag(lines, "<version>") + 1)
+      << "the mark follows the version";
+  // A Windows-style folder name with "\t" in it, which an escaping reader would turn into a TAB.
+  const QString charts = folder.Path("C:\\temp\\new");
+  ASSERT_TRUE(QDir().mkpath(charts));
+  ASSERT_TRUE(QFile::copy(folder.chart, charts + "/Monterey_Bay.jpg"));
+  ASSERT_TRUE(QFile::copy(folder.Path("Monterey_Bay.tfw"), charts + "/Monterey_Bay.tfw"));
+  lines = Replaced(lines, "<MapFilePath>", "<MapFilePath>\t" + charts + "/Monterey_Bay.jpg");
+  lines = Replaced(lines, "<pilotnotes>", "<pilotnotes>\tFiles in C:\\new\\temp");
+  QStringList wp = Cells(36);
+  wp[1] = "Tower\\north";
+  wp[11] = "Gate code 12\\34 \\u0041";
+  lines = Without(lines, "<waypoint>");
+  lines.insert(TaggedText::FindTag(lines, "<wpstyle>"), "<waypoint>\t" + wp.join('\t'));
+
+  struct Case { const char* name; bool marked; QString notes, path, wpName, wpDesc; };
+  const Case cases[] = {
+      {"older document", false, "Files in C:\\new\\temp", charts + "/Monterey_Bay.jpg", "Tower\\north",
+       "Gate code 12\\34 \\u0041"},
+      {"marked document", true, "Files in C:\new\temp", "", "Tower\north", "Gate code 12\\34 A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList doc = c.marked ? lines : Without(lines, "<escaped_values>");
+    if (c.marked) doc = Replaced(doc, "<MapFilePath>", "<MapFilePath>\t" + folder.chart);
+    WriteDoc(folder.Path("Old.tvr"), doc);
+    OtherPlan();
+    ScriptedUi ui;  // no dialog: the chart is where the document says
+    ASSERT_TRUE(OpenFile(folder.Path("Old.tvr")));
+    EXPECT_EQ(PilotNotes, c.notes);
+    EXPECT_EQ(MapFilePath, c.marked ? folder.chart : c.path);
+    ASSERT_EQ(Waypoints.RowCount(), 1);
+    EXPECT_EQ(Waypoints.Cell(0, 1), c.wpName);
+    EXPECT_EQ(Waypoints.Cell(0, 11), c.wpDesc);
+  }
+
+  // Written again, the older document's values are escaped and marked, and read back the same.
+  WriteDoc(folder.Path("Old.tvr"), Without(lines, "<escaped_values>"));
+  ScriptedUi ui;
+  ASSERT_TRUE(OpenFile(folder.Path("Old.tvr")));
+  ASSERT_TRUE(WriteFile("save"));
+  const QByteArray again = ReadBytes(folder.Path("Old.tvr"));
+  ASSERT_TRUE(OpenFile(folder.Path("Old.tvr")));
+  EXPECT_EQ(PilotNotes, "Files in C:\\new\\temp");
+  EXPECT_EQ(MapFilePath, charts + "/Monterey_Bay.jpg");
+  EXPECT_EQ(Waypoints.Cell(0, 11), "Gate code 12\\34 \\u0041");
+  ASSERT_TRUE(WriteFile("save"));
+  EXPECT_EQ(ReadBytes(folder.Path("Old.tvr")), again) << "byte-exact from the second save on";
+}
+
+// The stored zoom is brought within the zoom table, and the label shows it as the number it is.
+TEST(DocumentReader, StoredZoomWithinTheZoomSteps) {
+  ZoomLevel = {1.0, 0.75, 0.5, 0.33, 0.25, 0.15};
+  struct Case { QString stored; double zoom; const char* label; };
+  const Case cases[] = {
+      {"0.3333", 0.3333, "View: 33.33%"},
+      {"0.75", 0.75, "View: 75%"},
+      {"0." + QString(400, '0') + "1", 1.0, "View: 100%"},
+      {QString(400, '9'), 1.0, "View: 100%"},
+      {"2.5", 1.0, "View: 100%"},
+      {"0.01", 0.15, "View: 15%"},
+      {"-0.5", 1.0, "View: 100%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.left(20).toStdString());
+    Hooks hooks;
+    ChartFolder folder;
+    const QStringList lines = SavedPlan(folder);
+    WriteDoc(folder.Path("Zoom.tvr"), Replaced(lines, "<scale_factor>", "<scale_factor>\t" + c.stored));
+    ScriptedUi ui;
+    ASSERT_TRUE(OpenFile(folder.Path("Zoom.tvr")));
+    EXPECT_DOUBLE_EQ(scale_factor, c.zoom);
+    EXPECT_TRUE(hooks.calls.contains(c.label)) << hooks.calls.join(" | ").toStdString();
+  }
+}

@@ -29,17 +29,18 @@ void EmptyPlan(const ChartFolder& folder) {
 }
 }  // namespace
 
-TEST(DocumentWriter, EmptyPlanIs61Lines) {
+// The 61 lines of the format and the line that marks its values as escaped.
+TEST(DocumentWriter, EmptyPlanIs62Lines) {
   Hooks hooks;
   ChartFolder folder;
   EmptyPlan(folder);
   ASSERT_TRUE(WriteFile("save"));
   const QByteArray bytes = ReadBytes(folder.Path("Plan.tvr"));
-  EXPECT_EQ(bytes.count('\n'), 61);
+  EXPECT_EQ(bytes.count('\n'), 62);
   EXPECT_TRUE(bytes.startsWith("Tovrin Document\r\r\n<version>\t"));
   const QStringList tags = Tags(ReadDoc(folder.Path("Plan.tvr")));
   const QStringList want = {
-      "Tovrin Document", "", "<version>", "<MapFileName>", "<MapFilePath>", "<scale_factor>",
+      "Tovrin Document", "", "<version>", "<escaped_values>", "<MapFileName>", "<MapFilePath>", "<scale_factor>",
       "<horz_offset>", "<vert_offset>", "<mode>", "<units>", "<maptitle>", "<pilotname>", "<pilotnotes>",
       "<modifieddate>", "<legendleft>", "<legendtop>", "<legendon>", "<glide_ratio>", "<airspeed>",
       "<arrival_alt>", "<wind_vel>", "<wind_dir>", "<cruisespeed>", "<circleratio>", "<cring_color>",
@@ -55,7 +56,7 @@ TEST(DocumentWriter, EmptyPlanIs61Lines) {
   Settings = "setup";
   ASSERT_TRUE(WriteFile("save"));
   const QStringList lines = ReadDoc(folder.Path("Plan.tvr"));
-  EXPECT_EQ(ReadBytes(folder.Path("Plan.tvr")).count('\n'), 62);
+  EXPECT_EQ(ReadBytes(folder.Path("Plan.tvr")).count('\n'), 63);
   EXPECT_EQ(lines[lines.size() - 2], "c2V0dXA=");
 }
 

@@ -15,6 +15,19 @@ TEST(Numbers, ValReadsTheLeadingNumber) {
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.want) << c.text;
   EXPECT_GT(Val(QString(400, '9')), 1e300);
+  EXPECT_LT(Val("-" + QString(400, '9')), -1e300);
+}
+
+// Too small for a double is 0, not the largest double: from_chars reports both as out of range.
+TEST(Numbers, ValOfANumberTooSmallIsZero) {
+  const QString zeros(400, '0');
+  EXPECT_EQ(Val("0." + zeros + "1"), 0.0);
+  EXPECT_EQ(Val("-0." + zeros + "1"), 0.0);
+  EXPECT_EQ(Val("." + zeros + "7xyz"), 0.0);
+  EXPECT_EQ(Val(zeros + "." + zeros + "1"), 0.0);
+  // Leading zeros before a non-zero whole part still read as that number.
+  EXPECT_DOUBLE_EQ(Val(zeros + "2.5"), 2.5);
+  EXPECT_GT(Val("1" + zeros + ".0"), 1e300);
 }
 
 TEST(Numbers, WholeNumbers) {

@@ -9,10 +9,12 @@
 #include "mainwindow/MainWindow.h"
 #include "support/ScriptedUi.h"
 
-inline void Shot(const QString& name) {
+// Saves a picture of the window into the folder named by TOVRIN_SCREENSHOT, when it names one.
+inline void ShotOf(QWidget& w, const QString& name) {
   const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) MainWindow::instance().grab().save(QDir(out).filePath(name));
+  if (!out.isEmpty()) w.grab().save(QDir(out).filePath(name));
 }
+inline void Shot(const QString& name) { ShotOf(MainWindow::instance(), name); }
 
 // False when the window never came on screen.
 inline bool OpenDemoChart(const QString& chart) {

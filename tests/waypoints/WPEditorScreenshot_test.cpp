@@ -10,21 +10,15 @@
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
+#include "state/DocumentFixture.h"
+#include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
 
 using namespace Global_vars;
 
-namespace {
-void Grab(QWidget& w, const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) w.grab().save(QDir(out).filePath(name));
-}
-}  // namespace
-
 TEST(WPEditorScreenshot, TheDemoPlan) {
-  QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIN_MAPS "/") + f, dir.filePath(f))) << f;
+  doctest::ChartFolder dir;
+  ASSERT_TRUE(QFile::copy(doctest::Maps("Monterey_Bay_demo.tvr"), dir.Path("Monterey_Bay_demo.tvr")));
   Tovrin::InstallServices();
   Tovrin& app = Tovrin::instance();
   app.InitializeApp();
@@ -33,7 +27,7 @@ TEST(WPEditorScreenshot, TheDemoPlan) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
   {
     ScriptedUi ui;
-    ui.ExpectOpenFile(dir.filePath("Monterey_Bay_demo.tvr"));
+    ui.ExpectOpenFile(dir.Path("Monterey_Bay_demo.tvr"));
     app.FileOpen();
   }
   app.WindowWayPointEditor();
@@ -41,7 +35,7 @@ TEST(WPEditorScreenshot, TheDemoPlan) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
   EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 407  Listed: 118  Off map: 289");
   EXPECT_EQ(e.height(), 194);
-  Grab(e, "editor-collapsed.png");
+  ShotOf(e, "editor-collapsed.png");
 
   // Hollister, opened from the list.
   int line = -1;
@@ -54,18 +48,18 @@ TEST(WPEditorScreenshot, TheDemoPlan) {
   QTRY_COMPARE(e.height(), 587);
   EXPECT_TRUE(e.WPName->text().startsWith("HOLLISTER"));
   QTest::qWait(50);
-  Grab(e, "editor-expanded.png");
+  ShotOf(e, "editor-expanded.png");
 
   // Drag the label to the right of the point and save.
   QTest::mousePress(e.WPCanvas, Qt::LeftButton, {}, QPoint(200, 57));
   QTest::mouseMove(e.WPCanvas, QPoint(230, 40));
   QTest::mouseRelease(e.WPCanvas, Qt::LeftButton, {}, QPoint(270, 30));
   EXPECT_TRUE(e.SaveButton->isEnabled());
-  Grab(e, "editor-dragged.png");
+  ShotOf(e, "editor-dragged.png");
   e.CElev->setChecked(true);
   e.SaveButton->click();
   EXPECT_FALSE(e.SaveButton->isEnabled());
   QTest::qWait(50);
-  Grab(e, "editor-saved.png");
-  Grab(m, "chart-saved.png");
+  ShotOf(e, "editor-saved.png");
+  ShotOf(m, "chart-saved.png");
 }

@@ -7,6 +7,7 @@
 
 #include "WPEditorFixture.h"
 #include "mainwindow/MainWindow.h"
+#include "state/DocumentFixture.h"
 #include "support/ScriptedUi.h"
 #include "waypoints/WPEditorLayout.h"
 
@@ -215,12 +216,11 @@ TEST(WPEditorList, EditWithNoSelectionOnlyOpensTheForm) {
 }
 
 TEST(WPEditorList, TheDemoPlan) {
-  QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIN_MAPS "/") + f, dir.filePath(f))) << f;
+  doctest::ChartFolder dir;
+  ASSERT_TRUE(QFile::copy(doctest::Maps("Monterey_Bay_demo.tvr"), dir.Path("Monterey_Bay_demo.tvr")));
   {
     ScriptedUi ui;
-    ASSERT_TRUE(OpenFile(dir.filePath("Monterey_Bay_demo.tvr")));
+    ASSERT_TRUE(OpenFile(dir.Path("Monterey_Bay_demo.tvr")));
   }
   WPEditor& e = WPEditor::instance();
   e.PopulateWPEditor();

@@ -1,4 +1,4 @@
-#include "app/TvrTypes.h"
+#include "state/TvrTypes.h"
 
 QStringList FileType::ExtensionList() const {
   QStringList out;

@@ -1,0 +1,50 @@
+#include "state/ChartFile.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/PictureKit.h"
+#include "platform/SystemMemory.h"
+#include "state/Global_vars.h"
+
+namespace Global_vars {
+
+namespace {
+// The ring overlay, its mask and the scaled chart buffers come to about 2.5 times the chart.
+constexpr double kWithOverlays = 3.5;
+
+QString Gigabytes(double bytes) { return QString::number(bytes / double(qint64(1) << 30), 'f', 1); }
+}  // namespace
+
+ChartVerdict CheckChart(const QString& path, JpegHeader::Info* header, QString* message) {
+  *header = JpegHeader::Read(path);
+  if (!header->ok || header->width <= 0 || header->height <= 0) return ChartVerdict::NotAChart;
+
+  const double picture = double(header->width) * double(header->height) * 4;
+  const double needed = picture * kWithOverlays;
+  const SystemMemory::Figures m = SystemMemory::Query();
+  // The chart in use and its buffers are given back once the new one is in place.
+  const double held = double(map.sizeInBytes()) + double(MapScaled.sizeInBytes()) + double(MapBuffer.sizeInBytes());
+  bool fits = true;
+  if (m.available > 0 && picture > double(m.available)) fits = false;
+  if (m.physical > 0 && needed > std::min(double(m.physical), double(m.available) + held)) fits = false;
+  // A file too short for the rows it promises would be filled out with grey.
+  if (fits) return header->TooShort() ? ChartVerdict::NotAChart : ChartVerdict::Ok;
+  *message = QStringLiteral("The map \u201C") + QFileInfo(path).fileName() +
+             QStringLiteral("\u201D cannot be opened: a picture of %1 \u00D7 %2 pixels needs %3 GB of memory, and "
+                            "%4 GB with the overlays drawn over it, more than this computer can give it (%5 GB "
+                            "available of %6 GB).")
+                 .arg(header->width)
+                 .arg(header->height)
+                 .arg(Gigabytes(picture), Gigabytes(needed), Gigabytes(double(m.available)),
+                      Gigabytes(double(m.physical)));
+  return ChartVerdict::TooBig;
+}
+
+QImage DecodeChart(const QString& path) {
+  QImage picture = LoadPicture(path);
+  if (!picture.isNull() && picture.format() != QImage::Format_RGB32) picture.convertTo(QImage::Format_RGB32);
+  return picture;
+}
+
+}  // namespace Global_vars
