@@ -1,5 +1,7 @@
 #include "platform/Ui.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -109,8 +111,13 @@ bool QtUi::PageSetupDialog(QPrinter& printer) {
   return d.exec() == QDialog::Accepted;
 }
 
-bool QtUi::PrintDialog(QPrinter& printer) {
-  QPrintDialog d(&printer, DialogParent());
+bool QtUi::PrintDialog(QPrinter& printer, int pages) {
+  // Modal to the application, attached to no window.
+  QPrintDialog d(&printer, nullptr);
+  d.setWindowModality(Qt::ApplicationModal);
+  d.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  d.setMinMax(1, std::max(1, pages));
+  d.setPrintRange(QAbstractPrintDialog::AllPages);
   return d.exec() == QDialog::Accepted;
 }
 

@@ -57,9 +57,10 @@ class Ui {
   // Colour picker: the picked colour, nothing when cancelled.
   virtual std::optional<QColor> PickColor(const QColor& initial, const QString& prompt) = 0;
 
-  // Page setup and print dialogs: true when the user confirmed.
+  // Page setup and print dialogs: true when the user confirmed. The print dialog offers the
+  // range 1 to pages and leaves copies, range and output on the printer.
   virtual bool PageSetupDialog(QPrinter& printer) = 0;
-  virtual bool PrintDialog(QPrinter& printer) = 0;
+  virtual bool PrintDialog(QPrinter& printer, int pages) = 0;
 
   virtual void Beep() = 0;
   virtual void OpenURL(const QString& url) = 0;
@@ -76,7 +77,7 @@ class QtUi : public Ui {
   QString SaveFile(const QString& title, const QString& proposedPath, const QString& filter) override;
   std::optional<QColor> PickColor(const QColor& initial, const QString& prompt) override;
   bool PageSetupDialog(QPrinter& printer) override;
-  bool PrintDialog(QPrinter& printer) override;
+  bool PrintDialog(QPrinter& printer, int pages) override;
   void Beep() override;
   void OpenURL(const QString& url) override;
 };
