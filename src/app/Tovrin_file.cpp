@@ -127,7 +127,9 @@ void Tovrin::InstallDocumentServices() {
   Services::UpdatePallets = [] { if (parameters* p = parameters::existing()) p->UpdatePallets(); };
   Services::RefreshWPEditor = [] {
     WPEditor* e = WPEditor::existing();
-    if (!e || !e->Visible()) return;
+    if (!e) return;
+    e->SyncStylePop();  // the style table may have been replaced, also while the editor is hidden
+    if (!e->Visible()) return;
     if (e->DataBox) e->DataBox->setEnabled(true);
     e->Update_WPList();
     e->update();

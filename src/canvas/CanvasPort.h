@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QLine>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -51,6 +52,16 @@ class CanvasPort {
   virtual void SetCursorShape(Cursor c) = 0;
   virtual void HidePointer() = 0;
   virtual void ShowPointer() = 0;
+
+  // The main window's geometry() top-left, screen pixels: the altitude sheets sit beside it.
+  virtual QPoint WindowTopLeft() const { return {}; }
+  // The altitude sheets, their top-left at topLeft; the gesture returns at once and the
+  // sheet's OK or Cancel finishes the edit. The turnpoint sheet records whether it finishes
+  // an insert and which row that opened.
+  virtual void OpenLandoutSheet(QPoint) {}
+  virtual void OpenTurnpointSheet(QPoint, bool /*inserting*/, int /*row*/) {}
+  // The legend, when its palette is shown, follows a change of the task.
+  virtual void LegendFollowsTask() {}
 
   // The main window's hint line.
   virtual void Hint(const QString& text) = 0;

@@ -12,9 +12,11 @@
 #include "state/WPTables.h"
 #include "waypoints/WPEditor.h"
 #include "waypoints/WPListCommands.h"
+#include "platform/Ui.h"
 
 namespace G = Global_vars;
 using Numbers::CInt;
+using Numbers::Val;
 
 namespace {
 
@@ -84,8 +86,36 @@ QPoint AltitudeSheetPlacement(int x, int y, int canvasWidth, int windowLeft, int
 
 // ---- the frame ----------------------------------------------------------------------------
 
+namespace {
+
+// A move or insert starts with no snap target: a click without a drag lands at the
+// release point, never on the target of an earlier gesture.
+void ForgetSnapTargets() { G::LFlag2 = G::TPFlag2 = G::WPFlag2 = -1; }
+
+}  // namespace
+
+QPoint Gestures::SheetAt(int x, int y) const {
+  const QPoint w = canvas_.WindowTopLeft();
+  return AltitudeSheetPlacement(x, y, canvas_.Width(), w.x(), w.y());
+}
+
+void Gestures::DropHoverAwayFrom(int x, int y) {
+  using namespace PointerMarks;
+  const QPointF p = ChartPoint(x, y);
+  if (G::LFlag != -1) {
+    const size_t k = size_t(G::LFlag);
+    if (!Hit(G::landouts[k], G::landouts[k + 1], p, kLandoutReach)) G::LFlag = -1;
+  }
+  if (G::TPFlag != -1 && !Hit(TurnpointX(G::TPFlag), TurnpointY(G::TPFlag), p, kTurnpointReach)) G::TPFlag = -1;
+  // A waypoint hidden since the hover found it is not pressed either.
+  if (G::WPFlag != -1 &&
+      !(WaypointOffered(G::WPFlag) && Hit(WaypointX(G::WPFlag), WaypointY(G::WPFlag), p, kWaypointReach)))
+    G::WPFlag = -1;
+}
+
 bool Gestures::MouseDown(int x, int y) {
   PointerMarks::ForgetStaleIndices();
+  DropHoverAwayFrom(x, y);
   const int layer = G::DrawMode;
   const QString& tool = G::CursorType;
   if (layer >= 1 && layer <= 4) {
@@ -98,6 +128,7 @@ bool Gestures::MouseDown(int x, int y) {
     else if (Is(tool, "erase")) DeleteLandoutPress(x, y);
     else if (Is(tool, "move") || Is(tool, "insert")) {
       Seed(x, y);
+      ForgetSnapTargets();
       return true;
     }
     return false;
@@ -105,11 +136,13 @@ bool Gestures::MouseDown(int x, int y) {
   if (layer == 3) {
     if (Is(tool, "pointer")) AddTurnpointPress(x, y);
     else if (Is(tool, "erase")) DeleteTurnpointPress(x, y);
-    else if (Is(tool, "move") || Is(tool, "insert")) return true;
+    else if (Is(tool, "move") || Is(tool, "insert")) {
+      ForgetSnapTargets();
+      return true;
+    }
     return false;
   }
   if (layer == 4) {
-    ForgetIndicesAwayFrom(x, y);
     if (Is(tool, "pointer")) PlaceWaypointPress(x, y);
     else if (Is(tool, "erase")) DeleteWaypointPress(x, y);
     else if (Is(tool, "edit")) {
@@ -118,9 +151,8 @@ bool Gestures::MouseDown(int x, int y) {
       return on;
     } else if (Is(tool, "move")) {
       if (G::WPFlag < 0) return false;
-      // Targets of an earlier gesture must not catch a click that never dragged.
-      G::LFlag2 = G::TPFlag2 = G::WPFlag2 = -1;
       Seed(x, y);
+      ForgetSnapTargets();
       return true;
     }
     return false;
@@ -142,13 +174,8 @@ void Gestures::MouseDrag(int x, int y) {
     if (Is(tool, "hand")) PanDrag(x, y);
     else if (Is(tool, "dragscale")) ZoomDrag(x, y);
     else if (Is(tool, "lupe")) LupeDrag(x, y);
-    else if (Is(tool, "move")) {
-      if (layer <= 2) MoveLandoutDrag(x, y);
-      else if (layer == 3) MoveTurnpointDrag(x, y);
-      else MoveWaypointDrag(x, y);
-    } else if (Is(tool, "insert")) {
-      InsertTurnpointDrag(x, y);
-    }
+    else if (Is(tool, "move")) MoveDrag(x, y);
+    else if (Is(tool, "insert")) InsertDrag(x, y);
   } else if (layer == 5) {
     PrintAreaMoveDrag(x, y);
   } else if (layer == 6) {
@@ -285,21 +312,336 @@ void Gestures::LupeDrag(int x, int y) {
 
 void Gestures::LupeRelease() { canvas_.Refresh(); }
 
+// ---- move and insert drags: rubber bands and snap targets ---------------------------------
+
+namespace {
+
+const QString& TPCell(int row, int col) { return G::turnpoints.rows[size_t(row)][col]; }
+
+// A band's fixed end at a turnpoint row: the cell's fraction counts until the last truncation.
+QPoint RowEnd(int row) {
+  const double sf = G::scale_factor;
+  return {CInt((Numbers::Val(TPCell(row, 2)) - G::dX) * sf), CInt((Numbers::Val(TPCell(row, 3)) - G::dY) * sf)};
+}
+
+void Band(CanvasPort& canvas, int x, int y, QPoint end) {
+  FeedbackMark m;
+  m.kind = FeedbackMark::Line;
+  m.line = QLine(x, y, end.x(), end.y());
+  canvas.AddFeedback(m);
+}
+
+}  // namespace
+
+void Gestures::MoveDrag(int x, int y) {
+  canvas_.AutoPan(x, y);
+  if (G::LFlag == -1 && G::TPFlag == -1 && G::WPFlag == -1) return;
+  if (x == G::lastdragx && y == G::lastdragy) return;
+  G::lastdragx = x;
+  G::lastdragy = y;
+  // Each layer drags only an object of its own kind.
+  const int layer = G::DrawMode;
+  if (layer <= 2) {
+    if (G::LFlag != -1) MoveLandoutDrag(x, y);
+  } else if (layer == 3) {
+    if (G::TPFlag != -1) MoveTurnpointDrag(x, y);
+  } else if (G::WPFlag != -1) {
+    MoveWaypointDrag(x, y);
+  }
+}
+
+void Gestures::InsertDrag(int x, int y) {
+  canvas_.AutoPan(x, y);
+  if (G::TPFlag == -1) return;
+  if (x == G::lastdragx && y == G::lastdragy) return;
+  G::lastdragx = x;
+  G::lastdragy = y;
+  InsertTurnpointDrag(x, y);
+}
+
+// Landouts: the first in reach is the target. everyMiss: every landout missed clears the
+// target without a repaint; else only the target missed does, with one.
+void Gestures::SnapLandouts(const QPointF& p, bool everyMiss) {
+  const auto& l = G::landouts;
+  for (size_t i = 0; i + 2 < l.size(); i += 3) {
+    const int k = int(i), ox = G::x2 = l[i], oy = G::y2 = l[i + 1];
+    if (PointerMarks::Hit(ox, oy, p, PointerMarks::kLandoutReach)) {
+      G::LFlag2 = k;
+      PointerMarks::DrawOnObject(canvas_, G::MarkerHi, ox, oy, QStringLiteral("landout"));
+      return;
+    }
+    if (everyMiss) {
+      G::LFlag2 = -1;
+    } else if (G::LFlag2 == k) {
+      G::LFlag2 = -1;
+      canvas_.Refresh();  // wipes what this event drew so far
+    }
+  }
+}
+
+// Turnpoints. endAtLandout: the first turnpoint in reach ends the scan, and one with a
+// landout exactly on it is no target (nor is an earlier target kept).
+void Gestures::SnapTurnpoints(const QPointF& p, bool endAtLandout) {
+  const int n = G::turnpoints.RowCount();
+  for (int r = 0; r < n; ++r) {
+    const int ox = G::x2 = PointerMarks::TurnpointX(r), oy = G::y2 = PointerMarks::TurnpointY(r);
+    if (PointerMarks::Hit(ox, oy, p, PointerMarks::kTurnpointReach)) {
+      if (endAtLandout && PointerMarks::LandoutAt(ox, oy)) {
+        G::TPFlag2 = -1;
+        return;
+      }
+      G::TPFlag2 = r;
+      PointerMarks::DrawOnObject(canvas_, G::TaskMarkHi, ox, oy, QStringLiteral("turnpoint"));
+      return;
+    }
+    if (G::TPFlag2 == r) {
+      G::TPFlag2 = -1;
+      canvas_.Refresh();
+    }
+  }
+}
+
+// Waypoints, hidden ones too. passOverLandout: one with a landout exactly on it is skipped.
+void Gestures::SnapWaypoints(const QPointF& p, bool passOverLandout) {
+  const int n = G::Waypoints.RowCount();
+  for (int r = 0; r < n; ++r) {
+    const int ox = G::x2 = PointerMarks::WaypointX(r), oy = G::y2 = PointerMarks::WaypointY(r);
+    if (PointerMarks::Hit(ox, oy, p, PointerMarks::kWaypointReach)) {
+      if (passOverLandout && PointerMarks::LandoutAt(ox, oy)) continue;
+      G::WPFlag2 = r;
+      canvas_.UpdateWayMarkHi(r);
+      PointerMarks::DrawOnObject(canvas_, G::WayMarkHi, ox, oy, QStringLiteral("waypoint"));
+      return;
+    }
+    if (G::WPFlag2 == r) {
+      G::WPFlag2 = -1;
+      canvas_.Refresh();
+    }
+  }
+}
+
+void Gestures::MoveLandoutDrag(int x, int y) {
+  G::T_Log(QStringLiteral("move ring started"));
+  canvas_.Refresh();
+  const double sf = G::scale_factor;
+  const int lx = G::landouts[size_t(G::LFlag)], ly = G::landouts[size_t(G::LFlag) + 1];
+  Band(canvas_, x, y, {CInt((lx - G::dX) * sf), CInt((ly - G::dY) * sf)});
+  PointerMarks::DrawOnPointer(canvas_, G::MarkerHi, x, y, QStringLiteral("landout"));
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  SnapTurnpoints(p, true);
+  SnapWaypoints(p, true);
+}
+
+void Gestures::MoveTurnpointDrag(int x, int y) {
+  canvas_.Refresh();
+  const int t = G::TPFlag, last = G::turnpoints.LastIndex();
+  if (t > 0) Band(canvas_, x, y, RowEnd(t - 1));
+  if (t < last) Band(canvas_, x, y, RowEnd(t + 1));
+  PointerMarks::DrawOnPointer(canvas_, G::TaskMarkHi, x, y, QStringLiteral("turnpoint"));
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  SnapLandouts(p, false);
+  if (G::LFlag2 == -1) {
+    SnapTurnpoints(p, false);  // the dragged row too, at its old place
+    SnapWaypoints(p, false);
+  }
+}
+
+void Gestures::InsertTurnpointDrag(int x, int y) {
+  canvas_.Refresh();
+  const int t = G::TPFlag, last = G::turnpoints.LastIndex();
+  Band(canvas_, x, y, RowEnd(t));
+  if (t < last) Band(canvas_, x, y, RowEnd(t + 1));
+  PointerMarks::DrawOnPointer(canvas_, G::TaskMarkHi, x, y, QStringLiteral("turnpoint"));
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  SnapLandouts(p, false);
+  if (G::LFlag2 == -1) SnapTurnpoints(p, false);
+  SnapWaypoints(p, false);
+}
+
 // ---- landouts ------------------------------------------------------------------------------
 
-void Gestures::AddLandoutPress(int, int) {}
-void Gestures::DeleteLandoutPress(int, int) {}
-void Gestures::MoveLandoutDrag(int, int) {}
-void Gestures::MoveLandoutRelease(int, int) {}
+void Gestures::AddLandoutPress(int x, int y) {
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const auto& l = G::landouts;
+  for (size_t i = 0; i + 2 < l.size(); i += 3) {
+    if (PointerMarks::Hit(l[i], l[i + 1], p, PointerMarks::kLandoutReach)) {
+      Ui::Get().MsgBox(QStringLiteral("A Landout cannot be placed directly on top of another Landout"));
+      return;
+    }
+  }
+  G::xt = CInt(p.x());
+  G::yt = CInt(p.y());
+  G::TurnAlt = 0;
+  if (G::TPFlag >= 0) {
+    G::xt = CInt(Val(TPCell(G::TPFlag, 2)));
+    G::yt = CInt(Val(TPCell(G::TPFlag, 3)));
+    G::TurnAlt = CInt(Val(TPCell(G::TPFlag, 4)));
+  }
+  if (G::WPFlag >= 0) {  // a waypoint wins over a turnpoint
+    G::xt = CInt(Val(G::Waypoints.Cell(G::WPFlag, 24)));
+    G::yt = CInt(Val(G::Waypoints.Cell(G::WPFlag, 25)));
+    G::TurnAlt = CInt(Val(G::Waypoints.Cell(G::WPFlag, 6)));
+  }
+  canvas_.OpenLandoutSheet(SheetAt(x, y));
+}
+
+void Gestures::DeleteLandoutPress(int, int) {
+  if (G::LFlag == -1) return;
+  G::landouts.erase(G::landouts.begin() + G::LFlag, G::landouts.begin() + G::LFlag + 3);
+  G::LFlag = -1;
+  G::FileChanged();
+  G::RebuildMap();
+}
+
+void Gestures::MoveLandoutRelease(int x, int y) {
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  auto& l = G::landouts;
+  const size_t k = size_t(G::LFlag);
+  l[k] = CInt(p.x());
+  l[k + 1] = CInt(p.y());
+  if (G::TPFlag2 >= 0) {
+    l[k] = CInt(Val(TPCell(G::TPFlag2, 2)));
+    l[k + 1] = CInt(Val(TPCell(G::TPFlag2, 3)));
+    l[k + 2] = CInt(Val(TPCell(G::TPFlag2, 4)));
+    G::TPFlag = G::TPFlag2 = -1;
+  }
+  if (G::WPFlag2 >= 0) {  // a waypoint target wins
+    l[k] = CInt(Val(G::Waypoints.Cell(G::WPFlag2, 24)));
+    l[k + 1] = CInt(Val(G::Waypoints.Cell(G::WPFlag2, 25)));
+    l[k + 2] = CInt(Val(G::Waypoints.Cell(G::WPFlag2, 6)));
+    G::WPFlag = G::WPFlag2 = -1;
+  }
+  G::FileChanged();
+  G::RebuildMap();
+}
 
 // ---- task --------------------------------------------------------------------------------------
 
-void Gestures::AddTurnpointPress(int, int) {}
-void Gestures::DeleteTurnpointPress(int, int) {}
-void Gestures::MoveTurnpointDrag(int, int) {}
-void Gestures::MoveTurnpointRelease(int, int) {}
-void Gestures::InsertTurnpointDrag(int, int) {}
-void Gestures::InsertTurnpointRelease(int, int) {}
+void Gestures::AddTurnpointPress(int x, int y) {
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  G::xp = CInt(p.x());
+  G::yp = CInt(p.y());
+  G::TurnAlt = 0;
+  // Every test that holds overrides the ones before: a waypoint wins over a turnpoint, which
+  // wins over a landout.
+  if (G::LFlag >= 0) {
+    const size_t k = size_t(G::LFlag);
+    G::xp = G::landouts[k];
+    G::yp = G::landouts[k + 1];
+    G::TurnAlt = G::landouts[k + 2];
+  }
+  if (G::TPFlag >= 0) {
+    G::xp = CInt(Val(TPCell(G::TPFlag, 2)));
+    G::yp = CInt(Val(TPCell(G::TPFlag, 3)));
+    G::TurnAlt = CInt(Val(TPCell(G::TPFlag, 4)));
+  }
+  if (G::WPFlag >= 0) {
+    G::xp = CInt(Val(G::Waypoints.Cell(G::WPFlag, 24)));
+    G::yp = CInt(Val(G::Waypoints.Cell(G::WPFlag, 25)));
+    G::TurnAlt = CInt(Val(G::Waypoints.Cell(G::WPFlag, 6)));
+  }
+  canvas_.OpenTurnpointSheet(SheetAt(x, y), false, -1);
+}
+
+void Gestures::DeleteTurnpointPress(int, int) {
+  if (G::TPFlag < 0) return;
+  G::RemoveTP(G::TPFlag);
+  G::TPFlag = -1;
+  G::FileChanged();
+  G::RebuildMap();
+}
+
+void Gestures::MoveTurnpointRelease(int x, int y) {
+  const int t = G::TPFlag;
+  auto set = [t](const QString& cx, const QString& cy, const QString& alt) {
+    G::turnpoints.SetCell(t, 2, cx);
+    G::turnpoints.SetCell(t, 3, cy);
+    G::turnpoints.SetCell(t, 4, alt);
+  };
+  if (G::LFlag2 != -1) {
+    const size_t k = size_t(G::LFlag2);
+    const auto& l = G::landouts;
+    set(QString::number(l[k]), QString::number(l[k + 1]), QString::number(l[k + 2]));
+    G::LFlag = G::LFlag2 = -1;
+  } else if (G::TPFlag2 != -1) {
+    const QStringList from = G::turnpoints.rows[size_t(G::TPFlag2)];  // may be row t itself
+    set(from[2], from[3], from[4]);
+    G::TPFlag = G::TPFlag2 = -1;
+  } else if (G::WPFlag2 != -1) {
+    set(G::Waypoints.Cell(G::WPFlag2, 24), G::Waypoints.Cell(G::WPFlag2, 25), G::Waypoints.Cell(G::WPFlag2, 6));
+    G::WPFlag = G::WPFlag2 = -1;
+  } else {
+    // Free chart: the exact point, fraction and all; the altitude stays.
+    const QPointF p = PointerMarks::ChartPoint(x, y);
+    G::turnpoints.SetCell(t, 2, Numbers::Str(p.x()));
+    G::turnpoints.SetCell(t, 3, Numbers::Str(p.y()));
+  }
+  canvas_.LegendFollowsTask();
+  G::FileChanged();
+  G::RebuildMap();
+}
+
+void Gestures::InsertTurnpointRelease(int x, int y) {
+  const int t = G::TPFlag, r = t + 1, last = G::turnpoints.LastIndex();
+  enum class Source { Landout, Turnpoint, Waypoint, Free } source = Source::Free;
+  if (G::LFlag2 != -1) source = Source::Landout;
+  else if (G::TPFlag2 != -1) source = Source::Turnpoint;
+  else if (G::WPFlag2 != -1) source = Source::Waypoint;
+
+  // The new point's texts, read before a row is opened and the rows below move down.
+  QString cx, cy, alt;
+  int turnAlt = 0;
+  if (source == Source::Landout) {
+    const size_t k = size_t(G::LFlag2);
+    cx = QString::number(G::landouts[k]);
+    cy = QString::number(G::landouts[k + 1]);
+    alt = QString::number(G::landouts[k + 2]);
+    turnAlt = G::landouts[k + 2];
+  } else if (source == Source::Turnpoint) {
+    cx = TPCell(G::TPFlag2, 2);
+    cy = TPCell(G::TPFlag2, 3);
+    alt = TPCell(G::TPFlag2, 4);
+    turnAlt = CInt(Val(alt));
+  } else if (source == Source::Waypoint) {
+    cx = G::Waypoints.Cell(G::WPFlag2, 24);
+    cy = G::Waypoints.Cell(G::WPFlag2, 25);
+    alt = G::Waypoints.Cell(G::WPFlag2, 6);
+    turnAlt = CInt(Val(alt));
+  } else {
+    const QPointF p = PointerMarks::ChartPoint(x, y);
+    cx = Numbers::Str(p.x());
+    cy = Numbers::Str(p.y());
+  }
+
+  // A landout or turnpoint exactly on the hovered point or its successor adds nothing.
+  if (source == Source::Landout || source == Source::Turnpoint) {
+    const double px = Val(cx), py = Val(cy);
+    const auto on = [px, py](int row) { return Val(TPCell(row, 2)) == px && Val(TPCell(row, 3)) == py; };
+    if (on(t) || (t < last && on(t + 1))) {
+      canvas_.LegendFollowsTask();
+      return;
+    }
+  }
+
+  if (t == last) G::turnpoints.Resize(last + 2);
+  else G::InsertTP(r);
+  if (source == Source::Landout) G::turnpoints.SetCell(r, 0, QString::number(r + 1));
+  G::turnpoints.SetCell(r, 2, cx);
+  G::turnpoints.SetCell(r, 3, cy);
+  if (source != Source::Free) G::turnpoints.SetCell(r, 4, alt);
+  G::TurnAlt = turnAlt;
+
+  G::TPInsertPoint = r;
+  canvas_.OpenTurnpointSheet(SheetAt(x, y), true, r);
+  switch (source) {
+    case Source::Landout: G::LFlag = G::LFlag2 = -1; break;
+    case Source::Turnpoint: G::TPFlag = G::TPFlag2 = -1; break;
+    case Source::Waypoint: G::WPFlag = G::WPFlag2 = -1; break;
+    case Source::Free: break;
+  }
+  G::FileChanged();
+  canvas_.LegendFollowsTask();
+}
 
 // ---- waypoints ---------------------------------------------------------------------------------
 
@@ -315,24 +657,6 @@ void SetLatLong(int row, double x, double y) {
 }
 
 }  // namespace
-
-// A hover index counts at a press only while its object lies under the press point: hidden
-// waypoints and objects the pointer left without a hover scan keep their index otherwise.
-void Gestures::ForgetIndicesAwayFrom(int x, int y) {
-  const QPointF p = PointerMarks::ChartPoint(x, y);
-  if (G::LFlag >= 0 &&
-      !PointerMarks::Hit(G::landouts[size_t(G::LFlag)], G::landouts[size_t(G::LFlag) + 1], p,
-                         PointerMarks::kLandoutReach))
-    G::LFlag = -1;
-  if (G::TPFlag >= 0 && !PointerMarks::Hit(PointerMarks::TurnpointX(G::TPFlag), PointerMarks::TurnpointY(G::TPFlag),
-                                           p, PointerMarks::kTurnpointReach))
-    G::TPFlag = -1;
-  if (G::WPFlag >= 0 &&
-      !(PointerMarks::WaypointOffered(G::WPFlag) &&
-        PointerMarks::Hit(PointerMarks::WaypointX(G::WPFlag), PointerMarks::WaypointY(G::WPFlag), p,
-                          PointerMarks::kWaypointReach)))
-    G::WPFlag = -1;
-}
 
 void Gestures::PlaceWaypointPress(int x, int y) {
   int px = 0, py = 0, elevation = 0;

@@ -3,6 +3,7 @@
 // the view tools (pan, zoom rectangle, loupe), and the editing gestures of the layers.
 #include <QPoint>
 #include <array>
+#include <QPointF>
 
 #include "canvas/CanvasPort.h"
 
@@ -32,6 +33,18 @@ class Gestures {
   bool LupePress(int x, int y);
   void LupeDrag(int x, int y);
   void LupeRelease();
+
+  // The sheet's top-left for a click at canvas (x, y).
+  QPoint SheetAt(int x, int y) const;
+  // A hover index is used by a press only while its object is under the press point.
+  void DropHoverAwayFrom(int x, int y);
+
+  // ---- move and insert drags: the gates, then rubber bands and snap targets ----
+  void MoveDrag(int x, int y);
+  void InsertDrag(int x, int y);
+  void SnapLandouts(const QPointF& p, bool everyMiss);
+  void SnapTurnpoints(const QPointF& p, bool endAtLandout);
+  void SnapWaypoints(const QPointF& p, bool passOverLandout);
 
   // ---- landouts (layers 1 and 2) ----
   void AddLandoutPress(int x, int y);
@@ -66,7 +79,6 @@ class Gestures {
   void PrintAreaDefineDrag(int x, int y);
   void PrintAreaDefineRelease(int x, int y);
 
-  void ForgetIndicesAwayFrom(int x, int y);
   // The print area as the press found it, to tell whether the gesture changed it.
   std::array<int, 4> pressArea_{};
   void RememberPrintArea();

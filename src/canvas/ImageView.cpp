@@ -19,6 +19,7 @@
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
+#include "platform/Ui.h"
 #include "state/Services.h"
 
 using Numbers::CInt;
@@ -158,6 +159,8 @@ void ImageView::Refresh(bool) {
   }
   const QWindow* shown = isVisible() ? window()->windowHandle() : nullptr;
   if (shown && shown->isExposed()) {
+    // Messages raised while recomposing (bad flags of the waypoints) show after the paint.
+    Ui::MessageHold hold;
     // Recompose here rather than inside the paint, so that the progress window can redraw.
     if (!Global_vars::map.isNull() && (Global_vars::Scale_Changed || Global_vars::Graphics_Changed))
       clip();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "state/Global_vars.h"
 #include "waypoints/WPLabel.h"
 
 class CustomScrollBar;
@@ -75,6 +76,19 @@ class ImageView : public QWidget {
   double HBold = 0, HPlain = 0, SubTextscale = 0, Leading = 0;
   int WPTextPad = 0;
   WPTextMetrics TextMetrics() const { return {HBold, HPlain, SubTextscale, Leading, WPTextPad}; }
+  // The label of the last waypoint laid out: its lines (1 to 5) and layout results.
+  WPLines Line;
+  int WPTextWidth = 0, WPTextHeight = 0, WPBoxWidth = 0, WPBoxHeight = 0;
+  int WPTextX = 0, WPTextY = 0;
+  bool Combine = false;
+  // The last label patch MakeWPPatch made (apart from the loupe's Patch), and where its
+  // top-left corner goes in chart pixels.
+  MaskedPicture WPPatch;
+  int WPBoxLeft = 0, WPBoxTop = 0;
+  void MakeWPText(int row);   // Line from a row of the waypoint table
+  void GetWPBoxSize(int row); // layout results from Line and the row
+  void MakeWPPatch(int row);  // WPPatch from both, for the chart
+  // Draws every shown waypoint on the chart, label and icon, into MapScaled at the zoom.
   void DrawWaypoints();
   void UpdateWayMarkHi(int row);
   void ShowWPinfo(int row, int x, int y);  // the info window beside a chart point (WPWindow)
@@ -116,6 +130,8 @@ class ImageView : public QWidget {
   QImage overlayScaled_;  // the ring overlay through its mask, resampled for the zoom
   qint64 overlayKeyQ_ = 0, overlayKeyMask_ = 0;
   void CompositeOverlay();
+  // Label patches kept between waypoint passes, by what shapes them (ImageView_waypoints.cpp).
+  std::shared_ptr<struct WPLayerCache> wpCache_;
   void RestoreFromBuffer();
   void Progress(const QString& text, int value);
 };

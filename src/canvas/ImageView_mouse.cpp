@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "canvas/AltitudeSheets.h"
 #include "canvas/CanvasPort.h"
 #include "canvas/Gestures.h"
 #include "canvas/ImageView.h"
 #include "canvas/PointerHover.h"
+#include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/CustomScrollBar.h"
 #include "state/Services.h"
@@ -84,6 +86,22 @@ class ImageViewPort : public CanvasPort {
   }
   void Hint(const QString& text) override {
     if (MainWindow* mw = MainWindow::existing(); mw && mw->Hint) mw->Hint->setText(text);
+  }
+  QPoint WindowTopLeft() const override {
+    const MainWindow* mw = MainWindow::existing();
+    return mw ? mw->geometry().topLeft() : QPoint();
+  }
+  void OpenLandoutSheet(QPoint topLeft) override { Window_alt::instance().ShowAt(topLeft); }
+  void OpenTurnpointSheet(QPoint topLeft, bool inserting, int row) override {
+    Window_alt1& sheet = Window_alt1::instance();
+    sheet.OpenFor(inserting, row);
+    sheet.ShowAt(topLeft);
+  }
+  void LegendFollowsTask() override {
+    LegendWindow* legend = LegendWindow::existing();
+    if (!legend || !legend->isVisible()) return;
+    MainWindow::instance().UpdateLegend();
+    legend->update();
   }
   void ScaleTo(double scale) override {
     if (MainWindow* mw = MainWindow::existing()) mw->ScaleTo(scale);

@@ -9,6 +9,7 @@
 
 #include "app/MenuBar1.h"
 #include "app/Tovrin.h"
+#include "canvas/AltitudeSheets.h"
 #include "canvas/ImageView.h"
 #include "planning/parameters.h"
 #include "mainwindow/MainWindow.h"
@@ -383,6 +384,8 @@ void MainWindow::Toolbar1_ViewChanged(int height) {
 // ---- held keys ----------------------------------------------------------------------------
 
 void MainWindow::CheckKeyDown_Action() {
+  // An altitude sheet finishes its gesture by the tool it was opened for.
+  if (AltitudeSheetShown()) return;
   const KeyState& keys = KeyState::Get();
   if (keys.KeyDown(KeyState::kLKey)) {
     if (Same(gv::CursorType, "lupe") || keys.MouseDown()) return;

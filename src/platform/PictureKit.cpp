@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -553,6 +554,55 @@ void BlendPremultiplied(QImage& dest, const QImage& src, int x, int y) {
         if (a == 0) continue;
         d[i] = a == 255 ? s[i] : s[i] + ByteMul(d[i], 255u - a);
       }
+    }
+  });
+  if (!direct) dest.convertTo(original);
+}
+
+void BlendInOrder(QImage& dest, const std::vector<Placed>& items) {
+  if (dest.isNull() || items.empty()) return;
+  const QImage::Format original = dest.format();
+  const bool direct = original == QImage::Format_RGB32 || original == QImage::Format_ARGB32_Premultiplied;
+  if (!direct) dest.convertTo(QImage::Format_ARGB32_Premultiplied);
+  // Every picture premultiplied, and its rectangle cut to dest.
+  struct Part {
+    const QImage* src;
+    QRect target;  // in dest
+    int sx, sy;    // target's top-left in src
+  };
+  std::vector<QImage> converted;
+  converted.reserve(items.size());
+  std::vector<Part> parts;
+  parts.reserve(items.size());
+  for (const Placed& it : items) {
+    if (!it.image || it.image->isNull()) continue;
+    const QImage* src = it.image;
+    if (src->format() != QImage::Format_ARGB32_Premultiplied) {
+      converted.push_back(src->convertToFormat(QImage::Format_ARGB32_Premultiplied));
+      src = &converted.back();
+    }
+    const QRect target = QRect(it.x, it.y, src->width(), src->height()).intersected(dest.rect());
+    if (target.isEmpty()) continue;
+    parts.push_back({src, target, target.x() - it.x, target.y() - it.y});
+  }
+  uchar* base = dest.bits();
+  const qsizetype bpl = dest.bytesPerLine();
+  const int width = dest.width();
+  const QImage::Format format = dest.format();
+  const Part* ps = parts.data();
+  const size_t n = parts.size();
+  // Each band through a painter of its own over dest's rows: Qt's vectorised source-over,
+  // which also skips clear runs quickly.
+  ParallelFor(dest.height(), 64, [=](int y0, int y1) {
+    QImage band(base + qsizetype(y0) * bpl, width, y1 - y0, bpl, format);
+    QPainter p(&band);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (size_t k = 0; k < n; ++k) {
+      const Part& part = ps[k];
+      const int r0 = std::max(y0, part.target.top()), r1 = std::min(y1, part.target.bottom() + 1);
+      if (r0 >= r1) continue;
+      p.drawImage(QPoint(part.target.x(), r0 - y0), *part.src,
+                  QRect(part.sx, part.sy + r0 - part.target.y(), part.target.width(), r1 - r0));
     }
   });
   if (!direct) dest.convertTo(original);

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <vector>
 
 // Reads a picture file into a 32-bit picture (QImage::Format_RGB32). JPEG files are
 // decoded straight into the picture's memory; other files go through Qt's readers.
@@ -52,6 +53,16 @@ QImage MaskedToPremultiplied(const QImage& pic, const QImage& mask, const QRect&
 // Draws a premultiplied ARGB picture at its natural size into the 32-bit picture dest
 // at (x, y), over what is there (source over), cut off at dest's edges.
 void BlendPremultiplied(QImage& dest, const QImage& src, int x, int y);
+
+// A premultiplied ARGB picture and where its top-left corner goes.
+struct Placed {
+  const QImage* image = nullptr;
+  int x = 0, y = 0;
+};
+// Draws the pictures at their natural sizes into the 32-bit picture dest, each over what is
+// there and over the ones before it (source over, in list order), cut off at dest's edges.
+// Bands of dest are done on several cores; every pixel still sees the list in order.
+void BlendInOrder(QImage& dest, const std::vector<Placed>& items);
 
 // Runs fn(begin, end) over [0, n) in slices on the shared thread pool and this thread;
 // small jobs (below minPerSlice items a slice) run here alone.

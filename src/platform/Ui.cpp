@@ -1,5 +1,7 @@
 #include "platform/Ui.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -9,11 +11,17 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStringList>
+#include <QTimer>
 #include <QUrl>
+#include <utility>
 
 namespace {
 Ui* g_installed = nullptr;
-}
+int g_holds = 0;
+QStringList g_held;
+bool g_showQueued = false;
+}  // namespace
 
 Ui& Ui::Get() {
   static QtUi qtUi;
@@ -21,6 +29,35 @@ Ui& Ui::Get() {
 }
 
 void Ui::Install(Ui* ui) { g_installed = ui; }
+
+void Ui::Message(const QString& text) {
+  if (g_holds == 0) {
+    Get().MsgBox(text);
+    return;
+  }
+  if (!g_held.contains(text)) g_held << text;
+}
+
+Ui::MessageHold::MessageHold(Show when) : when_(when) { ++g_holds; }
+
+Ui::MessageHold::~MessageHold() {
+  if (--g_holds > 0 || g_held.isEmpty()) return;
+  if (when_ == Show::Now) {
+    ShowHeldMessages();
+  } else if (!g_showQueued && QCoreApplication::instance()) {
+    g_showQueued = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+      g_showQueued = false;
+      ShowHeldMessages();
+    });
+  }
+}
+
+void Ui::ShowHeldMessages() {
+  if (g_holds > 0) return;  // the hold's end shows them
+  const QStringList texts = std::exchange(g_held, {});
+  for (const QString& t : texts) Get().MsgBox(t);
+}
 
 static QWidget* DialogParent() { return QApplication::activeWindow(); }
 
@@ -74,8 +111,13 @@ bool QtUi::PageSetupDialog(QPrinter& printer) {
   return d.exec() == QDialog::Accepted;
 }
 
-bool QtUi::PrintDialog(QPrinter& printer) {
-  QPrintDialog d(&printer, DialogParent());
+bool QtUi::PrintDialog(QPrinter& printer, int pages) {
+  // Modal to the application, attached to no window.
+  QPrintDialog d(&printer, nullptr);
+  d.setWindowModality(Qt::ApplicationModal);
+  d.setOption(QAbstractPrintDialog::PrintPageRange, true);
+  d.setMinMax(1, std::max(1, pages));
+  d.setPrintRange(QAbstractPrintDialog::AllPages);
   return d.exec() == QDialog::Accepted;
 }
 

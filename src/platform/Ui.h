@@ -20,6 +20,26 @@ class Ui {
   // A message box with one OK button.
   virtual void MsgBox(const QString& text) = 0;
 
+  // A message box, unless a hold is on: then the text waits, each distinct text once, in
+  // the order raised, until the outermost hold ends. Work that can run inside a paint (the
+  // recomposition of the chart) reports through this, so that no modal box opens mid-paint.
+  static void Message(const QString& text);
+  class MessageHold {
+   public:
+    // Now: the held messages show when this hold ends. Later: they show from the event
+    // loop, for a hold that ends inside a paint.
+    enum class Show { Now, Later };
+    explicit MessageHold(Show when = Show::Now);
+    ~MessageHold();
+    MessageHold(const MessageHold&) = delete;
+    MessageHold& operator=(const MessageHold&) = delete;
+
+   private:
+    Show when_;
+  };
+  // Shows the held messages now, unless a hold is still on.
+  static void ShowHeldMessages();
+
   enum class Button { Default, Alternate, Cancel };
   enum class Icon { Note, Caution, Stop };
   // The three-button dialog; an empty caption leaves that button out.
@@ -37,9 +57,10 @@ class Ui {
   // Colour picker: the picked colour, nothing when cancelled.
   virtual std::optional<QColor> PickColor(const QColor& initial, const QString& prompt) = 0;
 
-  // Page setup and print dialogs: true when the user confirmed.
+  // Page setup and print dialogs: true when the user confirmed. The print dialog offers the
+  // range 1 to pages and leaves copies, range and output on the printer.
   virtual bool PageSetupDialog(QPrinter& printer) = 0;
-  virtual bool PrintDialog(QPrinter& printer) = 0;
+  virtual bool PrintDialog(QPrinter& printer, int pages) = 0;
 
   virtual void Beep() = 0;
   virtual void OpenURL(const QString& url) = 0;
@@ -56,7 +77,7 @@ class QtUi : public Ui {
   QString SaveFile(const QString& title, const QString& proposedPath, const QString& filter) override;
   std::optional<QColor> PickColor(const QColor& initial, const QString& prompt) override;
   bool PageSetupDialog(QPrinter& printer) override;
-  bool PrintDialog(QPrinter& printer) override;
+  bool PrintDialog(QPrinter& printer, int pages) override;
   void Beep() override;
   void OpenURL(const QString& url) override;
 };

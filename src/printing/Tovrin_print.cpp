@@ -5,7 +5,9 @@
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Ui.h"
+#include "printing/PageGrid.h"
 #include "printing/PagePrintWindow.h"
+#include "printing/PrintCommand.h"
 #include "printing/PageSetupData.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
@@ -17,6 +19,16 @@ namespace {
 const QString kNoPageSetup = QStringLiteral(
     "Before using 'Print...' or 'Set Print Area', please go to Page Setup under the 'file' menu and configure "
     "your printer and paper size.");
+const QString kEmptyArea = QStringLiteral(
+    "Warning: The print area is empty.  To define a print area, select 'Set Print Area' from the 'File' menu.  "
+    "Click 'Define' and drag an area out on the map for printing.");
+const QString kCannotCut = QStringLiteral(
+    "The print area cannot be cut into pages with this print scale and page setup.  Check the print scale in "
+    "'Set Print Area' and the paper in 'Page Setup'.");
+const QString kNoComposition = QStringLiteral(
+    "There is not enough memory to compose the chart at full size for printing.  Nothing was printed.");
+const QString kCannotBegin = QStringLiteral(
+    "Printing could not start: the printer is not available or the file cannot be written.  Nothing was printed.");
 
 }  // namespace
 
@@ -63,4 +75,38 @@ void Tovrin::FileSetPrintArea() {
   w.Activate();
 }
 
-void Tovrin::FilePrint() {}
+void Tovrin::FilePrint() {
+  if (PagePrintWindow::Shown()) PagePrintWindow::existing()->close();
+  if (G::PrintAreaWidth == 0 || G::PrintAreaHeight == 0) {
+    Ui::Get().MsgBox(kEmptyArea);
+    return;
+  }
+  if (!G::Printer_Set) {
+    Ui::Get().MsgBox(kNoPageSetup);
+    return;
+  }
+  // The palette keeps any scale typed, and a document can carry any overlap.
+  const std::optional<PageGrid> grid = ComputePageGrid(PageGridInputs::FromGlobals());
+  if (!grid) {
+    Ui::Get().MsgBox(kCannotCut);
+    return;
+  }
+  const int pages = grid->Pages();
+
+  std::unique_ptr<QPrinter> printer = Printers::PrinterFromSettings();
+  if (!Ui::Get().PrintDialog(*printer, pages)) return;
+  const int copies = printer->copyCount();
+  int first = 1, last = pages;
+  if (printer->printRange() == QPrinter::PageRange) {
+    if (printer->fromPage() != 0) first = printer->fromPage();
+    if (printer->toPage() != 0) last = printer->toPage();
+  }
+
+  MainWindow* m = MainWindow::existing();
+  if (!m || !m->ImageView1) return;
+  switch (Printers::PrintArea(*m->ImageView1, *printer, *grid, copies, first, last)) {
+    case Printers::PrintOutcome::NoComposition: Ui::Get().MsgBox(kNoComposition); break;
+    case Printers::PrintOutcome::CouldNotBegin: Ui::Get().MsgBox(kCannotBegin); break;
+    default: break;
+  }
+}

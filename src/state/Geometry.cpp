@@ -84,7 +84,8 @@ bool BooleanOf(const QString& text) {
   if (text.compare(QLatin1String("1"), Qt::CaseInsensitive) == 0 ||
       text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
     return true;
-  Ui::Get().MsgBox(QStringLiteral("illegal boolean string: ") + text + QStringLiteral("  evaluated"));
+  // Held while the chart is recomposed: a table of bad flags asks once per text, after it.
+  Ui::Message(QStringLiteral("illegal boolean string: ") + text + QStringLiteral("  evaluated"));
   return false;
 }
 

@@ -73,13 +73,6 @@ QImage Picture(const char* name, bool mask) {
   return img;
 }
 
-// A whole number held as text; -1 for text that is not one (no ID or code is negative).
-int IdOf(const QString& cell) {
-  bool ok = false;
-  const int v = cell.trimmed().toInt(&ok);
-  return ok ? v : -1;
-}
-
 // The number value of a cell, truncated: "10.0" is 10.
 int WholeOf(const QString& cell) { return Numbers::CInt(Numbers::Val(cell)); }
 
@@ -145,8 +138,53 @@ bool ApplyStyle(int row, int styleID) {
 
 int NextStyleID() {
   int largest = 100;
-  for (int r = 0; r < WPStyle.RowCount(); ++r) largest = std::max(largest, IdOf(WPStyle.Cell(r, 0)));
+  for (int r = 0; r < WPStyle.RowCount(); ++r) largest = std::max(largest, WholeOf(WPStyle.Cell(r, 0)));
   return largest == std::numeric_limits<int>::max() ? largest : largest + 1;
+}
+
+bool WriteStyle(int row, const QString& name, const StyleForm& form) {
+  if (row < 0 || row >= WPStyle.RowCount()) return false;
+  auto put = [row](int c, const QString& v) { WPStyle.SetCell(row, c, v); };
+  auto flag = [&put](int c, bool on) { put(c, Numbers::Flag(on)); };
+  put(1, name);
+  flag(2, form.name);
+  flag(3, form.code);
+  put(4, QStringLiteral("0"));
+  flag(5, form.coordinates);
+  flag(6, form.coordinates);
+  flag(7, form.elevation);
+  for (int c : {8, 9, 10}) flag(c, form.type);
+  flag(11, form.freq);
+  flag(12, form.description);
+  put(13, QStringLiteral("1"));
+  put(14, Numbers::ColorText(form.textColor));
+  put(15, form.textSize);
+  put(18, Numbers::Str(form.icon));
+  put(19, Numbers::Str(form.frame));
+  put(20, Numbers::ColorText(form.boxColor));
+  return true;
+}
+
+bool UserStyle(int row) {
+  if (row < 0 || row >= WPStyle.RowCount()) return false;
+  const QString f = WPStyle.Cell(row, 13).trimmed();
+  return f == QLatin1String("1") || f.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+int CreateStyle(const QString& name, const StyleForm& form) {
+  QStringList blank = WPStyle.BlankRow();
+  blank[0] = Numbers::Str(NextStyleID());
+  const int row = WPStyle.Append(blank);
+  WriteStyle(row, name, form);
+  return row;
+}
+
+int ReapplyStyle(int styleID) {
+  if (StyleRow(styleID) < 0) return 0;
+  int n = 0;
+  for (int r = 0; r < Waypoints.RowCount(); ++r)
+    if (Numbers::Val(Waypoints.Cell(r, 27)) == styleID && ApplyStyle(r, styleID)) ++n;
+  return n;
 }
 
 bool RepairWaypoint(int row) {

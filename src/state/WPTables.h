@@ -1,6 +1,7 @@
 #pragma once
 // Operations on the waypoint and style tables that change stored data, kept beside the
 // tables so that every window uses the same rules. None of them touches a widget.
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
@@ -47,8 +48,34 @@ int StyleRow(int styleID);
 // Nothing else. False (and nothing changed) when the row or the style does not exist.
 bool ApplyStyle(int row, int styleID);
 
-// The ID a new user style gets: 1 + the larger of 100 and the largest ID in the table.
+// The ID a new user style gets: 1 + the larger of 100 and the largest ID in the table, each
+// ID read as a whole number ("250.5" counts 250, text that is no number 0).
 int NextStyleID();
+
+// The label look of the editor's form, as a style stores it.
+struct StyleForm {
+  bool name = false, code = false, coordinates = false, elevation = false, type = false;
+  bool freq = false, description = false;
+  QColor textColor, boxColor;
+  QString textSize;  // the field's text, stored unchanged
+  int icon = 0, frame = 0;
+};
+
+// Writes a name and the form's look into style row `row` as a user style: column 1 the name,
+// 2 to 12 the show flags (4 always "0", one box each for 5 and 6 and for 8 to 10), 13 "1",
+// 14 and 20 the colours as colour text, 15 the size text, 18 and 19 icon and frame. The ID,
+// label distance and angle (16, 17) and 21 to 24 stay as they are. False for a missing row.
+bool WriteStyle(int row, const QString& name, const StyleForm& form);
+
+// Style row `row` is the user's (its flag reads "1" or "true"); read quietly.
+bool UserStyle(int row);
+
+// Appends a user style with the next style ID and the form's look; returns its row.
+int CreateStyle(const QString& name, const StyleForm& form);
+
+// Applies style styleID anew to every waypoint whose style ID has that number value, listed or
+// not; returns how many. Nothing for an ID that names no style.
+int ReapplyStyle(int styleID);
 
 // The repairs the waypoint list makes to a row before listing it: a style ID that names no
 // style becomes "0", a category code outside 1 to 17 becomes "1". True when it changed the row.

@@ -1,41 +1,265 @@
+#include <QHash>
 #include <QtGlobal>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 #include "canvas/ImageView.h"
 #include "platform/PictureKit.h"
+#include "platform/Ui.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 #include "state/WPTables.h"
+#include "waypoints/LabelPatch.h"
 
-// Waypoints show as their icons, centred on their chart positions; labels come with the
-// waypoint layer.
+using Numbers::CInt;
+
+// A label patch as the chart composites it: premultiplied at zoom 1.0, and resampled for
+// the zoom it was last drawn at.
+struct WPLabelEntry {
+  QImage full;
+  QImage zoomed;
+  double zoom = 0;
+  bool used = false;
+  bool rendered = false;
+};
+
+// What the waypoint layer keeps between passes: every label drawn in the last pass, by the
+// cells and metrics that shape it (not by its place), and the icons at the last zoom. A
+// save recomposes the chart; only the labels whose look changed are rendered again.
+struct WPLayerCache {
+  std::unordered_map<QString, WPLabelEntry> labels;
+  struct Icon {
+    qint64 picture = 0, mask = 0;
+    double zoom = 0;
+    QImage zoomed;
+  };
+  QHash<int, Icon> icons;
+};
+
+namespace {
+
+// The picture and mask cut or padded to size; padding is clear.
+MaskedPicture Fit(const QImage& pic, const QImage& mask, QSize size) {
+  if (pic.isNull() || size.isEmpty()) return {};
+  MaskedPicture m;
+  if (pic.size() == size && pic.format() == QImage::Format_RGB32) {
+    m.image = pic;
+  } else {
+    m.image = QImage(size, QImage::Format_RGB32);
+    m.image.fill(Qt::white);
+    const QImage src = pic.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < std::min(size.height(), src.height()); ++y)
+      std::memcpy(m.image.scanLine(y), src.constScanLine(y), size_t(std::min(size.width(), src.width())) * 4);
+  }
+  const QImage grey = mask.isNull() ? QImage() : mask.convertToFormat(QImage::Format_Grayscale8);
+  if (grey.size() == size) {
+    m.mask = grey;
+  } else {
+    m.mask = QImage(size, QImage::Format_Grayscale8);
+    m.mask.fill(255);
+    for (int y = 0; y < std::min(size.height(), grey.height()); ++y)
+      std::memcpy(m.mask.scanLine(y), grey.constScanLine(y), size_t(std::min(size.width(), grey.width())));
+  }
+  return m;
+}
+
+// The text that tells two labels' patches apart: everything the renderer reads but the place.
+QString LabelKey(const LabelPatchInput& in) {
+  const WPBoxLayout& b = in.layout;
+  QString k;
+  k.reserve(160);
+  const QChar sep(0x1f);
+  auto num = [&](double v) {
+    quint64 bits;
+    std::memcpy(&bits, &v, 8);
+    k += QString::number(bits, 36);
+    k += sep;
+  };
+  for (int v : {in.F, b.WPTextWidth, b.WPTextHeight, b.WPBoxWidth, b.WPBoxHeight, b.WPTextX, b.WPTextY,
+                int(b.Combine), int(in.boxColor.rgba()), int(in.textColor.rgba())}) {
+    k += QString::number(v, 36);
+    k += sep;
+  }
+  for (double v : {in.s, in.metrics.HBold, in.metrics.SubTextscale, in.metrics.Leading}) num(v);
+  for (int i = 1; i <= 5; ++i) {
+    k += in.line[size_t(i)];
+    k += sep;
+  }
+  return k;
+}
+
+int Zoomed(double v, double zoom) { return CInt(v * zoom); }
+
+}  // namespace
+
+// ---- the label of one row ------------------------------------------------------------
+
+void ImageView::MakeWPText(int row) {
+  Line = ::MakeWPText(Global_vars::Waypoints.rows.at(size_t(row)));
+}
+
+void ImageView::GetWPBoxSize(int row) {
+  const WPBoxLayout b = ::GetWPBoxSize(Line, Global_vars::Waypoints.rows.at(size_t(row)), TextMetrics());
+  WPTextWidth = b.WPTextWidth;
+  WPTextHeight = b.WPTextHeight;
+  WPBoxWidth = b.WPBoxWidth;
+  WPBoxHeight = b.WPBoxHeight;
+  WPTextX = b.WPTextX;
+  WPTextY = b.WPTextY;
+  Combine = b.Combine;
+}
+
+namespace {
+LabelPatchInput MapInput(const ImageView& v, int row) {
+  const QStringList& r = Global_vars::Waypoints.rows.at(size_t(row));
+  LabelPatchInput in;
+  in.x = CInt(Numbers::Val(r.value(WPCol::MapX)));
+  in.y = CInt(Numbers::Val(r.value(WPCol::MapY)));
+  in.textColor = Numbers::ColorOf(r.value(WPCol::TextColor));
+  in.boxColor = Numbers::ColorOf(r.value(WPCol::BoxColor));
+  in.s = Numbers::Val(r.value(WPCol::TextSize));
+  in.F = CInt(Numbers::Val(r.value(WPCol::Frame)));
+  in.line = v.Line;
+  in.layout = {v.WPTextWidth, v.WPTextHeight, v.WPBoxWidth, v.WPBoxHeight, v.WPTextX, v.WPTextY, v.Combine};
+  in.metrics = v.TextMetrics();
+  in.target = PatchTarget::Map;
+  return in;
+}
+}  // namespace
+
+void ImageView::MakeWPPatch(int row) {
+  const LabelPatch p = MakeLabelPatch(MapInput(*this, row));
+  WPPatch = p.Patch;
+  WPBoxLeft = p.WPBoxLeft;
+  WPBoxTop = p.WPBoxTop;
+}
+
+// ---- the waypoint layer ------------------------------------------------------------------
+
 void ImageView::DrawWaypoints() {
   using namespace Global_vars;
-  if (MapScaled.isNull() || Waypoints.Empty()) return;
-  const WPTextMetrics m = WPTextMetrics::Label();
-  HBold = m.HBold;
-  HPlain = m.HPlain;
-  SubTextscale = m.SubTextscale;
-  Leading = m.Leading;
-  WPTextPad = m.WPTextPad;
-  const double s = scale_factor;
+  if (Waypoints.Empty()) return;
+  const WPTextMetrics metrics = WPTextMetrics::Label();
+  HBold = metrics.HBold;
+  HPlain = metrics.HPlain;
+  SubTextscale = metrics.SubTextscale;
+  Leading = metrics.Leading;
+  WPTextPad = metrics.WPTextPad;
+  if (MapScaled.isNull()) return;
+
+  // Bad flag cells ask once per text, after the pass (after the paint when inside one).
+  Ui::MessageHold hold(InPaint() ? Ui::MessageHold::Show::Later : Ui::MessageHold::Show::Now);
+  if (!wpCache_) wpCache_ = std::make_shared<WPLayerCache>();
+  WPLayerCache& cache = *wpCache_;
+  for (auto& [key, e] : cache.labels) e.used = false;
+  const double zoom = scale_factor;
+
+  // First the rows in table order, as the flags and cells say: which are drawn, their
+  // label's look and place. Table cells are read here only, on this thread.
+  struct Draw {
+    WPLabelEntry* label = nullptr;
+    int left = 0, top = 0;  // the patch's top-left, chart pixels
+    int icon = -1;
+    int x = 0, y = 0;
+  };
+  std::vector<Draw> draws;
+  std::vector<std::pair<WPLabelEntry*, LabelPatchInput>> toRender;
+  int last = -1;
   for (int row = 0; row < Waypoints.RowCount(); ++row) {
-    if (!BooleanOf(Waypoints.Cell(row, 23)) || !BooleanOf(Waypoints.Cell(row, 26))) continue;
-    const auto& icon = WPTables::IconPictures(Waypoints.Cell(row, 32));
-    if (icon[0].isNull() || icon[1].size() != icon[0].size()) continue;
-    WayMark = {icon[0], icon[1]};
-    WayMarkHi = {icon[2], icon[3]};
-    const int w = std::max(1, Numbers::Round(icon[0].width() * s));
-    const int h = std::max(1, Numbers::Round(icon[0].height() * s));
-    const double x = Numbers::Val(Waypoints.Cell(row, 24)) * s;
-    const double y = Numbers::Val(Waypoints.Cell(row, 25)) * s;
-    DrawPictureMask(MapScaled, icon[0], icon[1], 0, 0, icon[0].width(), icon[0].height(),
-                    Numbers::Round(x - w / 2.0), Numbers::Round(y - h / 2.0), w, h);
+    // The shown flag is read only for a waypoint on the chart.
+    if (!BooleanOf(Waypoints.Cell(row, WPCol::OnMap)) || !BooleanOf(Waypoints.Cell(row, WPCol::Shown))) continue;
+    last = row;
+    Draw d;
+    d.icon = CInt(Numbers::Val(Waypoints.Cell(row, WPCol::Icon)));
+    d.x = CInt(Numbers::Val(Waypoints.Cell(row, WPCol::MapX)));
+    d.y = CInt(Numbers::Val(Waypoints.Cell(row, WPCol::MapY)));
+    MakeWPText(row);
+    GetWPBoxSize(row);
+    if (WPTextWidth != 0) {  // a label with no character gets no box at all
+      LabelPatchInput in = MapInput(*this, row);
+      const LabelPatchGeometry g = LabelPatchLayout(in);
+      WPBoxLeft = g.WPBoxLeft;
+      WPBoxTop = g.WPBoxTop;
+      d.left = g.WPBoxLeft;
+      d.top = g.WPBoxTop;
+      FrameStyleCount = 9;  // as every render for the chart does
+      auto [it, added] = cache.labels.try_emplace(LabelKey(in));
+      d.label = &it->second;
+      if (!d.label->used && !d.label->rendered) toRender.emplace_back(d.label, std::move(in));
+      d.label->used = true;
+    }
+    draws.push_back(d);
+  }
+
+  // New labels, rendered on several cores: each is a picture of its own.
+  PictureKit::ParallelFor(int(toRender.size()), 8, [&toRender](int b, int e) {
+    for (int i = b; i < e; ++i) {
+      auto& [entry, in] = toRender[size_t(i)];
+      const LabelPatch p = RenderLabelPatch(in);
+      entry->rendered = true;
+      if (p.Patch.IsNull()) continue;  // empty, or too big to be made: the icon still shows
+      entry->full = PictureKit::MaskedToPremultiplied(p.Patch.image, p.Patch.mask, p.Patch.image.rect(),
+                                                      p.Patch.image.width(), p.Patch.image.height());
+    }
+  });
+  // Forget the labels this pass did not draw.
+  for (auto it = cache.labels.begin(); it != cache.labels.end();) {
+    if (it->second.used) ++it;
+    else it = cache.labels.erase(it);
+  }
+  // Resampled for the zoom: the patch at truncate(size x zoom), once per zoom.
+  std::vector<WPLabelEntry*> toZoom;
+  for (auto& [key, e] : cache.labels)
+    if (!e.full.isNull() && e.zoom != zoom) toZoom.push_back(&e);
+  PictureKit::ParallelFor(int(toZoom.size()), 16, [&toZoom, zoom](int b, int e) {
+    for (int i = b; i < e; ++i) {
+      WPLabelEntry& l = *toZoom[size_t(i)];
+      const int w = Zoomed(l.full.width(), zoom), h = Zoomed(l.full.height(), zoom);
+      l.zoomed = w > 0 && h > 0 ? ScalePicture(l.full, w, h) : QImage();
+      l.zoom = zoom;
+    }
+  });
+
+  // The icons, each row's icon picture through its mask at its own size, resampled once per zoom.
+  auto iconAt = [&cache, zoom](int icon) -> const QImage* {
+    const auto& pics = WPTables::IconPictures(QString::number(icon));
+    if (pics[0].isNull()) return nullptr;  // no such icon row: no icon
+    WPLayerCache::Icon& c = cache.icons[icon];
+    if (c.picture != pics[0].cacheKey() || c.mask != pics[1].cacheKey() || c.zoom != zoom) {
+      const MaskedPicture m = Fit(pics[0], pics[1], pics[0].size());
+      const int w = Zoomed(m.image.width(), zoom), h = Zoomed(m.image.height(), zoom);
+      c.zoomed = w > 0 && h > 0 ? PictureKit::MaskedToPremultiplied(m.image, m.mask, m.image.rect(), w, h) : QImage();
+      c.picture = pics[0].cacheKey();
+      c.mask = pics[1].cacheKey();
+      c.zoom = zoom;
+    }
+    return c.zoomed.isNull() ? nullptr : &c.zoomed;
+  };
+
+  // In table order, each label and then its icon: later rows over earlier ones.
+  std::vector<PictureKit::Placed> placed;
+  placed.reserve(draws.size() * 2);
+  for (const Draw& d : draws) {
+    if (d.label && !d.label->zoomed.isNull())
+      placed.push_back({&d.label->zoomed, Zoomed(d.left, zoom), Zoomed(d.top, zoom)});
+    if (const QImage* icon = iconAt(d.icon)) {
+      const QSize size = WPTables::IconPictures(QString::number(d.icon))[0].size();
+      placed.push_back({icon, Zoomed(d.x - size.width() / 2.0, zoom), Zoomed(d.y - size.height() / 2.0, zoom)});
+    }
+  }
+  PictureKit::BlendInOrder(MapScaled, placed);
+
+  // The last waypoint drawn leaves its icon and its highlight, the highlight at the icon's size.
+  if (last >= 0) {
+    const auto& pics = WPTables::IconPictures(Waypoints.Cell(last, WPCol::Icon));
+    WayMark = Fit(pics[0], pics[1], pics[0].size());
+    WayMarkHi = Fit(pics[2], pics[3], pics[0].size());
   }
 }
 
 void ImageView::UpdateWayMarkHi(int row) {
   using namespace Global_vars;
-  const auto& icon = WPTables::IconPictures(Waypoints.Cell(row, 32));
-  WayMarkHi = {icon[2], icon[3]};
+  const auto& pics = WPTables::IconPictures(Waypoints.Cell(row, WPCol::Icon));
+  Global_vars::WayMarkHi = Fit(pics[2], pics[3], pics[2].size());
 }

@@ -159,13 +159,17 @@ LabelPatchGeometry LabelPatchLayout(const LabelPatchInput& in) {
 }
 
 LabelPatch MakeLabelPatch(const LabelPatchInput& in) {
+  if (in.target == PatchTarget::Map) Global_vars::FrameStyleCount = 9;
+  return RenderLabelPatch(in);
+}
+
+LabelPatch RenderLabelPatch(const LabelPatchInput& in) {
   const LabelPatchGeometry g = LabelPatchLayout(in);
   LabelPatch out;
   out.WPBoxLeft = g.WPBoxLeft;
   out.WPBoxTop = g.WPBoxTop;
   out.Tx = g.Tx;
   out.Ty = g.Ty;
-  if (in.target == PatchTarget::Map) Global_vars::FrameStyleCount = 9;
   if (g.width <= 0 || g.height <= 0 || qint64(g.width) * g.height > kMaxPatchPixels) return out;
 
   QImage pic(g.width, g.height, QImage::Format_RGB32);

@@ -62,3 +62,5 @@ struct LabelPatch {
 // frame type). An empty patch, or one too big to be made, comes back null, and the caller
 // draws no label; a type size that truncates to 0 draws no text.
 LabelPatch MakeLabelPatch(const LabelPatchInput& in);
+// The same render without touching the frame count, safe on any thread.
+LabelPatch RenderLabelPatch(const LabelPatchInput& in);

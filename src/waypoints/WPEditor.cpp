@@ -328,6 +328,10 @@ void WPEditor::ConnectControls() {
   onClick(BevelButton2, &WPEditor::BevelButton2_Action);
   onClick(SaveStyle, &WPEditor::SaveStyle_Action);
   onClick(BevelButton4, &WPEditor::BevelButton4_Action);
+  // A style is applied to the form or the list only on the pilot's choice, never when the program
+  // selects an entry (a record load, a refill).
+  connect(StylePop, &QComboBox::activated, this, [this] { StylePop_Change(); });
+  connect(MultiStylePop, &QComboBox::activated, this, [this] { MultiStylePop_Change(); });
   onClick(SaveButton, &WPEditor::SaveButton_Action);
   onClick(CancelButton, &WPEditor::CancelButton_Action);
   connect(WPList, &QTableView::doubleClicked, this, [this] { WPList_DoubleClick(); });

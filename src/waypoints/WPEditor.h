@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "state/Global_vars.h"
+#include "state/WPTables.h"
 
 class QCheckBox;
 class QComboBox;
@@ -217,6 +218,16 @@ class WPEditor : public QWidget {
   void BevelButton2_Action();  // Select Frame Type
   void SaveStyle_Action();
   void BevelButton4_Action();  // Create New Style
+  // The style of new waypoints (Add, placing on the map): the ID of MultiStylePop's entry, 0 with
+  // no entry or one whose style is gone.
+  int MultiStyleID() const;
+  // The style row of StylePop's entry; -1 with no entry or one whose style is gone.
+  int SelectedStyleRow() const;
+  // The form's look as the style writer stores it.
+  WPTables::StyleForm FormStyle() const;
+  // Refills the menus when they no longer list the style table's styles (another plan was
+  // opened); also while the editor is hidden.
+  void SyncStylePop();
 
   // ---- the label preview ----
   void UpdateMiniMap();

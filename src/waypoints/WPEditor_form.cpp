@@ -347,20 +347,6 @@ void WPEditor::CancelButton_Action() {
 
 // ---- styles -----------------------------------------------------------------------------------
 
-void WPEditor::FillStylePop() {
-  MultiStylePop->clear();
-  StylePop->clear();
-  const TextTable& st = G::WPStyle;
-  G::StylePopIndex.assign(size_t(st.RowCount()), 0);
-  for (int k = 0; k < st.RowCount(); ++k) {
-    G::StylePopIndex[size_t(k)] = CInt(Val(st.Cell(k, 0)));
-    MultiStylePop->addItem(st.Cell(k, 1));
-    StylePop->addItem(st.Cell(k, 1));
-  }
-  MultiStylePop->setCurrentIndex(0);
-  StylePop->setCurrentIndex(0);
-}
-
 int WPEditor::WPStyleRow(int styleID) const { return WPTables::StyleRow(styleID); }
 int WPEditor::RowOfID(double id) const { return WPTables::RowOfID(id); }
 qint64 WPEditor::AddWPRow() { return WPTables::AddWPRow(); }
@@ -368,10 +354,3 @@ void WPEditor::DeleteWPRow(int row) { WPTables::DeleteWPRow(row); }
 qint64 WPEditor::InsertWPRow(int row) { return WPTables::InsertWPRow(row); }
 void WPEditor::ApplyStyle(int row, int styleID) { WPTables::ApplyStyle(row, styleID); }
 
-void WPEditor::SaveCurStyleAs(const QString&) {}
-void WPEditor::StylePop_Change() {}
-void WPEditor::MultiStylePop_Change() {}
-void WPEditor::BevelButton1_Action() {}
-void WPEditor::BevelButton2_Action() {}
-void WPEditor::SaveStyle_Action() {}
-void WPEditor::BevelButton4_Action() {}

@@ -35,7 +35,7 @@ class EchoUi : public Ui {
   QString SaveFile(const QString& title, const QString&, const QString&) override { Say("SAVE", title); return {}; }
   std::optional<QColor> PickColor(const QColor&, const QString&) override { return std::nullopt; }
   bool PageSetupDialog(QPrinter&) override { return false; }
-  bool PrintDialog(QPrinter&) override { return false; }
+  bool PrintDialog(QPrinter&, int) override { return false; }
   void Beep() override {}
   void OpenURL(const QString&) override {}
   static void Say(const char* what, const QString& text) {

@@ -31,7 +31,7 @@ class EchoUi : public Ui {
   QString SaveFile(const QString&, const QString&, const QString&) override { return {}; }
   std::optional<QColor> PickColor(const QColor&, const QString&) override { return std::nullopt; }
   bool PageSetupDialog(QPrinter&) override { return false; }
-  bool PrintDialog(QPrinter&) override { return false; }
+  bool PrintDialog(QPrinter&, int) override { return false; }
   void Beep() override {}
   void OpenURL(const QString&) override {}
 };

@@ -87,6 +87,25 @@ struct RecordingCanvas : CanvasPort {
     calls.push_back(QStringLiteral("scaleto %1").arg(s));
   }
 
+  QPoint windowTopLeft{200, 100};
+  QPoint WindowTopLeft() const override { return windowTopLeft; }
+  struct Sheet {
+    QString kind;  // "landout", "turnpoint"
+    QPoint topLeft;
+    bool inserting = false;
+    int row = -1;
+  };
+  std::vector<Sheet> sheets;
+  void OpenLandoutSheet(QPoint at) override {
+    sheets.push_back({"landout", at});
+    calls.push_back("sheet landout");
+  }
+  void OpenTurnpointSheet(QPoint at, bool inserting, int row) override {
+    sheets.push_back({"turnpoint", at, inserting, row});
+    calls.push_back("sheet turnpoint");
+  }
+  void LegendFollowsTask() override { calls.push_back("legend"); }
+
   int Count(const QString& call) const {
     int n = 0;
     for (const auto& c : calls) n += c == call;

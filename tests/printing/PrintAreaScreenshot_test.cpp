@@ -1,10 +1,14 @@
 // The demo plan with a page setup and a 2 x 2 print area shown through Set Print Area, in
-// the real main window. Set TOVRIN_SCREENSHOT to a folder to get the pictures for a look.
+// the real main window, then printed through Qt's print dialog. Set TOVRIN_SCREENSHOT to a folder to get the pictures for a look.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QTimer>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -28,21 +32,29 @@ void Save(const QImage& image, const QString& name) {
   if (!out.isEmpty()) image.save(QDir(out).filePath(name));
 }
 
-}  // namespace
-
-TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
-  QTemporaryDir dir;
+// The real program on a copy of the demo plan, at 50 %, in a 1200 x 900 main window at 0, 0.
+bool OpenDemoPlan(const QTemporaryDir& dir) {
   for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(doctest::Maps(f), dir.filePath(f))) << f;
+    if (!QFile::copy(doctest::Maps(f), dir.filePath(f))) return false;
   Tovrin::InstallServices();
   Tovrin::instance().InitializeApp();
   MainWindow& m = MainWindow::instance();
   m.move(0, 0);
   m.resize(1200, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+  if (!QTest::qWaitForWindowExposed(&m)) return false;
   ScriptedUi ui;
-  ASSERT_TRUE(G::OpenFile(dir.filePath("Monterey_Bay_demo.tvr")));
+  if (!G::OpenFile(dir.filePath("Monterey_Bay_demo.tvr"))) return false;
   m.ScaleTo(0.5);
+  return true;
+}
+
+}  // namespace
+
+TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(OpenDemoPlan(dir));
+  MainWindow& m = MainWindow::instance();
+  ScriptedUi ui;
 
   // Page Setup: Letter with 18-point margins on the 72-dpi PDF printer.
   PdfPrinters printers;
@@ -83,4 +95,57 @@ TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
   const QImage canvas = m.ImageView1->grab().toImage();
   const QPoint corner((420 - G::dX) / 2, (250 - G::dY) / 2);
   EXPECT_EQ(canvas.pixel(corner), qRgb(0, 0, 255));
+}
+
+// The demo plan printed through Qt's own print dialog to a PDF: a 2 x 2 grid with headers and
+// arrows. With TOVRIN_SCREENSHOT set, the dialog and the first and last pages are kept for a look.
+TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(OpenDemoPlan(dir));
+  const QString pdf = dir.filePath("demo.pdf");
+  // Letter with 18-point margins at 72 dpi, to a PDF file the dialog opens on.
+  Printers::MakePrinter = [pdf] {
+    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setResolution(72);
+    p->setOutputFileName(pdf);
+    return p;
+  };
+  {
+    ScriptedUi ui;
+    ui.ExpectPageSetup(true, PickLetter18);
+    Tovrin::instance().FilePageSetup();
+  }
+  G::PageScale = 2.0;
+  G::TileOverlap = 10;
+  G::TileHeader = G::TileArrows = true;
+  G::PrintAreaLeft = 420;
+  G::PrintAreaTop = 250;
+  G::PrintAreaWidth = 1140;
+  G::PrintAreaHeight = 1440;
+
+  // The real dialog: looked at, then accepted as it stands.
+  bool seen = false;
+  QTimer::singleShot(0, [&seen] {
+    auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = true;
+    Save(d->grab().toImage(), "print-dialog.png");
+    d->accept();
+  });
+  Tovrin::instance().FilePrint();
+  Printers::MakePrinter = nullptr;
+  EXPECT_TRUE(seen) << "the print dialog came up";
+  ASSERT_TRUE(QFile::exists(pdf));
+  EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
+
+  QProcess render;
+  render.start("pdftoppm", {"-r", "72", "-png", pdf, dir.filePath("print-page")});
+  ASSERT_TRUE(render.waitForFinished(60000));
+  for (int n : {1, 4}) {
+    const QImage page(dir.filePath(QStringLiteral("print-page-%1.png").arg(n)));
+    ASSERT_EQ(page.size(), QSize(612, 792)) << n;
+    Save(page, QStringLiteral("print-page-%1.png").arg(n));
+  }
+  EXPECT_FALSE(QFile::exists(dir.filePath("print-page-5.png")));
 }

@@ -111,6 +111,85 @@ TEST(WPStyles, NewStyleIDsStartAbove100) {
   EXPECT_EQ(WPTables::NextStyleID(), 102);
   AddUserStyle("250");
   EXPECT_EQ(WPTables::NextStyleID(), 251);
+  // The largest ID is read as a whole number; below 100 it counts as 100.
+  struct Case { const char* id; int next; };
+  const Case cases[] = {{"99", 101}, {"100", 101}, {"250", 251}, {"250.5", 251}, {"abc", 101}, {"", 101},
+                        {"-300", 101}, {"7.0", 101}};
+  for (const Case& c : cases) {
+    FormatWPPresets();
+    AddUserStyle(c.id);
+    EXPECT_EQ(WPTables::NextStyleID(), c.next) << c.id;
+  }
+}
+
+TEST(WPStyles, StyleRowComparesNumbers) {
+  FormatWPPresets();
+  const int seven = AddUserStyle("7.0");
+  const int first = AddUserStyle("120");
+  AddUserStyle("120");
+  AddUserStyle("250.5");
+  EXPECT_EQ(WPTables::StyleRow(5), 5);
+  EXPECT_EQ(WPTables::StyleRow(7), seven);
+  EXPECT_EQ(WPTables::StyleRow(120), first);
+  EXPECT_EQ(WPTables::StyleRow(250), -1);
+  EXPECT_EQ(WPTables::StyleRow(99), -1);
+}
+
+TEST(WPStyles, WriterStoresTheFormsLook) {
+  FormatWPPresets();
+  const int s = AddUserStyle("101");
+  WPStyle.SetCell(s, 4, "1");
+  WPStyle.SetCell(s, 13, "0");
+  WPStyle.SetCell(s, 21, "x");
+  WPTables::StyleForm f;
+  f.name = true;
+  f.coordinates = true;
+  f.type = true;
+  f.description = true;
+  f.textColor = QColor(0x12, 0xab, 0x0f);
+  f.boxColor = QColor(255, 255, 255);
+  f.textSize = "13.5";
+  f.icon = 24;
+  f.frame = 9;
+  ASSERT_TRUE(WPTables::WriteStyle(s, "Ridge\tlift", f));
+  const QStringList want = {"101", "Ridge\tlift", "1", "0", "0", "1", "1", "0", "1", "1", "1", "0", "1", "1",
+                            "&h12AB0F", "13.5", "99", "99", "24", "9", "&hFFFFFF", "x", "", "", ""};
+  EXPECT_EQ(WPStyle.rows[size_t(s)], want);
+  EXPECT_FALSE(WPTables::WriteStyle(WPStyle.RowCount(), "None", f));
+  EXPECT_FALSE(WPTables::WriteStyle(-1, "None", f));
+
+  // A created style: the next ID, the look, nothing in 16, 17 and 21 to 24.
+  f.textSize = "";
+  const int c = WPTables::CreateStyle("", f);
+  EXPECT_EQ(c, s + 1);
+  const QStringList& row = WPStyle.rows[size_t(c)];
+  EXPECT_EQ(row[0], "102");
+  EXPECT_EQ(row[1], "");
+  EXPECT_EQ(row[13], "1");
+  EXPECT_EQ(row[15], "");
+  for (int col : {16, 17, 21, 22, 23, 24}) EXPECT_EQ(row[col], "") << col;
+  EXPECT_EQ(WPTables::CreateStyle("Ridge\tlift", f), c + 1);
+  EXPECT_EQ(WPStyle.Cell(c + 1, 0), "103");
+}
+
+TEST(WPStyles, ReapplyReachesEveryWaypointOfTheStyle) {
+  FormatWPPresets();
+  const int s = AddUserStyle("101");
+  Waypoints.Clear();
+  const char* styles[] = {"101", "5", "101.0", "0", "101.5", "101"};
+  for (const char* st : styles) Waypoints.Append(Waypoint(st, "1"));
+  Waypoints.SetCell(5, 23, "0");  // off the map, and still restyled
+  WPStyle.SetCell(s, 15, "9.5");
+  const auto before = Waypoints.rows;
+  EXPECT_EQ(WPTables::ReapplyStyle(101), 3);
+  for (int r : {0, 2, 5}) {
+    EXPECT_EQ(Waypoints.Cell(r, 29), "9.5") << r;
+    EXPECT_EQ(Waypoints.Cell(r, 27), "101") << r;
+    EXPECT_EQ(Waypoints.Cell(r, 30), "12") << r;
+    EXPECT_EQ(Waypoints.Cell(r, 31), "200") << r;
+  }
+  for (int r : {1, 3, 4}) EXPECT_EQ(Waypoints.rows[size_t(r)], before[size_t(r)]) << r;
+  EXPECT_EQ(WPTables::ReapplyStyle(777), 0);
 }
 
 TEST(WPStyles, ApplyStyleCopiesOnlyTheLabelColumns) {

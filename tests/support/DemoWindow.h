@@ -29,3 +29,17 @@ inline bool OpenDemoChart(const QString& chart) {
   app.FileNew();
   return true;
 }
+
+// The same with a plan opened through File Open instead of a chart.
+inline bool OpenDemoPlan(const QString& document) {
+  Tovrin::InstallServices();
+  Tovrin& app = Tovrin::instance();
+  app.InitializeApp();
+  MainWindow& m = MainWindow::instance();
+  m.resize(1200, 900);
+  if (!QTest::qWaitForWindowExposed(&m)) return false;
+  ScriptedUi ui;
+  ui.ExpectOpenFile(document);
+  app.FileOpen();
+  return true;
+}

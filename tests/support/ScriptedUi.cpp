@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 static const char* KindName(ScriptedUi::Kind k) {
   switch (k) {
     case ScriptedUi::Kind::Message: return "message box";
@@ -65,9 +67,11 @@ ScriptedUi& ScriptedUi::ExpectPageSetup(bool answer, std::function<void(QPrinter
   script_.push_back(s);
   return *this;
 }
-ScriptedUi& ScriptedUi::ExpectPrint(bool answer) {
+ScriptedUi& ScriptedUi::ExpectPrint(bool answer) { return ExpectPrint(answer, PrintAnswer()); }
+ScriptedUi& ScriptedUi::ExpectPrint(bool answer, PrintAnswer printed) {
   Step s{Kind::Print, QString()};
   s.yes = answer;
+  s.printed = std::move(printed);
   script_.push_back(s);
   return *this;
 }
@@ -118,8 +122,19 @@ bool ScriptedUi::PageSetupDialog(QPrinter& printer) {
   return s.yes;
 }
 
-bool ScriptedUi::PrintDialog(QPrinter&) {
+bool ScriptedUi::PrintDialog(QPrinter& printer, int pages) {
+  printPages = pages;
   Step s;
   if (!Take(Kind::Print, QString(), &s)) return false;
-  return s.yes;
+  if (!s.yes) return false;
+  if (!s.printed.pdf.isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(s.printed.pdf);
+  }
+  printer.setCopyCount(s.printed.copies);
+  if (s.printed.from != 0 || s.printed.to != 0) {
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(s.printed.from, s.printed.to);
+  }
+  return true;
 }

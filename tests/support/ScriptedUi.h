@@ -23,7 +23,14 @@ class ScriptedUi : public Ui {
   ScriptedUi& ExpectColor(std::optional<QColor> answer);
   // The page-setup dialog; change acts on the printer as the pilot would before answering.
   ScriptedUi& ExpectPageSetup(bool answer, std::function<void(QPrinter&)> change = {});
+  // The print dialog; accepted, it leaves these on the printer (a PDF file when pdf is set).
+  struct PrintAnswer {
+    int copies = 1;
+    int from = 0, to = 0;  // 0, 0: all pages
+    QString pdf;
+  };
   ScriptedUi& ExpectPrint(bool answer);
+  ScriptedUi& ExpectPrint(bool answer, PrintAnswer printed);
 
   // What was shown, in order.
   QStringList messages;      // every message box's text
@@ -34,6 +41,7 @@ class ScriptedUi : public Ui {
   QStringList urls;
   QStringList colorPrompts;  // every colour picker's prompt
   QList<QColor> colorStarts; // and the colour it opened on
+  int printPages = -1;       // the page count the last print dialog offered
   int beeps = 0;
 
   bool AllUsed() const { return script_.empty(); }
@@ -46,7 +54,7 @@ class ScriptedUi : public Ui {
   QString SaveFile(const QString& title, const QString& proposedPath, const QString& filter) override;
   std::optional<QColor> PickColor(const QColor& initial, const QString& prompt) override;
   bool PageSetupDialog(QPrinter& printer) override;
-  bool PrintDialog(QPrinter& printer) override;
+  bool PrintDialog(QPrinter& printer, int pages) override;
   void Beep() override { ++beeps; }
   void OpenURL(const QString& url) override { urls << url; }
 
@@ -58,6 +66,7 @@ class ScriptedUi : public Ui {
     std::optional<QColor> color;
     bool yes = false;
     std::function<void(QPrinter&)> change;
+    PrintAnswer printed;
   };
   std::deque<Step> script_;
   bool Take(Kind kind, const QString& what, Step* out);

@@ -13,6 +13,8 @@
 #include "state/Global_vars.h"
 #include "waypoints/WPEditor.h"
 #include "waypoints/WPEditorWidgets.h"
+#include "canvas/ImageView.h"
+#include "mainwindow/MainWindow.h"
 
 namespace wptest {
 
@@ -44,6 +46,17 @@ inline QStringList Row(int id, const QString& name) {
   r[33] = "4";
   r[34] = "&h38B7CD";
   return r;
+}
+
+// The chart canvas holds the label metrics, as after a drawing pass.
+inline void SetLabelMetrics() {
+  MainWindow& m = MainWindow::instance();
+  const WPTextMetrics k = WPTextMetrics::Label();
+  m.ImageView1->HBold = k.HBold;
+  m.ImageView1->HPlain = k.HPlain;
+  m.ImageView1->SubTextscale = k.SubTextscale;
+  m.ImageView1->Leading = k.Leading;
+  m.ImageView1->WPTextPad = k.WPTextPad;
 }
 
 inline void Reset(std::initializer_list<QStringList> rows) {

@@ -14,13 +14,7 @@ namespace {
 // distance 30; box 101 x 25. The chart canvas holds the label metrics, as after a drawing pass.
 WPEditor& WorkedLabel(int angle, int frame) {
   FormatWPPresets();
-  MainWindow& m = MainWindow::instance();
-  const WPTextMetrics k = WPTextMetrics::Label();
-  m.ImageView1->HBold = k.HBold;
-  m.ImageView1->HPlain = k.HPlain;
-  m.ImageView1->SubTextscale = k.SubTextscale;
-  m.ImageView1->Leading = k.Leading;
-  m.ImageView1->WPTextPad = k.WPTextPad;
+  SetLabelMetrics();
   map = QImage();
   QStringList r = Row(1, "Abcdef");
   r[13] = "0";

@@ -19,17 +19,9 @@ using namespace Global_vars;
 TEST(WPEditorScreenshot, TheDemoPlan) {
   doctest::ChartFolder dir;
   ASSERT_TRUE(QFile::copy(doctest::Maps("Monterey_Bay_demo.tvr"), dir.Path("Monterey_Bay_demo.tvr")));
-  Tovrin::InstallServices();
+  ASSERT_TRUE(OpenDemoPlan(dir.Path("Monterey_Bay_demo.tvr")));
   Tovrin& app = Tovrin::instance();
-  app.InitializeApp();
   MainWindow& m = MainWindow::instance();
-  m.resize(1200, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-  {
-    ScriptedUi ui;
-    ui.ExpectOpenFile(dir.Path("Monterey_Bay_demo.tvr"));
-    app.FileOpen();
-  }
   app.WindowWayPointEditor();
   WPEditor& e = *WPEditor::existing();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));

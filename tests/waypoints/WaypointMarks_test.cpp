@@ -14,6 +14,7 @@ TEST(WaypointMarks, OnlyShownWaypointsOnTheChartAreDrawn) {
     Waypoints.Clear();
     QStringList row;
     for (int i = 0; i < 36; ++i) row << QString();
+    for (int i = 12; i <= 22; ++i) row[i] = "0";  // no label
     row[23] = c.onChart;
     row[26] = c.shown;
     row[24] = "100";

@@ -1,0 +1,77 @@
+#include "printing/PrintCommand.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QPrinter>
+
+#include "canvas/ImageView.h"
+#include "printing/PrintJob.h"
+#include "state/Global_vars.h"
+#include "state/Services.h"
+
+namespace G = Global_vars;
+
+namespace {
+
+// The composition at full size for the job, and the view's own back afterwards.
+class FullSizeComposition {
+ public:
+  explicit FullSizeComposition(ImageView& canvas) : canvas_(canvas), kept_(G::scale_factor) {
+    if (kept_ != 1.0) {
+      G::Printing = true;
+      G::scale_factor = 1.0;
+      G::Scale_Changed = true;
+      canvas_.clip();
+    } else {
+      // Composed here: a refresh only schedules a paint while the canvas is not on screen.
+      G::Graphics_Changed = true;
+      canvas_.clip();
+      Services::Call(Services::HideProgress);
+    }
+  }
+  ~FullSizeComposition() {
+    if (kept_ == 1.0) return;
+    G::scale_factor = kept_;
+    G::Scale_Changed = true;
+    canvas_.clip();
+    G::Printing = false;
+  }
+  FullSizeComposition(const FullSizeComposition&) = delete;
+  FullSizeComposition& operator=(const FullSizeComposition&) = delete;
+
+ private:
+  ImageView& canvas_;
+  double kept_;
+};
+
+}  // namespace
+
+namespace Printers {
+
+PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& grid, int copies, int first, int last) {
+  printer.setCopyCount(1);
+  const FullSizeComposition composition(canvas);
+  if (G::MapScaled.isNull()) return PrintOutcome::NoComposition;
+
+  PrintJobInputs in;
+  in.grid = grid;
+  in.page_w = G::page_w;
+  in.page_h = G::page_h;
+  in.page_vrez = G::page_vrez;
+  in.header = G::TileHeader;
+  in.arrows = G::TileArrows;
+  in.copies = copies;
+  in.first = first;
+  in.last = last;
+  in.composition = &G::MapScaled;
+  in.mapFileName = G::MapFileName;
+  in.docFileName = G::DocFileName;
+  in.dateText = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+  in.logo = QImage(QStringLiteral(":/tovrin_logo_thin.png"));
+  PrinterSurface surface(printer, G::page_hrez, G::page_vrez);
+  const PrintJobResult r = RunPrintJob(in, surface);
+  if (r.failed) return PrintOutcome::CouldNotBegin;
+  return r.begun ? PrintOutcome::Printed : PrintOutcome::NothingInRange;
+}
+
+}  // namespace Printers

@@ -1,0 +1,15 @@
+#pragma once
+// The print area printed on a printer whose dialog has been answered: the composition at full
+// size for the job, every page in range, and the view's own composition back on every path.
+class ImageView;
+class QPrinter;
+struct PageGrid;
+
+namespace Printers {
+
+enum class PrintOutcome { Printed, NothingInRange, NoComposition, CouldNotBegin };
+
+// Copies are printed here, collated: the printer's own copy count is set to 1.
+PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& grid, int copies, int first, int last);
+
+}  // namespace Printers

@@ -1,0 +1,197 @@
+// File > Print...: its refusals, the view it gives back, and the PDF it writes, read back with
+// poppler's tools.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "app/Tovrin.h"
+#include "canvas/ImageView.h"
+#include "mainwindow/MainWindow.h"
+#include "printing/PagePrintWindow.h"
+#include "printing/PageSetupData.h"
+#include "printing/PrintRig.h"
+#include "state/Global_vars.h"
+#include "state/Services.h"
+#include "support/ScriptedUi.h"
+
+namespace G = Global_vars;
+
+namespace {
+
+// Each page's tile in its own colour: columns of 1080 and rows of 1380 chart pixels from the
+// grid's corner at (1000, 500), so the middle of every page's tile lies in its own band.
+QColor Band(int column, int row) { return QColor(60 + 150 * column, 200 - 150 * row, 90 + 60 * (column + row)); }
+
+QImage BandChart() {
+  QImage img(3400, 3500, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) p.fillRect(1000 + 1080 * c, 500 + 1380 * r, 1080, 1380, Band(c, r));
+  return img;
+}
+
+QString Tool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000)) return QString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PrintCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Tovrin::InstallServices();
+    MainWindow& m = MainWindow::instance();
+    m.resize(800, 600);
+    G::map = BandChart();
+    G::W = G::map.width();
+    G::H = G::map.height();
+    G::MapRez = 150;
+    G::MapFileName = "Bands.jpg";
+    G::DocFileName = "Untitled";
+    G::LegendOn = false;
+    G::landouts.clear();
+    G::turnpoints.Clear();
+    G::Waypoints.Clear();
+    G::BlankOverlay();
+    G::scale_factor = 0.5;
+    G::Scale_Changed = true;
+    m.ImageView1->clip();
+    // Letter with 18-point margins at 72 dpi, kept with the plan.
+    auto p = Printers::NewPrinter();
+    PickLetter18(*p);
+    G::Settings = PageSetupData::fromPrinter(*p).toBytes();
+    G::Printer_Set = true;
+    Printers::PageSetupFromSettings();
+    G::TileHeader = G::TileArrows = true;
+    G::TileOverlap = 10;
+    G::PageScale = 1.0;
+    G::PrintAreaLeft = 1000;
+    G::PrintAreaTop = 500;
+    G::PrintAreaWidth = 2280;
+    G::PrintAreaHeight = 2880;
+    G::changed = false;
+  }
+  QString Pdf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  PdfPrinters printers;
+  QTemporaryDir dir;
+  ScriptedUi ui;
+};
+
+}  // namespace
+
+TEST_F(PrintCommand, RefusesWhatCannotBePrinted) {
+  G::PrintAreaWidth = 0;
+  ui.ExpectMessage(
+      "Warning: The print area is empty.  To define a print area, select 'Set Print Area' from the 'File' menu.  "
+      "Click 'Define' and drag an area out on the map for printing.");
+  Tovrin::instance().FilePrint();
+
+  G::PrintAreaWidth = 2280;
+  G::Printer_Set = false;
+  ui.ExpectMessage(
+      "Before using 'Print...' or 'Set Print Area', please go to Page Setup under the 'file' menu and configure "
+      "your printer and paper size.");
+  Tovrin::instance().FilePrint();
+
+  G::Printer_Set = true;
+  for (double scale : {0.0, -0.5}) {
+    G::PageScale = scale;
+    ui.ExpectMessage(
+        "The print area cannot be cut into pages with this print scale and page setup.  Check the print scale in "
+        "'Set Print Area' and the paper in 'Page Setup'.");
+    Tovrin::instance().FilePrint();
+  }
+  G::PageScale = 1.0;
+  G::TileOverlap = 100;  // from a document: pages would never advance
+  ui.ExpectMessage();
+  Tovrin::instance().FilePrint();
+  EXPECT_FALSE(G::changed);
+}
+
+TEST_F(PrintCommand, CancelledDialogLeavesTheViewAlone) {
+  const qint64 composition = G::MapScaled.cacheKey();
+  Tovrin::instance().FileSetPrintArea();
+  ASSERT_TRUE(PagePrintWindow::Shown());
+  ui.ExpectPrint(false);
+  Tovrin::instance().FilePrint();
+  EXPECT_EQ(PagePrintWindow::existing(), nullptr) << "the palette closes first";
+  EXPECT_EQ(ui.printPages, 4);
+  EXPECT_EQ(G::MapScaled.cacheKey(), composition);
+  EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
+}
+
+TEST_F(PrintCommand, FourPagesToPdfWithHeadersArrowsAndEachTile) {
+  ui.ExpectPrint(true, {1, 0, 0, Pdf("grid.pdf")});
+  Tovrin::instance().FilePrint();
+  EXPECT_DOUBLE_EQ(G::scale_factor, 0.5) << "the view keeps its zoom";
+  EXPECT_FALSE(G::Printing);
+  EXPECT_EQ(G::MapScaled.width(), 1700) << "composed again at the view's scale";
+  EXPECT_FALSE(G::changed);
+  ASSERT_TRUE(QFile::exists(Pdf("grid.pdf")));
+
+  const QString info = Tool("pdfinfo", {Pdf("grid.pdf")});
+  EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\n"))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+612 x 792 pts"))) << info.toStdString();
+
+  const QString text = Tool("pdftotext", {"-layout", Pdf("grid.pdf"), "-"});
+  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of 4").arg(n))) << n;
+  EXPECT_TRUE(text.contains("Map: Bands")) << text.toStdString();
+  EXPECT_TRUE(text.contains("File: Untitled"));
+
+  Tool("pdftoppm", {"-r", "72", "-png", Pdf("grid.pdf"), dir.filePath("page")});
+  for (int n = 1; n <= 4; ++n) {
+    const QImage page(dir.filePath(QStringLiteral("page-%1.png").arg(n)));
+    ASSERT_EQ(page.size(), QSize(612, 792)) << n;
+    // The middle of the tile, 18 points in from the paper's edges and below the header.
+    const QColor got = page.pixelColor(18 + 150, 18 + 36 + 360);
+    const QColor want = Band((n - 1) % 2, (n - 1) / 2);
+    EXPECT_NEAR(got.red(), want.red(), 12) << n;
+    EXPECT_NEAR(got.green(), want.green(), 12) << n;
+    EXPECT_NEAR(got.blue(), want.blue(), 12) << n;
+    EXPECT_EQ(page.pixelColor(18 + 542, 18 + 3), QColor(0, 0, 0)) << "the number box, page " << n;
+  }
+}
+
+TEST_F(PrintCommand, RangeAndCopiesAndARangePastTheGrid) {
+  ui.ExpectPrint(true, {2, 2, 3, Pdf("range.pdf")});
+  Tovrin::instance().FilePrint();
+  const QString text = Tool("pdftotext", {"-layout", Pdf("range.pdf"), "-"});
+  EXPECT_TRUE(Tool("pdfinfo", {Pdf("range.pdf")}).contains(QRegularExpression("Pages:\\s+4\\n")));
+  EXPECT_EQ(text.count("Page 2 of 4"), 2);
+  EXPECT_EQ(text.count("Page 3 of 4"), 2);
+  EXPECT_EQ(text.count("Page 1 of 4"), 0);
+
+  ui.ExpectPrint(true, {1, 5, 9, Pdf("none.pdf")});
+  Tovrin::instance().FilePrint();
+  EXPECT_FALSE(QFile::exists(Pdf("none.pdf"))) << "nothing printed, not even a blank page";
+  EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
+  EXPECT_FALSE(G::Printing);
+}
+
+TEST_F(PrintCommand, AtFullSizeTheViewIsNotRescaled) {
+  G::scale_factor = 1.0;
+  G::Scale_Changed = true;
+  MainWindow::instance().ImageView1->clip();
+  ui.ExpectPrint(true, {1, 1, 1, Pdf("one.pdf")});
+  Tovrin::instance().FilePrint();
+  EXPECT_DOUBLE_EQ(G::scale_factor, 1.0);
+  EXPECT_FALSE(G::Printing);
+  EXPECT_FALSE(G::Graphics_Changed);
+  EXPECT_TRUE(Tool("pdfinfo", {Pdf("one.pdf")}).contains(QRegularExpression("Pages:\\s+1\\n")));
+}
+
+TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysSo) {
+  ui.ExpectPrint(true, {1, 0, 0, dir.filePath("no such folder/grid.pdf")});
+  ui.ExpectMessage(
+      "Printing could not start: the printer is not available or the file cannot be written.  Nothing was printed.");
+  Tovrin::instance().FilePrint();
+  EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
+  EXPECT_FALSE(G::Printing);
+}

@@ -1,0 +1,149 @@
+// The print job over pages as pictures: which pages, in what order, cut from where, and
+// when the job begins, turns the page and ends.
+#include <gtest/gtest.h>
+
+#include "printing/PageGrid.h"
+#include "printing/PrintJob.h"
+#include "state/Global_vars.h"
+
+namespace G = Global_vars;
+
+namespace {
+
+// A chart in blocks of 100 pixels, each block its own colour.
+QRgb Block(int x, int y) { return qRgb((x / 100) * 9 % 256, (y / 100) * 9 % 256, 77); }
+
+QImage BlockChart(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) row[x] = Block(x, y);
+  }
+  return img;
+}
+
+// Letter at 72 dpi, 10 % overlap, a 150-dpi chart: tiles of 1200 x 1500 with an overlap of 120.
+PrintJobInputs Job(const QImage& chart, int width = 2280, bool decorations = true) {
+  PageGridInputs g;
+  g.page_w = 576;
+  g.page_h = 756;
+  g.page_hrez = g.page_vrez = 72;
+  g.MapRez = 150;
+  g.TileHeader = decorations;
+  g.TileOverlap = 10;
+  g.PrintAreaLeft = 1000;
+  g.PrintAreaTop = 500;
+  g.PrintAreaWidth = width;
+  g.PrintAreaHeight = 2880;
+  PrintJobInputs in;
+  in.grid = *ComputePageGrid(g);
+  in.page_w = 576;
+  in.page_h = 756;
+  in.page_vrez = 72;
+  in.header = in.arrows = decorations;
+  in.copies = 1;
+  in.first = 1;
+  in.last = in.grid.Pages();
+  in.composition = &chart;
+  in.mapFileName = "Blocks.jpg";
+  in.docFileName = "Untitled";
+  in.dateText = "1/2/26";
+  return in;
+}
+
+std::vector<int> Numbers(const PrintJobResult& r) {
+  std::vector<int> n;
+  for (const auto& p : r.pages) n.push_back(p.n);
+  return n;
+}
+
+}  // namespace
+
+TEST(PrintJob, EachPageItsTileBelowTheHeader) {
+  const QImage chart = BlockChart(3600, 3600);
+  ImagePages pages(576, 756);
+  const PrintJobResult r = RunPrintJob(Job(chart), pages);
+  ASSERT_EQ(r.pages.size(), 4u);
+  const QPoint corners[] = {{1000, 500}, {2080, 500}, {1000, 1880}, {2080, 1880}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(r.pages[i].source, QRect(corners[i], QSize(1200, 1500))) << i;
+    EXPECT_EQ(r.pages[i].target, QRect(0, 36, 576, 720)) << i;
+    // The middle of the tile: chart (left + 600, top + 750) lands at page (288, 396).
+    EXPECT_EQ(pages.pages[i].pixel(288, 396), Block(corners[i].x() + 600, corners[i].y() + 750)) << i;
+  }
+  EXPECT_EQ(pages.events, QStringList({"begin", "new page", "new page", "new page", "end"}));
+  EXPECT_EQ(G::PrintLeft, 2080) << "the last cell visited";
+  EXPECT_EQ(G::PrintTop, 1880);
+}
+
+TEST(PrintJob, TheLastColumnIsClippedAtTheGridAndPastTheChartIsWhite) {
+  const QImage chart = BlockChart(3300, 3600);  // ends inside the third column's tile
+  ImagePages pages(576, 756);
+  const PrintJobResult r = RunPrintJob(Job(chart, 2500), pages);
+  ASSERT_EQ(r.pages.size(), 6u);
+  EXPECT_EQ(r.pages[2].source, QRect(3160, 500, 340, 1500));
+  EXPECT_EQ(r.pages[2].target, QRect(0, 36, 163, 720));
+  const QImage& third = pages.pages[2];
+  // 140 chart pixels left of the chart's edge at 3300 print 67 dots wide, at the same scale.
+  EXPECT_EQ(third.pixel(30, 400), Block(3250, 1250)) << "chart";
+  EXPECT_EQ(third.pixel(100, 400), qRgb(255, 255, 255)) << "past the chart's edge";
+  EXPECT_EQ(third.pixel(300, 400), qRgb(255, 255, 255)) << "past the grid";
+}
+
+TEST(PrintJob, PageRangeAndCopies) {
+  const QImage chart = BlockChart(3600, 3600);
+  struct Case {
+    const char* what;
+    int copies, first, last;
+    std::vector<int> printed;
+    QStringList events;
+  } cases[] = {
+      {"range 2 to 3, two copies, collated", 2, 2, 3, {2, 3, 2, 3}, {"begin", "new page", "new page", "new page", "end"}},
+      {"a last page past the grid", 1, 3, 9999, {3, 4}, {"begin", "new page", "end"}},
+      {"first page past the grid", 1, 5, 9999, {}, {}},
+      {"last below first", 1, 3, 2, {}, {}},
+      {"no copies", 0, 1, 4, {}, {}},
+  };
+  for (const Case& c : cases) {
+    PrintJobInputs in = Job(chart);
+    in.copies = c.copies;
+    in.first = c.first;
+    in.last = c.last;
+    ImagePages pages(576, 756);
+    const PrintJobResult r = RunPrintJob(in, pages);
+    EXPECT_EQ(Numbers(r), c.printed) << c.what;
+    EXPECT_EQ(pages.events, c.events) << c.what;
+    EXPECT_EQ(r.begun, !c.printed.empty()) << c.what;
+  }
+}
+
+TEST(PrintJob, ASurfaceThatCannotBeginPrintsNothing) {
+  const QImage chart = BlockChart(3600, 3600);
+  ImagePages pages(576, 756);
+  pages.failBegin = true;
+  const PrintJobResult r = RunPrintJob(Job(chart), pages);
+  EXPECT_TRUE(r.failed);
+  EXPECT_TRUE(r.pages.empty());
+  EXPECT_TRUE(pages.pages.empty());
+}
+
+TEST(PrintJob, WithoutHeadersOrArrowsTheTileFillsThePage) {
+  const QImage chart = BlockChart(3600, 3600);
+  ImagePages pages(576, 756);
+  const PrintJobResult r = RunPrintJob(Job(chart, 2280, false), pages);
+  ASSERT_FALSE(r.pages.empty());
+  EXPECT_EQ(r.pages[0].source.height(), 1575);
+  EXPECT_EQ(r.pages[0].target, QRect(0, 0, 576, 756));
+  EXPECT_EQ(pages.pages[0].pixel(570, 5), Block(1000 + 570 * 1200 / 576, 500 + 5 * 1575 / 756)) << "no box";
+}
+
+TEST(PrintJob, DecorationsOnThePage) {
+  const QImage chart = BlockChart(3600, 3600);
+  ImagePages pages(576, 756);
+  RunPrintJob(Job(chart), pages);
+  const QImage& first = pages.pages[0];
+  EXPECT_EQ(first.pixel(565, 12), qRgb(0, 0, 0)) << "the number box";
+  EXPECT_EQ(first.pixel(566, 424), qRgb(220, 220, 255)) << "the arrow to page 2";
+  EXPECT_EQ(first.pixel(200, 0), qRgb(0, 0, 0)) << "the header frame";
+  EXPECT_EQ(first.pixel(300, 20), qRgb(255, 255, 255)) << "the header band is blank paper";
+}

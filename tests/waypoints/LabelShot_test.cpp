@@ -1,0 +1,76 @@
+// Every frame type and a five-line label on a piece of the demo chart.
+// Set TOVRIN_SCREENSHOT to a folder to get the picture for a look.
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include "canvas/ImageView.h"
+#include "platform/PictureKit.h"
+#include "state/Global_vars.h"
+#include "state/WPTables.h"
+
+using namespace Global_vars;
+
+namespace {
+int AddLabel(int x, int y, int frame) {
+  const int row = WPTables::RowOfID(double(WPTables::AddWPRow()));
+  auto set = [row](int c, const QString& v) { Waypoints.SetCell(row, c, v); };
+  for (int c = WPCol::ShowName; c <= WPCol::ShowDescription; ++c) set(c, "0");
+  set(WPCol::Name, QStringLiteral("Frame %1").arg(frame));
+  set(WPCol::Code, QString::number(frame));
+  set(WPCol::ShowName, "1");
+  set(WPCol::ShowCode, "1");
+  set(WPCol::OnMap, "1");
+  set(WPCol::Shown, "1");
+  set(WPCol::MapX, QString::number(x));
+  set(WPCol::MapY, QString::number(y));
+  set(WPCol::TextColor, "&h000000");
+  set(WPCol::TextSize, "14");
+  set(WPCol::LabelDistance, "30");
+  set(WPCol::LabelAngle, "45");
+  set(WPCol::Icon, "10");
+  set(WPCol::Frame, QString::number(frame));
+  set(WPCol::BoxColor, "&h38B7CD");
+  return row;
+}
+}  // namespace
+
+TEST(LabelShot, FramesAndAFiveLineLabelOnTheChart) {
+  const QImage chart = LoadPicture(QStringLiteral(TOVRIN_MAPS "/Monterey_Bay.jpg"));
+  ASSERT_FALSE(chart.isNull());
+  map = chart.copy(1000, 500, 900, 420);
+  FormatWPPresets();
+  for (int f = 0; f <= 8; ++f) AddLabel(40 + (f % 5) * 170, 110 + (f / 5) * 140, f);
+  const int five = AddLabel(560, 340, 3);
+  auto set = [five](int c, const QString& v) { Waypoints.SetCell(five, c, v); };
+  for (int c : {WPCol::ShowElevation, WPCol::ShowFreq, WPCol::ShowLat, WPCol::ShowLong, WPCol::ShowCategory,
+                WPCol::ShowRunwayHeading, WPCol::ShowRunwayLength, WPCol::ShowDescription})
+    set(c, "1");
+  set(WPCol::Name, "Hollister");
+  set(WPCol::Code, "3");
+  set(WPCol::Elevation, "230");
+  set(WPCol::Freq, "123.0");
+  set(WPCol::Lat, "36.8933");
+  set(WPCol::Long, "-121.41");
+  set(WPCol::Category, "5");
+  set(WPCol::RunwayHeading, "13");
+  set(WPCol::RunwayLength, "6350");
+  set(WPCol::Description, "Gliderport, tow from 31, fuel at the FBO");
+  set(WPCol::LabelAngle, "300");
+  set(WPCol::Frame, "4");
+
+  scale_factor = 1.0;
+  MapScaled = map.copy();
+  ImageView view;
+  view.DrawWaypoints();
+  // Inside each box, by its right edge beside the text: the chart shows through where there is
+  // no box (0, 8) or a hollow one (7), and is covered or tinted where there is one.
+  for (int f = 0; f <= 8; ++f) {
+    view.MakeWPText(f);
+    view.GetWPBoxSize(f);
+    const int cx = 40 + (f % 5) * 170 + view.WPTextX, cy = 110 + (f / 5) * 140 + view.WPTextY;
+    const QPoint probe(cx + view.WPBoxWidth / 2 - 7, cy);
+    EXPECT_EQ(MapScaled.pixel(probe) == map.pixel(probe), f == 0 || f == 7 || f == 8) << f;
+  }
+  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
+  if (!out.isEmpty()) MapScaled.save(QDir(out).filePath(QStringLiteral("label-frames.png")));
+}
