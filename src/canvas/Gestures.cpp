@@ -705,10 +705,6 @@ void Gestures::DeleteWaypointPress(int, int) {
 }
 
 void Gestures::MoveWaypointDrag(int x, int y) {
-  canvas_.AutoPan(x, y);
-  if (G::LFlag == -1 && G::TPFlag == -1 && G::WPFlag == -1) return;
-  if (x == G::lastdragx && y == G::lastdragy) return;
-  Seed(x, y);
   const int w = G::WPFlag;
   if (w == -1) return;
   G::T_Log(QStringLiteral("move ring started"));

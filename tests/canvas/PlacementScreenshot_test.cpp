@@ -9,6 +9,7 @@
 
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
+#include "canvas/PointerHover.h"
 #include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/CustomScrollBar.h"
@@ -17,6 +18,7 @@
 #include "state/DocumentFixture.h"
 #include "state/Numbers.h"
 #include "state/WPTables.h"
+#include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
 #include "waypoints/WPEditor.h"
 
@@ -24,11 +26,6 @@ namespace G = Global_vars;
 using Numbers::CInt;
 
 namespace {
-
-void ShotOf(QWidget& w, const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) w.grab().save(QDir(out).filePath(name));
-}
 
 QPoint OnCanvas(double x, double y) {
   const double sf = G::scale_factor;
@@ -40,15 +37,10 @@ struct DemoPlan : ::testing::Test {
   ScriptedUi ui;
   void SetUp() override {
     ASSERT_TRUE(QFile::copy(doctest::Maps("Monterey_Bay_demo.tvr"), folder.Path("Monterey_Bay_demo.tvr")));
-    Tovrin::InstallServices();
-    Tovrin& app = Tovrin::instance();
-    app.InitializeApp();
-    MainWindow& m = MainWindow::instance();
-    m.resize(1200, 900);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
-    app.OpenDocument(folder.Path("Monterey_Bay_demo.tvr"));
+    ASSERT_TRUE(StartOnScreen());
+    Tovrin::instance().OpenDocument(folder.Path("Monterey_Bay_demo.tvr"));
     ASSERT_GE(G::landouts.size(), 6u);
-    m.ScaleTo(0.5);
+    MainWindow::instance().ScaleTo(0.5);
   }
   void TearDown() override {
     if (WPEditor* e = WPEditor::existing()) e->close();
@@ -58,19 +50,35 @@ struct DemoPlan : ::testing::Test {
 
 }  // namespace
 
-TEST_F(DemoPlan, WaypointAddedOnALandoutAndMovedOntoAnother) {
+TEST_F(DemoPlan, WaypointAddedOnTheChartAndMovedOntoALandout) {
   MainWindow& m = MainWindow::instance();
   ImageView& v = View();
   const int before = G::Waypoints.RowCount();
   m.SelectWP();
   m.SelectPointer();
-  const QPoint first = OnCanvas(G::landouts[0], G::landouts[1]);
-  v.MouseMove(first.x(), first.y());
-  ASSERT_EQ(G::LFlag, 0);
+  // A landout on the canvas to move the new waypoint onto. Each of the demo plan's landouts
+  // has a waypoint already, so the Add goes to the free chart beside it.
+  int k = -1;
+  QPoint second;
+  for (size_t i = 0; k < 0 && i + 2 < G::landouts.size(); i += 3) {
+    second = OnCanvas(G::landouts[i], G::landouts[i + 1]);
+    if (QRect(150, 150, v.width() - 300, v.height() - 300).contains(second)) k = int(i);
+  }
+  ASSERT_GE(k, 0);
+  QPoint first;
+  bool free = false;
+  for (const QPoint d : {QPoint(-120, -90), QPoint(120, -90), QPoint(-120, 90), QPoint(120, 90)}) {
+    first = second + d;
+    v.MouseMove(first.x(), first.y());
+    if ((free = G::LFlag == -1 && G::TPFlag == -1 && G::WPFlag == -1)) break;
+  }
+  ASSERT_TRUE(free);
   EXPECT_FALSE(v.MouseDown(first.x(), first.y()));
   ASSERT_EQ(G::Waypoints.RowCount(), before + 1);
   const int row = before;
-  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapX), QString::number(G::landouts[0]));
+  const QPointF at = PointerMarks::ChartPoint(first.x(), first.y());
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapX), QString::number(CInt(at.x())));
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::Elevation), "0");
   WPEditor* editor = WPEditor::existing();
   ASSERT_NE(editor, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
@@ -78,20 +86,19 @@ TEST_F(DemoPlan, WaypointAddedOnALandoutAndMovedOntoAnother) {
   ShotOf(m, "wp-add.png");
   ShotOf(*editor, "wp-add-editor.png");
 
-  // Move it from the first landout towards the second, mid-drag over it.
+  // Move it onto the landout, mid-drag over it.
   m.SelectMove();
   v.MouseMove(first.x(), first.y());
   ASSERT_EQ(G::WPFlag, row);
   ASSERT_TRUE(v.MouseDown(first.x(), first.y()));
-  const QPoint second = OnCanvas(G::landouts[3], G::landouts[4]);
   const QPoint mid = (first + second) / 2;
   v.MouseDrag(mid.x(), mid.y());
   v.MouseDrag(second.x() + 4, second.y() + 3);
-  EXPECT_EQ(G::LFlag2, 3);
+  EXPECT_EQ(G::LFlag2, k);
   ShotOf(m, "wp-move.png");
   v.MouseUp(second.x() + 4, second.y() + 3);
-  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapX), QString::number(G::landouts[3]));
-  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::Elevation), QString::number(G::landouts[5]));
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapX), QString::number(G::landouts[size_t(k)]));
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::Elevation), QString::number(G::landouts[size_t(k) + 2]));
   EXPECT_TRUE(G::changed);
 }
 

@@ -25,12 +25,9 @@ namespace G = Global_vars;
 TEST(TaskSummaryScreenshot, DemoPlanAnalysis) {
   doctest::ChartFolder folder;
   ASSERT_TRUE(QFile::copy(doctest::Maps("Monterey_Bay_demo.tvr"), folder.Path("Monterey_Bay_demo.tvr")));
-  Tovrin::InstallServices();
+  ASSERT_TRUE(StartOnScreen());
   Tovrin& app = Tovrin::instance();
-  app.InitializeApp();
   MainWindow& m = MainWindow::instance();
-  m.resize(1200, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
   ScriptedUi ui;
   G::changed = false;
   app.OpenDocument(folder.Path("Monterey_Bay_demo.tvr"));

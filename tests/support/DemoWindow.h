@@ -17,29 +17,29 @@ inline void ShotOf(QWidget& w, const QString& name) {
 inline void Shot(const QString& name) { ShotOf(MainWindow::instance(), name); }
 
 // False when the window never came on screen.
-inline bool OpenDemoChart(const QString& chart) {
+// The program started with its main window on screen at 1200 x 900; false when the window
+// never came on screen.
+inline bool StartOnScreen() {
   Tovrin::InstallServices();
-  Tovrin& app = Tovrin::instance();
-  app.InitializeApp();
+  Tovrin::instance().InitializeApp();
   MainWindow& m = MainWindow::instance();
   m.resize(1200, 900);
-  if (!QTest::qWaitForWindowExposed(&m)) return false;  // on screen: a refresh paints at once
+  return QTest::qWaitForWindowExposed(&m);  // on screen: a refresh paints at once
+}
+
+inline bool OpenDemoChart(const QString& chart) {
+  if (!StartOnScreen()) return false;
   ScriptedUi ui;
   ui.ExpectOpenFile(chart);
-  app.FileNew();
+  Tovrin::instance().FileNew();
   return true;
 }
 
 // The same with a plan opened through File Open instead of a chart.
 inline bool OpenDemoPlan(const QString& document) {
-  Tovrin::InstallServices();
-  Tovrin& app = Tovrin::instance();
-  app.InitializeApp();
-  MainWindow& m = MainWindow::instance();
-  m.resize(1200, 900);
-  if (!QTest::qWaitForWindowExposed(&m)) return false;
+  if (!StartOnScreen()) return false;
   ScriptedUi ui;
   ui.ExpectOpenFile(document);
-  app.FileOpen();
+  Tovrin::instance().FileOpen();
   return true;
 }

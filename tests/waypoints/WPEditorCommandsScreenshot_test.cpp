@@ -10,6 +10,7 @@
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "state/Services.h"
+#include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
 
 using namespace Global_vars;
@@ -37,12 +38,9 @@ TEST(WPEditorCommandsScreenshot, TheDemoPlan) {
   QTemporaryDir dir;
   for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
     ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIN_MAPS "/") + f, dir.filePath(f))) << f;
-  Tovrin::InstallServices();
+  ASSERT_TRUE(StartOnScreen());
   Tovrin& app = Tovrin::instance();
-  app.InitializeApp();
   MainWindow& m = MainWindow::instance();
-  m.resize(1200, 900);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
   {
     ScriptedUi ui;
     ui.ExpectOpenFile(dir.filePath("Monterey_Bay_demo.tvr"));
