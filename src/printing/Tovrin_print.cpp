@@ -8,7 +8,7 @@
 #include "printing/PageGrid.h"
 #include "printing/PagePrintWindow.h"
 #include "printing/PrintCommand.h"
-#include "printing/PageSetupData.h"
+#include "printing/Printers.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
 

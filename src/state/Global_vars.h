@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "printing/PageSetupData.h"
+#include "state/PageSetupData.h"
 #include "state/TextTable.h"
 
 // A picture that carries a grey-level mask of the same size (255 clear, 0 opaque).

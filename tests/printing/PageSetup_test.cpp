@@ -7,7 +7,7 @@
 
 #include "app/Tovrin.h"
 #include "mainwindow/MainWindow.h"
-#include "printing/PageSetupData.h"
+#include "printing/Printers.h"
 #include "printing/PrintRig.h"
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"

@@ -13,7 +13,7 @@
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "printing/PagePrintWindow.h"
-#include "printing/PageSetupData.h"
+#include "printing/Printers.h"
 #include "printing/PrintRig.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"

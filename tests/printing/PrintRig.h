@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <memory>
 
-#include "printing/PageSetupData.h"
+#include "printing/Printers.h"
 
 struct PdfPrinters {
   PdfPrinters() {

@@ -1,4 +1,4 @@
-#include "printing/PageSetupData.h"
+#include "state/PageSetupData.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <cmath>
 
-#include "state/Global_vars.h"
 #include "state/Numbers.h"
 
 namespace {
@@ -160,34 +159,3 @@ std::optional<PageSetupData> PageSetupData::fromBytes(const QByteArray& bytes) {
   }
   return s;
 }
-
-namespace Printers {
-
-std::unique_ptr<QPrinter> NewPrinter() {
-  if (MakePrinter) return MakePrinter();
-  return std::make_unique<QPrinter>(QPrinter::HighResolution);
-}
-
-PageNumbers NumbersOf(const QPrinter& printer) {
-  return {printer.width(), printer.height(), printer.resolution(), printer.resolution()};
-}
-
-std::unique_ptr<QPrinter> PrinterFromSettings() {
-  std::unique_ptr<QPrinter> printer = NewPrinter();
-  if (Global_vars::Printer_Set)
-    if (const auto setup = PageSetupData::fromBytes(Global_vars::Settings)) setup->apply(*printer);
-  return printer;
-}
-
-void PageSetupFromSettings() {
-  namespace G = Global_vars;
-  const std::unique_ptr<QPrinter> printer = PrinterFromSettings();
-  G::PageSetup = PageSetupData::fromPrinter(*printer);
-  const PageNumbers n = NumbersOf(*printer);
-  G::page_w = n.width;
-  G::page_h = n.height;
-  G::page_hrez = n.hrez;
-  G::page_vrez = n.vrez;
-}
-
-}  // namespace Printers
