@@ -773,9 +773,13 @@ void Gestures::MoveWaypointRelease(int x, int y) {
   }
   G::FileChanged();
   G::RebuildMap();
-  if (WPEditor* editor = WPEditor::existing(); editor && editor->Visible()) {
-    editor->Update_WPList();
-    editor->update();
+  if (WPEditor* editor = WPEditor::existing()) {
+    // A form still holding the old place would put the waypoint back on its next Save.
+    editor->WaypointMoved(w);
+    if (editor->Visible()) {
+      editor->Update_WPList();
+      editor->update();
+    }
   }
 }
 

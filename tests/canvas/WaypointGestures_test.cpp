@@ -259,6 +259,32 @@ TEST_F(WaypointGesture, MoveReleaseOntoALandoutATurnpointOrTheFreeChart) {
   }
 }
 
+TEST_F(WaypointGesture, AMoveReloadsTheEditorsFormWhenItHoldsThatWaypoint) {
+  G::Waypoints.Append(Waypoint("1", 100, 100));
+  G::Waypoints.Append(Waypoint("2", 300, 100));
+  WPEditor& e = WPEditor::instance();
+  e.PopulateWPEditor();
+  e.Update_WPRecord(0);
+  G::landouts = {400, 400, 777};
+  Tool("move");
+  const auto move = [&](int row, QPoint from) {
+    G::WPFlag = row;
+    ASSERT_TRUE(gestures.MouseDown(from.x(), from.y()));
+    gestures.MouseDrag(402, 398);
+    gestures.MouseUp(402, 398);
+  };
+  move(1, {300, 100});  // another waypoint: the form keeps its own
+  EXPECT_EQ(e.WPName->text(), "WP 1");
+  EXPECT_EQ(e.WPElev->text(), "123");
+  move(0, {100, 100});
+  EXPECT_EQ(e.WPElev->text(), "777");
+  EXPECT_EQ(e.CurrentX, 400);
+  e.WPName->setText("Renamed");
+  e.SaveButton_Action();
+  EXPECT_EQ(G::Waypoints.Cell(0, WPCol::MapX), "400");
+  EXPECT_EQ(G::Waypoints.Cell(0, WPCol::Elevation), "777");
+}
+
 // A click with the move tool puts the waypoint at the click, never on the target of an
 // earlier gesture.
 TEST_F(WaypointGesture, AMoveClickForgetsEarlierSnapTargets) {
