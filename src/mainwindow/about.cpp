@@ -34,6 +34,8 @@ about::about() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::Win
   closeabouttimer = new QTimer(this);
   closeabouttimer->setObjectName(QStringLiteral("closeabouttimer"));
   closeabouttimer->setInterval(6000);
+  // A coarse timer may fire up to 5% early; the splash stays its full six seconds.
+  closeabouttimer->setTimerType(Qt::PreciseTimer);
   connect(closeabouttimer, &QTimer::timeout, this, &about::closeabouttimer_Action);
 
   product = new QLabel(QStringLiteral("Untitled"), this);

@@ -118,6 +118,7 @@ TEST(StartUp, SplashClosesByItsTimer) {
   EXPECT_TRUE(splash->closeabouttimer->isActive());
   EXPECT_TRUE(splash->closeabouttimer->isSingleShot());
   EXPECT_EQ(splash->closeabouttimer->interval(), 6000);
+  EXPECT_EQ(splash->closeabouttimer->timerType(), Qt::PreciseTimer);
   // Waits for the close itself, however busy the machine is, and measured from before opening:
   // a slow start-up cannot make it look early.
   ASSERT_TRUE(QTest::qWaitFor([] { return about::existing() == nullptr; }, 60000));
