@@ -195,19 +195,6 @@ void WPEditor::UpDownArrows1_Down() {
 
 // ---- change check, save, cancel ---------------------------------------------------------------
 
-int WPEditor::StylePopRow() const {
-  const int e = StylePop->currentIndex();
-  if (e <= 0 || size_t(e) >= G::StylePopIndex.size()) return -1;
-  return WPStyleRow(G::StylePopIndex[size_t(e)]);
-}
-
-QString WPEditor::StylePopID() const {
-  const int e = StylePop->currentIndex();
-  if (e < 0 || size_t(e) >= G::StylePopIndex.size() || WPStyleRow(G::StylePopIndex[size_t(e)]) < 0)
-    return QStringLiteral("0");
-  return Numbers::Str(G::StylePopIndex[size_t(e)]);
-}
-
 void WPEditor::ShowWPChange() {
   if (SupressMMUpdate) return;
   const int row = FormRow();

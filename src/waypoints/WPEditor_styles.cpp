@@ -62,6 +62,16 @@ int WPEditor::SelectedStyleRow() const {
   return id < 0 ? -1 : WPStyleRow(id);
 }
 
+int WPEditor::StylePopRow() const {
+  // The first entry ("No Style") counts as none here.
+  return StylePop->currentIndex() <= 0 ? -1 : SelectedStyleRow();
+}
+
+QString WPEditor::StylePopID() const {
+  const int id = EntryID(StylePop->currentIndex());
+  return WPStyleRow(id) < 0 ? QStringLiteral("0") : Numbers::Str(id);
+}
+
 WPTables::StyleForm WPEditor::FormStyle() const {
   WPTables::StyleForm f;
   f.name = CName->isChecked();
