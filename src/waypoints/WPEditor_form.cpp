@@ -329,7 +329,7 @@ void WPEditor::CancelButton_Action() {
   if (row < 0) return;
   SaveButton->setEnabled(false);
   for (int l = 0; l < ListCount(); ++l)
-    if (RowOfID(CInt(Val(ListCell(l, 5)))) == row) Update_WPRecord(l);
+    if (RowOfID(Val(ListCell(l, 5))) == row) Update_WPRecord(l);
 }
 
 // ---- styles -----------------------------------------------------------------------------------
