@@ -218,9 +218,12 @@ class WPEditor : public QWidget {
   void BevelButton2_Action();  // Select Frame Type
   void SaveStyle_Action();
   void BevelButton4_Action();  // Create New Style
-  // The style of new waypoints (Add, placing on the map): the ID of MultiStylePop's entry, 0 with
-  // no entry or one whose style is gone.
+  // The style ID MultiStylePop's entry names: 0 with no entry or one whose style is gone.
   int MultiStyleID() const;
+  // The style new waypoints take (Add, and placing one on the chart): the ID the menus' index
+  // holds for MultiStylePop's entry (the first entry's with none chosen), whether or not that
+  // style still exists; 0 past the index.
+  int NewWaypointStyleID() const;
   // The style row of StylePop's entry; -1 with no entry or one whose style is gone.
   int SelectedStyleRow() const;
   // The form's look as the style writer stores it.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <vector>
 
 #include "state/Numbers.h"
@@ -55,6 +56,11 @@ void WPEditor::SyncStylePop() {
 int WPEditor::MultiStyleID() const {
   const int id = EntryID(MultiStylePop->currentIndex());
   return id >= 0 && WPStyleRow(id) >= 0 ? id : 0;
+}
+
+int WPEditor::NewWaypointStyleID() const {
+  const size_t entry = size_t(std::max(0, MultiStylePop->currentIndex()));
+  return entry < G::StylePopIndex.size() ? G::StylePopIndex[entry] : 0;
 }
 
 int WPEditor::SelectedStyleRow() const {
