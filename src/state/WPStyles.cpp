@@ -190,11 +190,11 @@ int ReapplyStyle(int styleID) {
 bool RepairWaypoint(int row) {
   if (row < 0 || row >= Waypoints.RowCount()) return false;
   bool repaired = false;
-  if (StyleRow(Numbers::CInt(Numbers::Val(Waypoints.Cell(row, 27)))) < 0) {
+  if (StyleRow(WholeOf(Waypoints.Cell(row, 27))) < 0) {
     Waypoints.SetCell(row, 27, QStringLiteral("0"));
     repaired = true;
   }
-  const int code = Numbers::CInt(Numbers::Val(Waypoints.Cell(row, 7)));
+  const int code = WholeOf(Waypoints.Cell(row, 7));
   if (code < 1 || code > 17) {
     Waypoints.SetCell(row, 7, QStringLiteral("1"));
     repaired = true;
