@@ -187,7 +187,9 @@ class WPEditor : public QWidget {
   void BoxSwatch_MouseDown();
   void UpDownArrows1_Up();
   void UpDownArrows1_Down();
-  void ShowWPChange();
+  // Weighs the form against the stored waypoint and its style, sets Save and Save This Style,
+  // and redraws the preview; false (nothing done) with no waypoint loaded or updates held.
+  bool ShowWPChange();
   void SaveButton_Action();
   void CancelButton_Action();
 

@@ -195,10 +195,10 @@ void WPEditor::UpDownArrows1_Down() {
 
 // ---- change check, save, cancel ---------------------------------------------------------------
 
-void WPEditor::ShowWPChange() {
-  if (SupressMMUpdate) return;
+bool WPEditor::ShowWPChange() {
+  if (SupressMMUpdate) return false;
   const int row = FormRow();
-  if (row < 0) return;
+  if (row < 0) return false;
   const TextTable& t = G::Waypoints;
   auto cell = [&](int c) { return t.Cell(row, c); };
   auto flag = [&](int c, const QCheckBox* box) { return G::BooleanOf(cell(c)) != box->isChecked(); };
@@ -252,6 +252,7 @@ void WPEditor::ShowWPChange() {
   SaveStyle->setEnabled(SChanged && G::BooleanOf(G::WPStyle.Cell(s, 13)));
   SetSaveEnabled(changed, changed);
   UpdateMiniMap();
+  return true;
 }
 
 void WPEditor::SaveButton_Action() {
