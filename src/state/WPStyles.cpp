@@ -208,11 +208,12 @@ QString CategoryName(const QString& code) {
   return Global_vars::WPCatagoryList[i];
 }
 
-const std::array<QImage, 4>& IconPictures(const QString& icon) {
+const std::array<QImage, 4>& IconPictures(int icon) {
   static const std::array<QImage, 4> none;
-  const int i = WholeOf(icon);
-  if (i < 0 || i >= int(Global_vars::WPIcon.size())) return none;
-  return Global_vars::WPIcon[size_t(i)];
+  if (icon < 0 || icon >= int(Global_vars::WPIcon.size())) return none;
+  return Global_vars::WPIcon[size_t(icon)];
 }
+
+const std::array<QImage, 4>& IconPictures(const QString& icon) { return IconPictures(WholeOf(icon)); }
 
 }  // namespace WPTables
