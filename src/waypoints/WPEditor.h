@@ -213,7 +213,9 @@ class WPEditor : public QWidget {
   void FillStylePop();
   int WPStyleRow(int styleID) const;
   void ApplyStyle(int row, int styleID);
-  void SaveCurStyleAs(const QString& name);
+  // Saves the form's look under `name` into StylePop's style and restyles its waypoints; false
+  // (nothing changed) unless that style is a user style.
+  bool SaveCurStyleAs(const QString& name);
   void StylePop_Change();
   void MultiStylePop_Change();
   void BevelButton1_Action();  // Select WP Icon

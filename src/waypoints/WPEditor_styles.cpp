@@ -152,10 +152,10 @@ void WPEditor::MultiStylePop_Change() {
   Services::Call(Services::RefreshCanvas);
 }
 
-void WPEditor::SaveCurStyleAs(const QString& name) {
+bool WPEditor::SaveCurStyleAs(const QString& name) {
   const int k = StylePop->currentIndex();
   const int r = SelectedStyleRow();
-  if (r < 0 || !WPTables::UserStyle(r)) return;  // only a user style is saved
+  if (r < 0 || !WPTables::UserStyle(r)) return false;  // only a user style is saved
   const int id = CInt(Val(G::WPStyle.Cell(r, 0)));
   WPTables::WriteStyle(r, name, FormStyle());
   FillStylePop();
@@ -164,6 +164,7 @@ void WPEditor::SaveCurStyleAs(const QString& name) {
   WPTables::ReapplyStyle(id);
   Update_WPList();
   G::FileChanged();
+  return true;
 }
 
 void WPEditor::SaveStyle_Action() {
