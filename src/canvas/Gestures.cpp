@@ -35,11 +35,8 @@ constexpr int kIDColumn = 5;  // the list's hidden column with each line's waypo
 // The record form opens.
 void Expand(WPEditor& editor) { editor.DataTriangle->setChecked(true); }
 
-// The style chosen above the list; an entry the style table does not know counts as style 0.
-int ChosenStyle(WPEditor& editor) {
-  const int entry = std::max(0, editor.MultiStylePop->currentIndex());
-  return size_t(entry) < G::StylePopIndex.size() ? G::StylePopIndex[size_t(entry)] : 0;
-}
+// The style chosen above the list, as the editor's Add takes it.
+int ChosenStyle(WPEditor& editor) { return editor.NewWaypointStyleID(); }
 
 // The list line of waypoint `id`, found by the ID in its hidden column: a list the pilot
 // sorted shows it anywhere. -1 when no line lists it.

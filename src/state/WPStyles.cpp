@@ -190,11 +190,11 @@ int ReapplyStyle(int styleID) {
 bool RepairWaypoint(int row) {
   if (row < 0 || row >= Waypoints.RowCount()) return false;
   bool repaired = false;
-  if (StyleRow(Numbers::CInt(Numbers::Val(Waypoints.Cell(row, 27)))) < 0) {
+  if (StyleRow(WholeOf(Waypoints.Cell(row, 27))) < 0) {
     Waypoints.SetCell(row, 27, QStringLiteral("0"));
     repaired = true;
   }
-  const int code = Numbers::CInt(Numbers::Val(Waypoints.Cell(row, 7)));
+  const int code = WholeOf(Waypoints.Cell(row, 7));
   if (code < 1 || code > 17) {
     Waypoints.SetCell(row, 7, QStringLiteral("1"));
     repaired = true;
@@ -208,11 +208,12 @@ QString CategoryName(const QString& code) {
   return Global_vars::WPCatagoryList[i];
 }
 
-const std::array<QImage, 4>& IconPictures(const QString& icon) {
+const std::array<QImage, 4>& IconPictures(int icon) {
   static const std::array<QImage, 4> none;
-  const int i = WholeOf(icon);
-  if (i < 0 || i >= int(Global_vars::WPIcon.size())) return none;
-  return Global_vars::WPIcon[size_t(i)];
+  if (icon < 0 || icon >= int(Global_vars::WPIcon.size())) return none;
+  return Global_vars::WPIcon[size_t(icon)];
 }
+
+const std::array<QImage, 4>& IconPictures(const QString& icon) { return IconPictures(WholeOf(icon)); }
 
 }  // namespace WPTables

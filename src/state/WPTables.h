@@ -85,8 +85,10 @@ bool RepairWaypoint(int row);
 // list index); empty for a code outside the list.
 QString CategoryName(const QString& code);
 
-// The pictures of an icon number held as text (icon, mask, highlight, highlight mask; its
-// number value truncated is the row); pictures that are null for a row outside the table.
+// The pictures of icon row `icon` (icon, mask, highlight, highlight mask); pictures that are
+// null for a row outside the table.
+const std::array<QImage, 4>& IconPictures(int icon);
+// The same for an icon number held as text, its number value truncated.
 const std::array<QImage, 4>& IconPictures(const QString& icon);
 
 }  // namespace WPTables

@@ -147,8 +147,8 @@ void FrameWindow::resizeEvent(QResizeEvent* e) {
 bool FrameWindow::WPFCanvas_MouseDown(int number) {
   if (number < 1) return false;
   editor_.CurrentFrame = number - 1;
-  editor_.UpdateMiniMap();
-  editor_.ShowWPChange();
+  // The preview shows the new frame even when no change is weighed.
+  if (!editor_.ShowWPChange()) editor_.UpdateMiniMap();
   if (size_t(number) < samples.size()) samples[size_t(number)]->setFocus();
   accept();
   return false;

@@ -112,8 +112,8 @@ void IconWindow::Open() {
 bool IconWindow::iconwell_MouseDown(int number) {
   if (number < 1) return false;
   editor_.CurrentIcon = number - 1;
-  editor_.UpdateMiniMap();
-  editor_.ShowWPChange();
+  // The preview shows the new icon even when no change is weighed.
+  if (!editor_.ShowWPChange()) editor_.UpdateMiniMap();
   wells[size_t(number)]->setFocus();
   accept();
   return false;

@@ -222,8 +222,7 @@ void ImageView::DrawWaypoints() {
   });
 
   // The icons, each row's icon picture through its mask at its own size, resampled once per zoom.
-  auto iconAt = [&cache, zoom](int icon) -> const QImage* {
-    const auto& pics = WPTables::IconPictures(QString::number(icon));
+  auto iconAt = [&cache, zoom](int icon, const std::array<QImage, 4>& pics) -> const QImage* {
     if (pics[0].isNull()) return nullptr;  // no such icon row: no icon
     WPLayerCache::Icon& c = cache.icons[icon];
     if (c.picture != pics[0].cacheKey() || c.mask != pics[1].cacheKey() || c.zoom != zoom) {
@@ -243,8 +242,9 @@ void ImageView::DrawWaypoints() {
   for (const Draw& d : draws) {
     if (d.label && !d.label->zoomed.isNull())
       placed.push_back({&d.label->zoomed, Zoomed(d.left, zoom), Zoomed(d.top, zoom)});
-    if (const QImage* icon = iconAt(d.icon)) {
-      const QSize size = WPTables::IconPictures(QString::number(d.icon))[0].size();
+    const auto& pics = WPTables::IconPictures(d.icon);
+    if (const QImage* icon = iconAt(d.icon, pics)) {
+      const QSize size = pics[0].size();
       placed.push_back({icon, Zoomed(d.x - size.width() / 2.0, zoom), Zoomed(d.y - size.height() / 2.0, zoom)});
     }
   }

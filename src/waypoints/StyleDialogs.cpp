@@ -122,16 +122,12 @@ void UpdateStyle::SaveStyleButton_Action() { SaveCurStyle(StyleName->text()); }
 void UpdateStyle::cancel_Action() { reject(); }
 
 void UpdateStyle::SaveCurStyle(const QString& name) {
-  WPEditor& e = WPEditor::instance();
-  const int row = e.SelectedStyleRow();
   // Only a user style is saved; a built-in one, or none, leaves everything as it was.
-  if (!WPTables::UserStyle(row)) {
+  if (!WPEditor::instance().SaveCurStyleAs(name)) {
     reject();
     return;
   }
-  e.SaveCurStyleAs(name);
   G::Graphics_Changed = true;
   Services::Call(Services::RefreshCanvas);
-  G::FileChanged();
   accept();
 }

@@ -187,7 +187,9 @@ class WPEditor : public QWidget {
   void BoxSwatch_MouseDown();
   void UpDownArrows1_Up();
   void UpDownArrows1_Down();
-  void ShowWPChange();
+  // Weighs the form against the stored waypoint and its style, sets Save and Save This Style,
+  // and redraws the preview; false (nothing done) with no waypoint loaded or updates held.
+  bool ShowWPChange();
   void SaveButton_Action();
   void CancelButton_Action();
 
@@ -211,16 +213,21 @@ class WPEditor : public QWidget {
   void FillStylePop();
   int WPStyleRow(int styleID) const;
   void ApplyStyle(int row, int styleID);
-  void SaveCurStyleAs(const QString& name);
+  // Saves the form's look under `name` into StylePop's style and restyles its waypoints; false
+  // (nothing changed) unless that style is a user style.
+  bool SaveCurStyleAs(const QString& name);
   void StylePop_Change();
   void MultiStylePop_Change();
   void BevelButton1_Action();  // Select WP Icon
   void BevelButton2_Action();  // Select Frame Type
   void SaveStyle_Action();
   void BevelButton4_Action();  // Create New Style
-  // The style of new waypoints (Add, placing on the map): the ID of MultiStylePop's entry, 0 with
-  // no entry or one whose style is gone.
+  // The style ID MultiStylePop's entry names: 0 with no entry or one whose style is gone.
   int MultiStyleID() const;
+  // The style new waypoints take (Add, and placing one on the chart): the ID the menus' index
+  // holds for MultiStylePop's entry (the first entry's with none chosen), whether or not that
+  // style still exists; 0 past the index.
+  int NewWaypointStyleID() const;
   // The style row of StylePop's entry; -1 with no entry or one whose style is gone.
   int SelectedStyleRow() const;
   // The form's look as the style writer stores it.

@@ -50,9 +50,7 @@ void WPEditor::SelectLines(const std::vector<int>& lines) {
 }
 
 void WPEditor::AddButton_Action() {
-  const int entry = std::max(0, MultiStylePop->currentIndex());
-  const int styleID = size_t(entry) < G::StylePopIndex.size() ? G::StylePopIndex[size_t(entry)] : 0;
-  if (WPListCommands::AddAtChartCentre(styleID) < 0) return;
+  if (WPListCommands::AddAtChartCentre(NewWaypointStyleID()) < 0) return;
   DataBox->setEnabled(true);
   Update_WPList();
   const int last = ListCount() - 1;

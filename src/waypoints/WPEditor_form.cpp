@@ -195,23 +195,10 @@ void WPEditor::UpDownArrows1_Down() {
 
 // ---- change check, save, cancel ---------------------------------------------------------------
 
-int WPEditor::StylePopRow() const {
-  const int e = StylePop->currentIndex();
-  if (e <= 0 || size_t(e) >= G::StylePopIndex.size()) return -1;
-  return WPStyleRow(G::StylePopIndex[size_t(e)]);
-}
-
-QString WPEditor::StylePopID() const {
-  const int e = StylePop->currentIndex();
-  if (e < 0 || size_t(e) >= G::StylePopIndex.size() || WPStyleRow(G::StylePopIndex[size_t(e)]) < 0)
-    return QStringLiteral("0");
-  return Numbers::Str(G::StylePopIndex[size_t(e)]);
-}
-
-void WPEditor::ShowWPChange() {
-  if (SupressMMUpdate) return;
+bool WPEditor::ShowWPChange() {
+  if (SupressMMUpdate) return false;
   const int row = FormRow();
-  if (row < 0) return;
+  if (row < 0) return false;
   const TextTable& t = G::Waypoints;
   auto cell = [&](int c) { return t.Cell(row, c); };
   auto flag = [&](int c, const QCheckBox* box) { return G::BooleanOf(cell(c)) != box->isChecked(); };
@@ -265,6 +252,7 @@ void WPEditor::ShowWPChange() {
   SaveStyle->setEnabled(SChanged && G::BooleanOf(G::WPStyle.Cell(s, 13)));
   SetSaveEnabled(changed, changed);
   UpdateMiniMap();
+  return true;
 }
 
 void WPEditor::SaveButton_Action() {
@@ -342,7 +330,7 @@ void WPEditor::CancelButton_Action() {
   if (row < 0) return;
   SaveButton->setEnabled(false);
   for (int l = 0; l < ListCount(); ++l)
-    if (RowOfID(CInt(Val(ListCell(l, 5)))) == row) Update_WPRecord(l);
+    if (RowOfID(Val(ListCell(l, 5))) == row) Update_WPRecord(l);
 }
 
 // ---- styles -----------------------------------------------------------------------------------

@@ -37,7 +37,7 @@ void WPEditor::Update_WPList() {
     l.cells[5] = t.Cell(r, 0);
     WPTables::RepairWaypoint(r);
     l.cells[6] = G::WPStyle.Cell(std::max(0, WPStyleRow(Numbers::CInt(Val(t.Cell(r, 27))))), 1);
-    l.cells[7] = PopupWPType->itemText(Numbers::CInt(Val(t.Cell(r, 7))) - 1);
+    l.cells[7] = WPTables::CategoryName(t.Cell(r, 7));
     lines.push_back(std::move(l));
   }
   model_->SetLines(std::move(lines));

@@ -72,7 +72,6 @@ void WPEditor::UpdateMiniMap() {
   const int w = WPCanvas->width(), h = WPCanvas->height();
   MiniMap = QImage(w, h, QImage::Format_RGB32);
   DrawBackdrop(MiniMap, CurrentX, CurrentY);
-  WPCanvas->update();
 
   line = FormLines(*this);
   const WPBoxLayout b = GetWPBoxSize(line, Numbers::Val(pts->text()), CurrentWPPad, CurrentAngle, ChartMetrics());

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <vector>
 
 #include "state/Numbers.h"
@@ -57,9 +58,24 @@ int WPEditor::MultiStyleID() const {
   return id >= 0 && WPStyleRow(id) >= 0 ? id : 0;
 }
 
+int WPEditor::NewWaypointStyleID() const {
+  const size_t entry = size_t(std::max(0, MultiStylePop->currentIndex()));
+  return entry < G::StylePopIndex.size() ? G::StylePopIndex[entry] : 0;
+}
+
 int WPEditor::SelectedStyleRow() const {
   const int id = EntryID(StylePop->currentIndex());
   return id < 0 ? -1 : WPStyleRow(id);
+}
+
+int WPEditor::StylePopRow() const {
+  // The first entry ("No Style") counts as none here.
+  return StylePop->currentIndex() <= 0 ? -1 : SelectedStyleRow();
+}
+
+QString WPEditor::StylePopID() const {
+  const int id = EntryID(StylePop->currentIndex());
+  return WPStyleRow(id) < 0 ? QStringLiteral("0") : Numbers::Str(id);
 }
 
 WPTables::StyleForm WPEditor::FormStyle() const {
@@ -136,10 +152,10 @@ void WPEditor::MultiStylePop_Change() {
   Services::Call(Services::RefreshCanvas);
 }
 
-void WPEditor::SaveCurStyleAs(const QString& name) {
+bool WPEditor::SaveCurStyleAs(const QString& name) {
   const int k = StylePop->currentIndex();
   const int r = SelectedStyleRow();
-  if (r < 0 || !WPTables::UserStyle(r)) return;  // only a user style is saved
+  if (r < 0 || !WPTables::UserStyle(r)) return false;  // only a user style is saved
   const int id = CInt(Val(G::WPStyle.Cell(r, 0)));
   WPTables::WriteStyle(r, name, FormStyle());
   FillStylePop();
@@ -148,6 +164,7 @@ void WPEditor::SaveCurStyleAs(const QString& name) {
   WPTables::ReapplyStyle(id);
   Update_WPList();
   G::FileChanged();
+  return true;
 }
 
 void WPEditor::SaveStyle_Action() {

@@ -14,11 +14,11 @@ namespace gv = Global_vars;
 namespace WPListCommands {
 
 int CreateWaypoint(double latitude, double longitude, int mapX, int mapY, int elevation, int styleID) {
-  const qint64 id = WPTables::AddWPRow();
-  const int row = WPTables::RowOfID(double(id));
+  // The appended row is the last: found by ID it could be an older one with the same ID.
+  WPTables::AddWPRow();
   auto& t = gv::Waypoints;
+  const int row = t.RowCount() - 1;
   const auto set = [&](int c, const QString& v) { t.SetCell(row, c, v); };
-  set(WPCol::ID, QString::number(id));
   set(WPCol::Name, QStringLiteral("New WayPoint"));
   set(WPCol::Code, QStringLiteral("0"));
   set(WPCol::Country, QStringLiteral("US"));

@@ -298,6 +298,20 @@ TEST(WPEditorForm, CancelReloadsTheListedWaypointOnly) {
   EXPECT_FALSE(e.SaveButton->isEnabled());
 }
 
+TEST(WPEditorForm, CancelReloadsAWaypointWithAFractionalID) {
+  FormatWPPresets();
+  QStringList r = Row(2, "B");
+  r[0] = "12.5";  // a document may hold such an ID
+  Reset({Row(1, "A"), r});
+  WPEditor& e = EditorOn(1);
+  ASSERT_EQ(e.WPName->text(), "B");
+  e.WPName->setText("edited");
+  e.CancelButton->click();
+  EXPECT_EQ(e.WPName->text(), "B");
+  EXPECT_FALSE(e.SaveButton->isEnabled());
+  EXPECT_EQ(Waypoints.Cell(1, 1), "B");
+}
+
 TEST(WPEditorForm, AFormWhoseWaypointIsGoneWritesNothing) {
   FormatWPPresets();
   Reset({Row(1, "A"), Row(2, "B")});

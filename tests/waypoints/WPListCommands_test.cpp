@@ -117,6 +117,20 @@ TEST(WPListCommands, ChartCreationTakesThePointAndElevation) {
   EXPECT_EQ(Waypoints.Cell(row, 30), "30");  // style 2 has no distance of its own
 }
 
+TEST(WPListCommands, CreationWritesTheAppendedRowWhateverIDsTheTableHolds) {
+  FormatWPPresets();
+  // IDs past 9e15 are counted as 9e15, so the new ID repeats this one.
+  Table({"9000000000000001", "4"});
+  const auto before = Waypoints.rows;
+  const int row = cmd::CreateWaypoint(36.5, -121.25, 1410, 1061, 0, 0);
+  EXPECT_EQ(row, 2);
+  ASSERT_EQ(Waypoints.RowCount(), 3);
+  EXPECT_EQ(Waypoints.rows[0], before[0]);
+  EXPECT_EQ(Waypoints.rows[1], before[1]);
+  EXPECT_EQ(Waypoints.Cell(2, 1), "New WayPoint");
+  EXPECT_EQ(Waypoints.Cell(2, 0), "9000000000000001");
+}
+
 TEST(WPListCommands, DeleteMatchesSelectedLinesByIDText) {
   struct Case {
     const char* name;
