@@ -2,7 +2,6 @@
 // the real main window, then printed through Qt's print dialog. Set TOVRIN_SCREENSHOT to a folder to get the pictures for a look.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <QApplication>
 #include <QPageSetupDialog>
@@ -22,15 +21,11 @@
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
 #include "support/ScriptedUi.h"
+#include "support/Shots.h"
 
 namespace G = Global_vars;
 
 namespace {
-
-void Save(const QImage& image, const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) image.save(QDir(out).filePath(name));
-}
 
 // The real program on a copy of the demo plan, at 50 %, in a 1200 x 900 main window at 0, 0.
 bool OpenDemoPlan(const QTemporaryDir& dir) {
@@ -62,7 +57,7 @@ TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
     PickLetter18(p);
     QPageSetupDialog dialog(&p);
     dialog.show();
-    if (QTest::qWaitForWindowExposed(&dialog)) Save(dialog.grab().toImage(), "page-setup.png");
+    if (QTest::qWaitForWindowExposed(&dialog)) ShotOf(dialog.grab().toImage(), "page-setup.png");
   });
   Tovrin::instance().FilePageSetup();
   EXPECT_EQ(m.Hint->text(), "Page width: 576  horiz rezolution: 72");
@@ -89,7 +84,7 @@ TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
     p.drawPixmap(m.frameGeometry().topLeft(), m.grab());
     p.drawPixmap(w->pos(), w->grab());
   }
-  Save(screen, "print-area.png");
+  ShotOf(screen, "print-area.png");
 
   // The preview is there: the outline's top-left corner in the preview's blue.
   const QImage canvas = m.ImageView1->grab().toImage();
@@ -130,7 +125,7 @@ TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
     auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
     if (!d) return;
     seen = true;
-    Save(d->grab().toImage(), "print-dialog.png");
+    ShotOf(d->grab().toImage(), "print-dialog.png");
     d->accept();
   });
   Tovrin::instance().FilePrint();
@@ -145,7 +140,7 @@ TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
   for (int n : {1, 4}) {
     const QImage page(dir.filePath(QStringLiteral("print-page-%1.png").arg(n)));
     ASSERT_EQ(page.size(), QSize(612, 792)) << n;
-    Save(page, QStringLiteral("print-page-%1.png").arg(n));
+    ShotOf(page, QStringLiteral("print-page-%1.png").arg(n));
   }
   EXPECT_FALSE(QFile::exists(dir.filePath("print-page-5.png")));
 }

@@ -1,12 +1,12 @@
 // Every frame type and a five-line label on a piece of the demo chart.
 // Set TOVRIN_SCREENSHOT to a folder to get the picture for a look.
-#include <QDir>
 #include <gtest/gtest.h>
 
 #include "canvas/ImageView.h"
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
 #include "state/WPTables.h"
+#include "support/Shots.h"
 
 using namespace Global_vars;
 
@@ -71,6 +71,5 @@ TEST(LabelShot, FramesAndAFiveLineLabelOnTheChart) {
     const QPoint probe(cx + view.WPBoxWidth / 2 - 7, cy);
     EXPECT_EQ(MapScaled.pixel(probe) == map.pixel(probe), f == 0 || f == 7 || f == 8) << f;
   }
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) MapScaled.save(QDir(out).filePath(QStringLiteral("label-frames.png")));
+  ShotOf(MapScaled, "label-frames.png");
 }

@@ -2,7 +2,6 @@
 // Set TOVRIN_SCREENSHOT to a folder to get the pictures for a look.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -13,6 +12,7 @@
 #include "state/Global_vars.h"
 #include "state/Services.h"
 #include "support/ScriptedUi.h"
+#include "support/Shots.h"
 #include "waypoints/ViewWPData.h"
 #include "waypoints/WPWindow.h"
 
@@ -30,10 +30,6 @@ bool OpenDemoPlan() {
   ui.ExpectOpenFile(QStringLiteral(TOVRIN_MAPS "/Monterey_Bay_demo.tvr"));
   app.FileOpen();
   return Waypoints.RowCount() == 407;
-}
-void Save(const QImage& img, const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) img.save(QDir(out).filePath(name));
 }
 }  // namespace
 
@@ -70,14 +66,14 @@ TEST(WaypointWindowsScreenshot, InfoWindowBesideAWaypointAndTheRawViews) {
     p.setPen(QPen(Qt::red, 2));
     p.drawEllipse(wp, 9, 9);
   }
-  Save(shot, "info-window.png");
+  ShotOf(shot, "info-window.png");
 
   Tovrin::instance().WindowWaypointsraw();
   ViewWPData* data = ViewWPData::existing();
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->RowCount(), 407);
-  Save(data->grab().toImage(), "raw-waypoints.png");
+  ShotOf(data->grab().toImage(), "raw-waypoints.png");
   Tovrin::instance().WindowWPStylesRaw();
   ASSERT_NE(ViewWPStyles::existing(), nullptr);
-  Save(ViewWPStyles::existing()->grab().toImage(), "raw-styles.png");
+  ShotOf(ViewWPStyles::existing()->grab().toImage(), "raw-styles.png");
 }
