@@ -20,23 +20,20 @@
 #include "printing/PrintRig.h"
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
+#include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
-#include "support/Shots.h"
 
 namespace G = Global_vars;
 
 namespace {
 
 // The real program on a copy of the demo plan, at 50 %, in a 1200 x 900 main window at 0, 0.
-bool OpenDemoPlan(const QTemporaryDir& dir) {
+bool OpenDemoPlanAtHalf(const QTemporaryDir& dir) {
   for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
     if (!QFile::copy(doctest::Maps(f), dir.filePath(f))) return false;
-  Tovrin::InstallServices();
-  Tovrin::instance().InitializeApp();
+  if (!StartOnScreen()) return false;
   MainWindow& m = MainWindow::instance();
   m.move(0, 0);
-  m.resize(1200, 900);
-  if (!QTest::qWaitForWindowExposed(&m)) return false;
   ScriptedUi ui;
   if (!G::OpenFile(dir.filePath("Monterey_Bay_demo.tvr"))) return false;
   m.ScaleTo(0.5);
@@ -47,7 +44,7 @@ bool OpenDemoPlan(const QTemporaryDir& dir) {
 
 TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
   QTemporaryDir dir;
-  ASSERT_TRUE(OpenDemoPlan(dir));
+  ASSERT_TRUE(OpenDemoPlanAtHalf(dir));
   MainWindow& m = MainWindow::instance();
   ScriptedUi ui;
 
@@ -96,7 +93,7 @@ TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
 // arrows. With TOVRIN_SCREENSHOT set, the dialog and the first and last pages are kept for a look.
 TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
   QTemporaryDir dir;
-  ASSERT_TRUE(OpenDemoPlan(dir));
+  ASSERT_TRUE(OpenDemoPlanAtHalf(dir));
   const QString pdf = dir.filePath("demo.pdf");
   // Letter with 18-point margins at 72 dpi, to a PDF file the dialog opens on.
   Printers::MakePrinter = [pdf] {

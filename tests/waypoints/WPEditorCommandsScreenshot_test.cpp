@@ -10,7 +10,6 @@
 #include "mainwindow/MainWindow.h"
 #include "state/Services.h"
 #include "support/DemoWindow.h"
-#include "support/ScriptedUi.h"
 
 using namespace Global_vars;
 
@@ -33,14 +32,9 @@ TEST(WPEditorCommandsScreenshot, TheDemoPlan) {
   QTemporaryDir dir;
   for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
     ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIN_MAPS "/") + f, dir.filePath(f))) << f;
-  ASSERT_TRUE(StartOnScreen());
+  ASSERT_TRUE(OpenDemoPlan(dir.filePath("Monterey_Bay_demo.tvr")));
   Tovrin& app = Tovrin::instance();
   MainWindow& m = MainWindow::instance();
-  {
-    ScriptedUi ui;
-    ui.ExpectOpenFile(dir.filePath("Monterey_Bay_demo.tvr"));
-    app.FileOpen();
-  }
   app.WindowWayPointEditor();
   WPEditor& e = *WPEditor::existing();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));

@@ -11,30 +11,15 @@
 #include "mainwindow/MainWindow.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
-#include "support/ScriptedUi.h"
-#include "support/Shots.h"
+#include "support/DemoWindow.h"
 #include "waypoints/ViewWPData.h"
 #include "waypoints/WPWindow.h"
 
 using namespace Global_vars;
 
-namespace {
-bool OpenDemoPlan() {
-  Tovrin::InstallServices();
-  Tovrin& app = Tovrin::instance();
-  app.InitializeApp();
-  MainWindow& m = MainWindow::instance();
-  m.resize(1200, 900);
-  if (!QTest::qWaitForWindowExposed(&m)) return false;
-  ScriptedUi ui;
-  ui.ExpectOpenFile(QStringLiteral(TOVRIN_MAPS "/Monterey_Bay_demo.tvr"));
-  app.FileOpen();
-  return Waypoints.RowCount() == 407;
-}
-}  // namespace
-
 TEST(WaypointWindowsScreenshot, InfoWindowBesideAWaypointAndTheRawViews) {
-  ASSERT_TRUE(OpenDemoPlan());
+  ASSERT_TRUE(OpenDemoPlan(QStringLiteral(TOVRIN_MAPS "/Monterey_Bay_demo.tvr")));
+  ASSERT_EQ(Waypoints.RowCount(), 407);
   MainWindow& m = MainWindow::instance();
   int row = -1;
   for (int r = 0; r < Waypoints.RowCount() && row < 0; ++r)
