@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/Tovrin.h"
@@ -28,14 +27,12 @@ namespace G = Global_vars;
 namespace {
 
 // The real program on a copy of the demo plan, at 50 %, in a 1200 x 900 main window at 0, 0.
-bool OpenDemoPlanAtHalf(const QTemporaryDir& dir) {
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    if (!QFile::copy(doctest::Maps(f), dir.filePath(f))) return false;
-  if (!StartOnScreen()) return false;
+bool OpenDemoPlanAtHalf(const doctest::DemoPlanFolder& dir) {
+  if (!dir.copied || !StartOnScreen()) return false;
   MainWindow& m = MainWindow::instance();
   m.move(0, 0);
   ScriptedUi ui;
-  if (!G::OpenFile(dir.filePath("Monterey_Bay_demo.tvr"))) return false;
+  if (!G::OpenFile(dir.plan)) return false;
   m.ScaleTo(0.5);
   return true;
 }
@@ -43,7 +40,7 @@ bool OpenDemoPlanAtHalf(const QTemporaryDir& dir) {
 }  // namespace
 
 TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
-  QTemporaryDir dir;
+  doctest::DemoPlanFolder dir;
   ASSERT_TRUE(OpenDemoPlanAtHalf(dir));
   MainWindow& m = MainWindow::instance();
   ScriptedUi ui;
@@ -92,9 +89,9 @@ TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
 // The demo plan printed through Qt's own print dialog to a PDF: a 2 x 2 grid with headers and
 // arrows. With TOVRIN_SCREENSHOT set, the dialog and the first and last pages are kept for a look.
 TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
-  QTemporaryDir dir;
+  doctest::DemoPlanFolder dir;
   ASSERT_TRUE(OpenDemoPlanAtHalf(dir));
-  const QString pdf = dir.filePath("demo.pdf");
+  const QString pdf = dir.Path("demo.pdf");
   // Letter with 18-point margins at 72 dpi, to a PDF file the dialog opens on.
   Printers::MakePrinter = [pdf] {
     auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -132,12 +129,12 @@ TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
   EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
 
   QProcess render;
-  render.start("pdftoppm", {"-r", "72", "-png", pdf, dir.filePath("print-page")});
+  render.start("pdftoppm", {"-r", "72", "-png", pdf, dir.Path("print-page")});
   ASSERT_TRUE(render.waitForFinished(60000));
   for (int n : {1, 4}) {
-    const QImage page(dir.filePath(QStringLiteral("print-page-%1.png").arg(n)));
+    const QImage page(dir.Path(QStringLiteral("print-page-%1.png").arg(n)));
     ASSERT_EQ(page.size(), QSize(612, 792)) << n;
     ShotOf(page, QStringLiteral("print-page-%1.png").arg(n));
   }
-  EXPECT_FALSE(QFile::exists(dir.filePath("print-page-5.png")));
+  EXPECT_FALSE(QFile::exists(dir.Path("print-page-5.png")));
 }

@@ -1,13 +1,12 @@
 // The list buttons over the demo plan in the real program: Add, Hide and Show of a few,
 // Delete, Delete Off-map Points. Set TOVRIN_SCREENSHOT to a folder to get the pictures.
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "WPEditorFixture.h"
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
+#include "state/DocumentFixture.h"
 #include "state/Services.h"
 #include "support/DemoWindow.h"
 
@@ -29,10 +28,9 @@ int RowOfLine(const WPEditor& e, int line) {
 }  // namespace
 
 TEST(WPEditorCommandsScreenshot, TheDemoPlan) {
-  QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIN_MAPS "/") + f, dir.filePath(f))) << f;
-  ASSERT_TRUE(OpenDemoPlan(dir.filePath("Monterey_Bay_demo.tvr")));
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(dir.copied);
+  ASSERT_TRUE(OpenDemoPlan(dir.plan));
   Tovrin& app = Tovrin::instance();
   MainWindow& m = MainWindow::instance();
   app.WindowWayPointEditor();
