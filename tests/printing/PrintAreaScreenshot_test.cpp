@@ -37,6 +37,17 @@ bool OpenDemoPlanAtHalf(const doctest::DemoPlanFolder& dir) {
   return true;
 }
 
+// A 2 x 2 area at 10 % overlap, with headers and arrows, and a print scale of 200 %.
+void TwoByTwoArea() {
+  G::PageScale = 2.0;
+  G::TileOverlap = 10;
+  G::TileHeader = G::TileArrows = true;
+  G::PrintAreaLeft = 420;
+  G::PrintAreaTop = 250;
+  G::PrintAreaWidth = 1140;
+  G::PrintAreaHeight = 1440;
+}
+
 }  // namespace
 
 TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
@@ -57,13 +68,7 @@ TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
   EXPECT_EQ(m.Hint->text(), "Page width: 576  horiz rezolution: 72");
 
   // A 2 x 2 area at 10 % overlap and a print scale of 200 %: pages of 600 x 750 chart pixels.
-  G::PageScale = 2.0;
-  G::TileOverlap = 10;
-  G::TileHeader = G::TileArrows = true;
-  G::PrintAreaLeft = 420;
-  G::PrintAreaTop = 250;
-  G::PrintAreaWidth = 1140;
-  G::PrintAreaHeight = 1440;
+  TwoByTwoArea();
   Tovrin::instance().FileSetPrintArea();
   PagePrintWindow* w = PagePrintWindow::existing();
   ASSERT_TRUE(w);
@@ -93,25 +98,13 @@ TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
   ASSERT_TRUE(OpenDemoPlanAtHalf(dir));
   const QString pdf = dir.Path("demo.pdf");
   // Letter with 18-point margins at 72 dpi, to a PDF file the dialog opens on.
-  Printers::MakePrinter = [pdf] {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setResolution(72);
-    p->setOutputFileName(pdf);
-    return p;
-  };
+  PdfPrinters printers(pdf);
   {
     ScriptedUi ui;
     ui.ExpectPageSetup(true, PickLetter18);
     Tovrin::instance().FilePageSetup();
   }
-  G::PageScale = 2.0;
-  G::TileOverlap = 10;
-  G::TileHeader = G::TileArrows = true;
-  G::PrintAreaLeft = 420;
-  G::PrintAreaTop = 250;
-  G::PrintAreaWidth = 1140;
-  G::PrintAreaHeight = 1440;
+  TwoByTwoArea();
 
   // The real dialog: looked at, then accepted as it stands.
   bool seen = false;
@@ -123,7 +116,6 @@ TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
     d->accept();
   });
   Tovrin::instance().FilePrint();
-  Printers::MakePrinter = nullptr;
   EXPECT_TRUE(seen) << "the print dialog came up";
   ASSERT_TRUE(QFile::exists(pdf));
   EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
