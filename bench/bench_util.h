@@ -29,6 +29,16 @@ double MemcpyMs(qint64 bytes, int reps);
 // Peak resident memory of this process so far, in bytes.
 qint64 PeakRss();
 
+// A small seeded generator, so that every run builds the same data: next(n) is in [0, n).
+struct Lcg {
+  unsigned seed;
+  explicit Lcg(unsigned s) : seed(s) {}
+  int operator()(int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % unsigned(n));
+  }
+};
+
 // One table row: path, our time, the reference's time, the ratio and whether it meets
 // the goal (goal <= 0: no goal, the row is for information).
 void Row(const QString& path, double oursMs, const QString& reference, double refMs, double goal);
