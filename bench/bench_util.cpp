@@ -1,5 +1,6 @@
 #include "bench_util.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -132,6 +133,24 @@ qint64 PeakRss() {
   for (const QByteArray& line : f.readAll().split('\n'))
     if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
   return -1;
+}
+
+qint64 ProbePeakRss(const QStringList& args) {
+  QProcess probe;
+  probe.start(QCoreApplication::applicationFilePath(), args);
+  probe.waitForFinished(-1);
+  return probe.readAllStandardOutput().trimmed().toLongLong();
+}
+
+void MemoryRow(qint64 peak, qint64 decoded, double goal) {
+  if (peak <= 0) {
+    std::printf("peak RSS: the probe failed\n");
+    return;
+  }
+  const double ratio = double(peak) / double(decoded);
+  std::printf("%-44s %8.1f MB   decoded chart %8.1f MB   ratio %.2f", "peak RSS", peak / 1e6, decoded / 1e6, ratio);
+  if (goal > 0) std::printf("  goal <=%g  %s", goal, ratio <= goal ? "ok" : "MISSED");
+  std::printf("\n");
 }
 
 void Header(const QString& title) {

@@ -28,6 +28,11 @@ double MemcpyMs(qint64 bytes, int reps);
 
 // Peak resident memory of this process so far, in bytes.
 qint64 PeakRss();
+// Peak resident memory, in bytes, of a fresh run of this program with args (a probe mode
+// that prints its PeakRss); 0 or less when the probe failed.
+qint64 ProbePeakRss(const QStringList& args);
+// The memory row: a probe's peak against the decoded chart (goal <= 0: no goal).
+void MemoryRow(qint64 peak, qint64 decoded, double goal);
 
 // A small seeded generator, so that every run builds the same data: next(n) is in [0, n).
 struct Lcg {

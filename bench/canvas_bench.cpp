@@ -12,7 +12,6 @@
 #include <QThreadPool>
 #include <QImageReader>
 #include <QPainter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QWindow>
 #include <cstdio>
@@ -222,16 +221,6 @@ int main(int argc, char** argv) {
 
   // ---- memory ---------------------------------------------------------------------------------
   std::printf("\nPeak resident memory at zoom 1.0 (fresh process: load, compose, paint)\n");
-  QProcess probe;
-  probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--rss-probe"), chart});
-  probe.waitForFinished(-1);
-  const qint64 peak = probe.readAllStandardOutput().trimmed().toLongLong();
-  if (peak > 0) {
-    const double ratio = double(peak) / double(decoded);
-    std::printf("%-44s %8.1f MB   decoded chart %8.1f MB   ratio %.2f  goal <=4  %s\n", "peak RSS", peak / 1e6,
-                decoded / 1e6, ratio, ratio <= 4 ? "ok" : "MISSED");
-  } else {
-    std::printf("peak RSS: the probe failed\n");
-  }
+  Bench::MemoryRow(Bench::ProbePeakRss({QStringLiteral("--rss-probe"), chart}), decoded, 4);
   return 0;
 }

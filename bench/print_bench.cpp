@@ -11,7 +11,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QThreadPool>
 #include <cstdio>
 #include <jpeglib.h>
@@ -173,15 +172,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("\nPeak resident memory, printing from 50 %% (fresh process: load, compose, print)\n");
-  QProcess probe;
-  probe.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--rss-probe"), chart, pdf});
-  probe.waitForFinished(-1);
-  const qint64 peak = probe.readAllStandardOutput().trimmed().toLongLong();
-  if (peak > 0)
-    std::printf("%-44s %8.1f MB   decoded chart %8.1f MB   ratio %.2f\n", "peak RSS", peak / 1e6, decoded / 1e6,
-                double(peak) / double(decoded));
-  else
-    std::printf("peak RSS: the probe failed\n");
+  Bench::MemoryRow(Bench::ProbePeakRss({QStringLiteral("--rss-probe"), chart, pdf}), decoded, 0);
   QFile::remove(pdf);
   return 0;
 }

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QPainter>
-#include <QProcess>
 #include <QThread>
 #include <QThreadPool>
 #include <QImageReader>
@@ -181,18 +180,8 @@ int main(int argc, char** argv) {
              halfCopy, 0);
 
   std::printf("\nPeak resident memory at zoom 1.0 (fresh process: load, compose with the labels, recompose)\n");
-  QProcess probe;
   QStringList probeArgs = {QStringLiteral("--rss-probe"), QString::number(n)};
   if (quick) probeArgs << QStringLiteral("--quick");
-  probe.start(QCoreApplication::applicationFilePath(), probeArgs);
-  probe.waitForFinished(-1);
-  const qint64 peak = probe.readAllStandardOutput().trimmed().toLongLong();
-  if (peak > 0) {
-    const double ratio = double(peak) / double(decoded);
-    std::printf("%-44s %8.1f MB   decoded chart %8.1f MB   ratio %.2f  goal <=4  %s\n", "peak RSS", peak / 1e6,
-                decoded / 1e6, ratio, ratio <= 4 ? "ok" : "MISSED");
-  } else {
-    std::printf("peak RSS: the probe failed\n");
-  }
+  Bench::MemoryRow(Bench::ProbePeakRss(probeArgs), decoded, 4);
   return 0;
 }

@@ -158,8 +158,6 @@ void Window_alt1::OK() {
     if (!G::newtask) {
       if (canvas) canvas->DrawLeg(G::LastTPX, G::LastTPY, G::xp, G::yp);
     } else {
-      G::LastTPX = G::xp;
-      G::LastTPY = G::yp;
       if (canvas) canvas->DrawLeg(G::xp, G::yp, G::xp, G::yp);  // the start: its mark, no leg
       G::newtask = false;
     }

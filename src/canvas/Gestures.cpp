@@ -20,10 +20,6 @@ using Numbers::Val;
 
 namespace {
 
-bool Is(const QString& tool, const char* name) {
-  return tool.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 void Seed(int x, int y) {
   G::lastdragx = x;
   G::lastdragy = y;
@@ -119,14 +115,14 @@ bool Gestures::MouseDown(int x, int y) {
   const int layer = G::DrawMode;
   const QString& tool = G::CursorType;
   if (layer >= 1 && layer <= 4) {
-    if (Is(tool, "hand")) return PanPress(x, y);
-    if (Is(tool, "dragscale")) return ZoomPress(x, y);
-    if (Is(tool, "lupe")) return LupePress(x, y);
+    if (G::SameName(tool, "hand")) return PanPress(x, y);
+    if (G::SameName(tool, "dragscale")) return ZoomPress(x, y);
+    if (G::SameName(tool, "lupe")) return LupePress(x, y);
   }
   if (layer == 1 || layer == 2) {
-    if (Is(tool, "pointer")) AddLandoutPress(x, y);
-    else if (Is(tool, "erase")) DeleteLandoutPress(x, y);
-    else if (Is(tool, "move") || Is(tool, "insert")) {
+    if (G::SameName(tool, "pointer")) AddLandoutPress(x, y);
+    else if (G::SameName(tool, "erase")) DeleteLandoutPress(x, y);
+    else if (G::SameName(tool, "move") || G::SameName(tool, "insert")) {
       Seed(x, y);
       ForgetSnapTargets();
       return true;
@@ -134,22 +130,22 @@ bool Gestures::MouseDown(int x, int y) {
     return false;
   }
   if (layer == 3) {
-    if (Is(tool, "pointer")) AddTurnpointPress(x, y);
-    else if (Is(tool, "erase")) DeleteTurnpointPress(x, y);
-    else if (Is(tool, "move") || Is(tool, "insert")) {
+    if (G::SameName(tool, "pointer")) AddTurnpointPress(x, y);
+    else if (G::SameName(tool, "erase")) DeleteTurnpointPress(x, y);
+    else if (G::SameName(tool, "move") || G::SameName(tool, "insert")) {
       ForgetSnapTargets();
       return true;
     }
     return false;
   }
   if (layer == 4) {
-    if (Is(tool, "pointer")) PlaceWaypointPress(x, y);
-    else if (Is(tool, "erase")) DeleteWaypointPress(x, y);
-    else if (Is(tool, "edit")) {
+    if (G::SameName(tool, "pointer")) PlaceWaypointPress(x, y);
+    else if (G::SameName(tool, "erase")) DeleteWaypointPress(x, y);
+    else if (G::SameName(tool, "edit")) {
       const bool on = G::WPFlag >= 0;
       EditWaypointPress(x, y);
       return on;
-    } else if (Is(tool, "move")) {
+    } else if (G::SameName(tool, "move")) {
       if (G::WPFlag < 0) return false;
       Seed(x, y);
       ForgetSnapTargets();
@@ -171,11 +167,11 @@ void Gestures::MouseDrag(int x, int y) {
   const int layer = G::DrawMode;
   const QString& tool = G::CursorType;
   if (layer >= 1 && layer <= 4) {
-    if (Is(tool, "hand")) PanDrag(x, y);
-    else if (Is(tool, "dragscale")) ZoomDrag(x, y);
-    else if (Is(tool, "lupe")) LupeDrag(x, y);
-    else if (Is(tool, "move")) MoveDrag(x, y);
-    else if (Is(tool, "insert")) InsertDrag(x, y);
+    if (G::SameName(tool, "hand")) PanDrag(x, y);
+    else if (G::SameName(tool, "dragscale")) ZoomDrag(x, y);
+    else if (G::SameName(tool, "lupe")) LupeDrag(x, y);
+    else if (G::SameName(tool, "move")) MoveDrag(x, y);
+    else if (G::SameName(tool, "insert")) InsertDrag(x, y);
   } else if (layer == 5) {
     PrintAreaMoveDrag(x, y);
   } else if (layer == 6) {
@@ -192,10 +188,10 @@ void Gestures::MouseUp(int x, int y) {
   const int layer = G::DrawMode;
   const QString& tool = G::CursorType;
   if (layer >= 1 && layer <= 4) {
-    if (Is(tool, "hand")) PanRelease();
-    else if (Is(tool, "lupe")) LupeRelease();
-    else if (Is(tool, "dragscale")) ZoomRelease();
-    else if (Is(tool, "move")) {
+    if (G::SameName(tool, "hand")) PanRelease();
+    else if (G::SameName(tool, "lupe")) LupeRelease();
+    else if (G::SameName(tool, "dragscale")) ZoomRelease();
+    else if (G::SameName(tool, "move")) {
       // Each layer moves only an object of its own kind that was under the pointer.
       if (layer <= 2) {
         if (G::LFlag != -1) MoveLandoutRelease(x, y);
@@ -204,7 +200,7 @@ void Gestures::MouseUp(int x, int y) {
       } else if (G::WPFlag != -1) {
         MoveWaypointRelease(x, y);
       }
-    } else if (Is(tool, "insert")) {
+    } else if (G::SameName(tool, "insert")) {
       if (G::TPFlag >= 0) InsertTurnpointRelease(x, y);
     }
   } else if (layer == 5) {
@@ -319,10 +315,7 @@ namespace {
 const QString& TPCell(int row, int col) { return G::turnpoints.rows[size_t(row)][col]; }
 
 // A band's fixed end at a turnpoint row: the cell's fraction counts until the last truncation.
-QPoint RowEnd(int row) {
-  const double sf = G::scale_factor;
-  return {CInt((Numbers::Val(TPCell(row, 2)) - G::dX) * sf), CInt((Numbers::Val(TPCell(row, 3)) - G::dY) * sf)};
-}
+QPoint RowEnd(int row) { return PointerMarks::CanvasPoint(Val(TPCell(row, 2)), Val(TPCell(row, 3))); }
 
 void Band(CanvasPort& canvas, int x, int y, QPoint end) {
   FeedbackMark m;
@@ -423,9 +416,8 @@ void Gestures::SnapWaypoints(const QPointF& p, bool passOverLandout) {
 void Gestures::MoveLandoutDrag(int x, int y) {
   G::T_Log(QStringLiteral("move ring started"));
   canvas_.Refresh();
-  const double sf = G::scale_factor;
   const int lx = G::landouts[size_t(G::LFlag)], ly = G::landouts[size_t(G::LFlag) + 1];
-  Band(canvas_, x, y, {CInt((lx - G::dX) * sf), CInt((ly - G::dY) * sf)});
+  Band(canvas_, x, y, PointerMarks::CanvasPoint(lx, ly));
   PointerMarks::DrawOnPointer(canvas_, G::MarkerHi, x, y, QStringLiteral("landout"));
   const QPointF p = PointerMarks::ChartPoint(x, y);
   SnapTurnpoints(p, true);
@@ -706,45 +698,18 @@ void Gestures::DeleteWaypointPress(int, int) {
 
 void Gestures::MoveWaypointDrag(int x, int y) {
   const int w = G::WPFlag;
-  if (w == -1) return;
   G::T_Log(QStringLiteral("move ring started"));
   canvas_.Refresh();
-  const double sf = G::scale_factor;
   G::x2 = PointerMarks::WaypointX(w);
   G::y2 = PointerMarks::WaypointY(w);
-  FeedbackMark band;
-  band.kind = FeedbackMark::Line;
-  band.line = QLine(x, y, CInt((G::x2 - G::dX) * sf), CInt((G::y2 - G::dY) * sf));
-  canvas_.AddFeedback(band);
+  Band(canvas_, x, y, PointerMarks::CanvasPoint(G::x2, G::y2));
   // The hover that found the waypoint built its highlight.
   PointerMarks::DrawOnPointer(canvas_, G::WayMarkHi, x, y, QStringLiteral("waypoint"));
 
   const QPointF p = PointerMarks::ChartPoint(x, y);
-  // Landouts: every miss lets the target go, without a repaint.
-  for (size_t i = 0; i + 2 < G::landouts.size(); i += 3) {
-    G::x2 = G::landouts[i];
-    G::y2 = G::landouts[i + 1];
-    if (PointerMarks::Hit(G::x2, G::y2, p, PointerMarks::kLandoutReach)) {
-      G::LFlag2 = int(i);
-      PointerMarks::DrawOnObject(canvas_, G::MarkerHi, G::x2, G::y2, QStringLiteral("landout"));
-      break;
-    }
-    G::LFlag2 = -1;
-  }
-  if (G::LFlag2 != -1) return;
-  for (int r = 0; r < G::turnpoints.RowCount(); ++r) {
-    G::x2 = PointerMarks::TurnpointX(r);
-    G::y2 = PointerMarks::TurnpointY(r);
-    if (PointerMarks::Hit(G::x2, G::y2, p, PointerMarks::kTurnpointReach)) {
-      G::TPFlag2 = r;
-      PointerMarks::DrawOnObject(canvas_, G::TaskMarkHi, G::x2, G::y2, QStringLiteral("turnpoint"));
-      break;
-    }
-    if (G::TPFlag2 == r) {
-      G::TPFlag2 = -1;
-      canvas_.Refresh();
-    }
-  }
+  // Every landout missed lets the target go, without a repaint; turnpoints only without one.
+  SnapLandouts(p, true);
+  if (G::LFlag2 == -1) SnapTurnpoints(p, false);
 }
 
 void Gestures::MoveWaypointRelease(int x, int y) {

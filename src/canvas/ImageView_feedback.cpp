@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "canvas/ImageView.h"
+#include "canvas/PointerHover.h"
 #include "platform/CustomScrollBar.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -58,17 +59,6 @@ struct LupeShown {
     if (view && view->cursor().shape() == Qt::BlankCursor) view->setCursor(before);
   }
 };
-
-// The loupe picture with its mask as alpha (mask 0 opaque, 255 clear).
-QImage MaskedLens(const MaskedPicture& lupe) {
-  QImage lens = lupe.image.convertToFormat(QImage::Format_ARGB32);
-  if (lupe.mask.size() == lens.size()) {
-    QImage alpha = lupe.mask.convertToFormat(QImage::Format_Grayscale8);
-    alpha.invertPixels();
-    lens.setAlphaChannel(alpha);
-  }
-  return lens;
-}
 
 }  // namespace
 
@@ -121,7 +111,7 @@ void ImageView::DrawLupe(int x, int y) {
   }
   {
     QPainter p(&patch);
-    p.drawImage(QPoint(std::max(x - G::LastX, 0), std::max(y - G::LastY, 0)), MaskedLens(G::Lupe));
+    p.drawImage(QPoint(std::max(x - G::LastX, 0), std::max(y - G::LastY, 0)), PointerMarks::Converted(G::Lupe));
   }
 
   Patch = patch;

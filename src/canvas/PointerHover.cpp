@@ -16,6 +16,11 @@ QPointF ChartPoint(int x, int y) {
   return {x / sf + G::dX, y / sf + G::dY};
 }
 
+QPoint CanvasPoint(double x, double y) {
+  const double sf = G::scale_factor;
+  return {Numbers::CInt((x - G::dX) * sf), Numbers::CInt((y - G::dY) * sf)};
+}
+
 namespace {
 // Cells read in place: a scan over thousands of rows copies no text.
 inline const QString& Cell(const TextTable& t, int r, int c) { return t.rows[size_t(r)][c]; }
@@ -116,10 +121,6 @@ void DrawOnPointer(CanvasPort& canvas, const MaskedPicture& pic, int x, int y, c
 using namespace PointerMarks;
 
 namespace {
-
-bool Is(const QString& tool, const char* name) {
-  return tool.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
 
 // Some turnpoint's coordinate texts have exactly this value (a fraction never matches).
 bool TurnpointExactlyAt(int x, int y) {
@@ -223,7 +224,7 @@ void PointerHover::MouseMove(int x, int y) {
   const int layer = G::DrawMode;
   if (layer < 1 || layer > 4) return;
   const QString& tool = G::CursorType;
-  if (Is(tool, "pointer")) {
+  if (G::SameName(tool, "pointer")) {
     if (layer <= 2) {
       ScanTurnpoints(p, true, false);
       ScanWaypoints(p, true);
@@ -235,16 +236,16 @@ void PointerHover::MouseMove(int x, int y) {
       ScanTurnpoints(p, true, false);
       ScanLandouts(p, 2);
     }
-  } else if (Is(tool, "move") || Is(tool, "erase")) {
+  } else if (G::SameName(tool, "move") || G::SameName(tool, "erase")) {
     if (layer <= 2) ScanLandouts(p, 0);
     else if (layer == 3) {
       if (G::LFlag == -1) ScanTurnpoints(p, false, false);
     } else {
       ScanWaypoints(p, false);
     }
-  } else if (Is(tool, "insert")) {
+  } else if (G::SameName(tool, "insert")) {
     if (layer == 3 && G::LFlag == -1) ScanTurnpoints(p, false, false);
-  } else if (Is(tool, "edit")) {
+  } else if (G::SameName(tool, "edit")) {
     if (layer == 4) ScanWaypoints(p, false);
   }
 }

@@ -17,6 +17,8 @@ constexpr double kWaypointReach = 14.0;
 
 // The chart point under a canvas point, unrounded.
 QPointF ChartPoint(int x, int y);
+// The canvas point of a chart point, rounded.
+QPoint CanvasPoint(double x, double y);
 
 // The square hit test: strictly less than r chart pixels on both axes. The scans test x
 // first and read y only when x passes.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "canvas/ImageView.h"
+#include "canvas/PointerHover.h"
 #include "mainwindow/MainWindow.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -175,23 +176,15 @@ void LegendWindow::PushButton2_Action() {
 void LegendWindow::PushButton1_Action() {
   G::LegendOn = true;
   CheckBox1->setChecked(true);
-  // A placement already under way (print area or legend) keeps what it saved, so that the
-  // end of this one returns to the layer and tool from before both.
-  if (G::DrawMode < 5 || G::DrawMode > 7) {
-    G::lastmode = G::DrawMode;
-    G::LastCursor = G::CursorType;
-  }
-  G::DrawMode = 6;
+  G::BeginPlacement(6);
   CommitFields();
   UpdateButton->setEnabled(false);
   G::FileChanged();
-  G::CursorType = QStringLiteral("print");
   MainWindow::instance().UpdateLegend();
   close();
   if (MainWindow* m = MainWindow::existing(); m && m->ImageView1) {
-    const double sf = G::scale_factor;
-    m->ImageView1->DrawLegendRect(Numbers::CInt((G::legendLeft - G::dX) * sf),
-                                  Numbers::CInt((G::LegendTop - G::dY) * sf));
+    const QPoint at = PointerMarks::CanvasPoint(G::legendLeft, G::LegendTop);
+    m->ImageView1->DrawLegendRect(at.x(), at.y());
   }
 }
 

@@ -22,10 +22,6 @@ namespace gv = Global_vars;
 
 namespace {
 
-bool Same(const QString& a, const char* b) {
-  return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 void SetHint(MainWindow& w, const char* text) {
   if (w.Hint) w.Hint->setText(QString::fromLatin1(text));
 }
@@ -213,10 +209,10 @@ void LayerButton(MainWindow& w, int layer) {
   Tovrin::instance().EnableMenuItems();
   // The overlay shows the rings drawn last; a ring layer shows its own kind.
   if (!w.ImageView1) return;
-  if (layer == 1 && Same(gv::LastDrawn, "dist")) {
+  if (layer == 1 && gv::SameName(gv::LastDrawn, "dist")) {
     w.ImageView1->DrawRing();
     w.ImageView1->Refresh(false);
-  } else if (layer == 2 && Same(gv::LastDrawn, "alt")) {
+  } else if (layer == 2 && gv::SameName(gv::LastDrawn, "alt")) {
     w.ImageView1->DrawRing2();
     w.ImageView1->Refresh(false);
   }
@@ -287,7 +283,7 @@ void MainWindow::SelectMove() {
 
 void MainWindow::SwitchToTool(const QString& name) {
   for (const ToolByName& t : kToolNames) {
-    if (!Same(name, t.name)) continue;
+    if (!gv::SameName(name, t.name)) continue;
     if (ImageView1) {
       ImageView1->setCursor(t.cursor < 0 ? ImageView::ZoomCursor()
                                          : QCursor(static_cast<Qt::CursorShape>(t.cursor)));
@@ -388,7 +384,7 @@ void MainWindow::CheckKeyDown_Action() {
   if (AltitudeSheetShown()) return;
   const KeyState& keys = KeyState::Get();
   if (keys.KeyDown(KeyState::kLKey)) {
-    if (Same(gv::CursorType, "lupe") || keys.MouseDown()) return;
+    if (gv::SameName(gv::CursorType, "lupe") || keys.MouseDown()) return;
     if (!gv::KeyOn) {
       tempcursor = gv::CursorType;
       gv::KeyOn = true;
@@ -397,7 +393,7 @@ void MainWindow::CheckKeyDown_Action() {
     SwitchToTool(QStringLiteral("lupe"));
     SetHint(*this, "Hold the 'L' key down to temporarily invoke the 'loupe' tool");
   } else if (keys.KeyDown(KeyState::kSpaceBar)) {
-    if (Same(gv::CursorType, "hand") || keys.MouseDown()) return;
+    if (gv::SameName(gv::CursorType, "hand") || keys.MouseDown()) return;
     if (!gv::KeyOn) {
       tempcursor = gv::CursorType;
       gv::KeyOn = true;

@@ -34,7 +34,7 @@ ImageView* Canvas() {
   return m ? m->ImageView1 : nullptr;
 }
 
-bool PrintTool() { return G::CursorType.compare(QLatin1String("print"), Qt::CaseInsensitive) == 0; }
+bool PrintTool() { return G::SameName(G::CursorType, "print"); }
 }  // namespace
 
 PagePrintWindow& PagePrintWindow::instance() {
@@ -179,16 +179,11 @@ void PagePrintWindow::InitPagePrint() {
   SelectTool(7);
 }
 
-// Define (7) or Move (5): the layer and tool from before any placement are kept to return to.
+// Define (7) or Move (5).
 void PagePrintWindow::SelectTool(int drawMode) {
   DefineButton->setChecked(drawMode == 7);
   MoveButton->setChecked(drawMode == 5);
-  if (G::DrawMode < 5 || G::DrawMode > 7) {
-    G::lastmode = G::DrawMode;
-    G::LastCursor = G::CursorType;
-  }
-  G::DrawMode = drawMode;
-  G::CursorType = QStringLiteral("print");
+  G::BeginPlacement(drawMode);
   RedrawPreview();
 }
 
@@ -239,8 +234,7 @@ void PagePrintWindow::EditFieldScale_TextChange() {
 
 void PagePrintWindow::GiveToolBack() {
   if (!PrintTool()) return;
-  G::DrawMode = G::lastmode;
-  G::CursorType = G::LastCursor;
+  G::EndPlacement();
   if (ImageView* v = Canvas()) v->SetCursor();
 }
 

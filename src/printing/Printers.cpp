@@ -26,11 +26,15 @@ void PageSetupFromSettings() {
   namespace G = Global_vars;
   const std::unique_ptr<QPrinter> printer = PrinterFromSettings();
   G::PageSetup = PageSetupData::fromPrinter(*printer);
-  const PageNumbers n = NumbersOf(*printer);
-  G::page_w = n.width;
-  G::page_h = n.height;
-  G::page_hrez = n.hrez;
-  G::page_vrez = n.vrez;
+  TakePageNumbers(*printer);
+}
+
+void TakePageNumbers(const QPrinter& printer) {
+  const PageNumbers n = NumbersOf(printer);
+  Global_vars::page_w = n.width;
+  Global_vars::page_h = n.height;
+  Global_vars::page_hrez = n.hrez;
+  Global_vars::page_vrez = n.vrez;
 }
 
 }  // namespace Printers

@@ -19,6 +19,8 @@ struct PageNumbers {
   int width = 0, height = 0, hrez = 0, vrez = 0;
 };
 PageNumbers NumbersOf(const QPrinter& printer);
+// The print grid's page numbers (Global_vars::page_w, page_h, page_hrez, page_vrez) from a printer.
+void TakePageNumbers(const QPrinter& printer);
 
 // A printer with the stored setup applied (when it is ours); the document reader's rebuild
 // of the page setup and its four numbers from Global_vars::Settings.

@@ -50,11 +50,7 @@ void Tovrin::FilePageSetup() {
     G::Settings = G::PageSetup.toBytes();
     G::SettingsBase64.clear();
     G::Printer_Set = true;
-    const Printers::PageNumbers n = Printers::NumbersOf(*printer);
-    G::page_w = n.width;
-    G::page_h = n.height;
-    G::page_hrez = n.hrez;
-    G::page_vrez = n.vrez;
+    Printers::TakePageNumbers(*printer);
     G::FileChanged();
   }
   if (MainWindow* m = MainWindow::existing(); m && m->Hint)
@@ -67,12 +63,14 @@ void Tovrin::FileSetPrintArea() {
     Ui::Get().MsgBox(kNoPageSetup);
     return;
   }
+  // A palette made now has just run its Open, which sets it up as Activate would.
+  const bool fresh = !PagePrintWindow::existing();
   PagePrintWindow& w = PagePrintWindow::instance();
   w.move(100, 100);
   w.show();
   w.raise();
   w.activateWindow();
-  w.Activate();
+  if (!fresh) w.Activate();
 }
 
 void Tovrin::FilePrint() {

@@ -55,13 +55,28 @@ void RemoveTP(int n) {
   FileChanged();
 }
 
+void BeginPlacement(int drawMode) {
+  // A placement already under way (print area or legend) keeps what it saved, so that the
+  // end of this one returns to the layer and tool from before both.
+  if (DrawMode < 5 || DrawMode > 7) {
+    lastmode = DrawMode;
+    LastCursor = CursorType;
+  }
+  DrawMode = drawMode;
+  CursorType = QStringLiteral("print");
+}
+
+void EndPlacement() {
+  DrawMode = lastmode;
+  CursorType = LastCursor;
+}
+
 void DeactivateSetPrintArea() {
   // Only a print-area tool ends here: once a drag has given the layer and tool back, a later
   // click must not take away the tool the pilot has chosen since.
   if (DrawMode != 5 && DrawMode != 7) return;
   if (!Services::Ask(Services::PrintPaletteShown)) return;
-  DrawMode = lastmode;
-  CursorType = LastCursor;
+  EndPlacement();
   Services::Call(Services::SetCanvasCursor);
   Services::Call(Services::ReleasePrintTools);
 }

@@ -114,6 +114,8 @@ inline bool DragScaleTool = false;
 // ---- Tools and layers --------------------------------------------------------
 inline int DrawMode = 1;
 inline QString CursorType;
+// Tool and layer names compare without regard to case.
+inline bool SameName(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 inline int lastmode = 1;
 inline QString LastCursor;
 inline bool KeyOn = false;
@@ -180,6 +182,10 @@ void EraseTurnpoints();
 void InsertTP(int n);
 void RemoveTP(int n);
 void DeleteAllData();
+// The placement modes (5 print area move, 6 legend, 7 print area define) take the "print"
+// tool; the layer and tool from before the first of them are kept to return to.
+void BeginPlacement(int drawMode);
+void EndPlacement();
 // Ends a print-area tool (Define, Move) after its drag, or when a click lands elsewhere:
 // the layer and tool from before come back. Does nothing unless a print-area tool is on
 // and the print-area palette is shown.
