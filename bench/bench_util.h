@@ -34,6 +34,16 @@ qint64 ProbePeakRss(const QStringList& args);
 // The memory row: a probe's peak against the decoded chart (goal <= 0: no goal).
 void MemoryRow(qint64 peak, qint64 decoded, double goal);
 
+// A small seeded generator, so that every run builds the same data: next(n) is in [0, n).
+struct Lcg {
+  unsigned seed;
+  explicit Lcg(unsigned s) : seed(s) {}
+  int operator()(int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % unsigned(n));
+  }
+};
+
 // One table row: path, our time, the reference's time, the ratio and whether it meets
 // the goal (goal <= 0: no goal, the row is for information).
 void Row(const QString& path, double oursMs, const QString& reference, double refMs, double goal);

@@ -39,11 +39,7 @@ void MakeRingOverlay() {
   MapRez = 300;
   InchesPerNM = 0.1435;
   landouts.clear();
-  unsigned seed = 12345;
-  auto next = [&seed](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return int((seed >> 8) % unsigned(n));
-  };
+  Bench::Lcg next(12345);
   const int cols = 10, rows = 10, dx = map.width() / cols, dy = map.height() / rows;
   for (int i = 0; i < cols; ++i)
     for (int j = 0; j < rows; ++j) {

@@ -43,19 +43,16 @@ struct NullCanvas : CanvasPort {
 
 // Objects spread over a 10,000 x 8,000 chart, none near (5, 5).
 void MakePlan() {
-  unsigned seed = 4321;
-  auto next = [&seed](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return 100 + int((seed >> 8) % unsigned(n));
-  };
+  Bench::Lcg next(4321);
   landouts.clear();
-  for (int i = 0; i < 100; ++i) landouts.insert(landouts.end(), {next(9800), next(7800), next(3000)});
+  for (int i = 0; i < 100; ++i)
+    landouts.insert(landouts.end(), {100 + next(9800), 100 + next(7800), 100 + next(3000)});
   turnpoints.Clear();
   for (int i = 0; i < 10; ++i) {
     QStringList r(7);
     r[0] = QString::number(i + 1);
-    r[2] = QString::number(next(9800));
-    r[3] = QString::number(next(7800)) + ".5";
+    r[2] = QString::number(100 + next(9800));
+    r[3] = QString::number(100 + next(7800)) + ".5";
     r[4] = "2000";
     turnpoints.Append(r);
   }
@@ -65,8 +62,8 @@ void MakePlan() {
     r[0] = QString::number(i + 1);
     r[1] = QStringLiteral("Waypoint %1").arg(i);
     r[23] = "1";
-    r[24] = QString::number(next(9800));
-    r[25] = QString::number(next(7800));
+    r[24] = QString::number(100 + next(9800));
+    r[25] = QString::number(100 + next(7800));
     r[26] = i % 10 == 9 ? "0" : "1";
     r[32] = "3";
     Waypoints.Append(r);

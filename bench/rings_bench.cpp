@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_util.h"
 #include "canvas/Rings.h"
 #include "state/Global_vars.h"
 
@@ -35,11 +36,7 @@ void Setup() {
   InchesPerNM = 0.1435;
   map = QImage(10000, 8000, QImage::Format_Mono);  // only its size is read
   landouts.clear();
-  unsigned seed = 12345;
-  auto next = [&seed](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return int((seed >> 8) % unsigned(n));
-  };
+  Bench::Lcg next(12345);
   for (int i = 0; i < 10; ++i)
     for (int j = 0; j < 10; ++j) {
       landouts.push_back(500 + i * 1000 + next(400) - 200);

@@ -29,11 +29,7 @@ namespace {
 void MakeWaypoints(int n) {
   FormatWPPresets();
   Waypoints.Clear();
-  unsigned seed = 4242;
-  auto next = [&seed](int m) {
-    seed = seed * 1103515245u + 12345u;
-    return int((seed >> 8) % unsigned(m));
-  };
+  Bench::Lcg next(4242);
   const int smallIcons[] = {0, 1, 2, 3, 4, 9, 10, 11, 21, 22, 23, 24};
   const int frames[] = {3, 3, 3, 3, 4, 4, 4, 4, 1, 2, 5, 6, 7, 8};
   const char* descriptions[] = {"Grass strip, wires on final", "Paved, fuel", "Private field, call ahead",

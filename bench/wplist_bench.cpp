@@ -17,11 +17,7 @@ constexpr int kWaypoints = 10000;
 
 std::vector<QStringList> MakeTable() {
   std::vector<QStringList> rows;
-  unsigned seed = 12345;
-  auto next = [&seed](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return int((seed >> 8) % unsigned(n));
-  };
+  Bench::Lcg next(12345);
   for (int i = 1; i <= kWaypoints; ++i) {
     QStringList r = Waypoints.BlankRow();
     r[0] = QString::number(i);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <climits>
 
+#include "PlanRig.h"
 #include "canvas/AltitudeSheets.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/KeyState.h"
@@ -17,14 +18,6 @@
 namespace G = Global_vars;
 
 namespace {
-
-void AddTurnpoint(const QString& x, const QString& y, const QString& alt = "1000") {
-  QStringList r(7);
-  r[2] = x;
-  r[3] = y;
-  r[4] = alt;
-  G::turnpoints.Append(r);
-}
 
 void Type(QLineEdit* field, const QString& text) {
   field->selectAll();

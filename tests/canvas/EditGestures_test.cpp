@@ -2,6 +2,7 @@
 // feedback, on a recording canvas.
 #include <gtest/gtest.h>
 
+#include "PlanRig.h"
 #include "canvas/Gestures.h"
 #include "canvas/PointerHover.h"
 #include "canvas/RecordingCanvas.h"
@@ -12,30 +13,6 @@
 namespace G = Global_vars;
 
 namespace {
-
-MaskedPicture Picture(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(Qt::cyan);
-  QImage mask(w, h, QImage::Format_Grayscale8);
-  mask.fill(0);
-  return {img, mask};
-}
-
-void Layer(int layer, const char* tool) {
-  G::DrawMode = layer;
-  G::CursorType = QString::fromLatin1(tool);
-}
-
-void AddLandout(int x, int y, int elev = 0) { G::landouts.insert(G::landouts.end(), {x, y, elev}); }
-
-void AddTurnpoint(const QString& x, const QString& y, const QString& alt = "1000") {
-  QStringList r(7);
-  r[0] = QString::number(G::turnpoints.RowCount() + 1);
-  r[2] = x;
-  r[3] = y;
-  r[4] = alt;
-  G::turnpoints.Append(r);
-}
 
 void AddWaypoint(int x, int y, const QString& elev = "500", const QString& shown = "1") {
   QStringList r(36);
@@ -79,8 +56,8 @@ struct EditTest : ::testing::Test {
 // ---- drag feedback ------------------------------------------------------------------------------
 
 TEST_F(EditTest, LandoutTargetIsStrictlyWithinThirtyChartPixelsAtAnyZoom) {
-  AddTurnpoint("1000", "1000");
-  AddTurnpoint("1400", "1000");
+  AddNumberedTurnpoint("1000", "1000");
+  AddNumberedTurnpoint("1400", "1000");
   Layer(3, "move");
   G::TPFlag = 0;
   G::lastdragx = G::lastdragy = -1;
@@ -95,8 +72,8 @@ TEST_F(EditTest, LandoutTargetIsStrictlyWithinThirtyChartPixelsAtAnyZoom) {
 
 TEST_F(EditTest, MovingALandoutDrawsItsBandAndSnapsToTheFirstTurnpoint) {
   AddLandout(100, 100);
-  AddTurnpoint("300", "300");
-  AddTurnpoint("310", "300");
+  AddNumberedTurnpoint("300", "300");
+  AddNumberedTurnpoint("310", "300");
   Layer(1, "move");
   G::LFlag = 0;
   G::lastdragx = G::lastdragy = 0;
@@ -112,8 +89,8 @@ TEST_F(EditTest, MovingALandoutDrawsItsBandAndSnapsToTheFirstTurnpoint) {
 }
 
 TEST_F(EditTest, SnapTargetPassingEarlierNeedsNoRefreshLaterOne) {
-  AddTurnpoint("100", "100");
-  AddTurnpoint("200", "100");
+  AddNumberedTurnpoint("100", "100");
+  AddNumberedTurnpoint("200", "100");
   AddLandout(500, 500);
   Layer(2, "move");
   G::LFlag = 0;
@@ -132,8 +109,8 @@ TEST_F(EditTest, SnapTargetPassingEarlierNeedsNoRefreshLaterOne) {
 TEST_F(EditTest, ALandoutStopsAtACoincidentTurnpointAndPassesOverACoincidentWaypoint) {
   AddLandout(500, 500);  // dragged
   AddLandout(100, 100);  // lies on turnpoint 0 and on waypoint 0
-  AddTurnpoint("100", "100");
-  AddTurnpoint("105", "100");
+  AddNumberedTurnpoint("100", "100");
+  AddNumberedTurnpoint("105", "100");
   AddWaypoint(100, 100);
   AddWaypoint(104, 100);
   Layer(1, "move");
@@ -145,9 +122,9 @@ TEST_F(EditTest, ALandoutStopsAtACoincidentTurnpointAndPassesOverACoincidentWayp
 }
 
 TEST_F(EditTest, TurnpointBandsFollowItsNeighbours) {
-  AddTurnpoint("100.5", "100");
-  AddTurnpoint("300", "300");
-  AddTurnpoint("500", "100");
+  AddNumberedTurnpoint("100.5", "100");
+  AddNumberedTurnpoint("300", "300");
+  AddNumberedTurnpoint("500", "100");
   Layer(3, "move");
   G::scale_factor = 2.0;
   for (auto [t, bands] : {std::pair{0, 1}, {1, 2}, {2, 1}}) {
@@ -167,8 +144,8 @@ TEST_F(EditTest, TurnpointBandsFollowItsNeighbours) {
 }
 
 TEST_F(EditTest, ALandoutTargetStopsTheOtherScansExceptTheInsertsWaypoints) {
-  AddTurnpoint("100", "100");
-  AddTurnpoint("400", "400");
+  AddNumberedTurnpoint("100", "100");
+  AddNumberedTurnpoint("400", "400");
   AddLandout(110, 100);
   AddWaypoint(105, 100, "500", "0");  // hidden: a target all the same
   G::TPFlag = 1;
@@ -230,7 +207,7 @@ TEST_F(EditTest, AddLandoutIsRefusedWithinTheHitSquareOfAnother) {
 }
 
 TEST_F(EditTest, AddLandoutOffersWhatIsUnderThePointer) {
-  AddTurnpoint("300.7", "300", "3500");
+  AddNumberedTurnpoint("300.7", "300", "3500");
   AddWaypoint(305, 302, "812");
   Layer(2, "pointer");
   G::TPFlag = 0;
@@ -268,7 +245,7 @@ TEST_F(EditTest, AMoveClickLandsOnTheWholeChartPointOfTheRelease) {
 
 TEST_F(EditTest, MoveLandoutOntoATurnpointAndOntoAWaypointNearOne) {
   AddLandout(100, 100, 230);
-  AddTurnpoint("300.9", "300.2", "3500.7");
+  AddNumberedTurnpoint("300.9", "300.2", "3500.7");
   AddWaypoint(315, 300, "812");
   Layer(1, "move");
   Gesture({100, 100}, {{150, 150}, {300, 300}}, {300, 300});
@@ -299,9 +276,9 @@ TEST_F(EditTest, AddTurnpointTakesTheLastMatchOfLandoutTurnpointWaypoint) {
 }
 
 TEST_F(EditTest, EraseTheMiddleOfThree) {
-  AddTurnpoint("100", "100");
-  AddTurnpoint("200", "100");
-  AddTurnpoint("300", "100");
+  AddNumberedTurnpoint("100", "100");
+  AddNumberedTurnpoint("200", "100");
+  AddNumberedTurnpoint("300", "100");
   Layer(3, "erase");
   hover.MouseMove(200, 100);
   gestures.MouseDown(200, 100);
@@ -311,7 +288,7 @@ TEST_F(EditTest, EraseTheMiddleOfThree) {
 }
 
 TEST_F(EditTest, MoveTurnpointToFreeChartKeepsTheExactPointAndTheAltitude) {
-  AddTurnpoint("100", "100", "230");
+  AddNumberedTurnpoint("100", "100", "230");
   Layer(3, "move");
   G::scale_factor = 0.75;
   hover.MouseMove(75, 75);
@@ -323,8 +300,8 @@ TEST_F(EditTest, MoveTurnpointToFreeChartKeepsTheExactPointAndTheAltitude) {
 }
 
 TEST_F(EditTest, MoveTurnpointOntoItselfStays) {
-  AddTurnpoint("100.25", "100", "230");
-  AddTurnpoint("500", "100");
+  AddNumberedTurnpoint("100.25", "100", "230");
+  AddNumberedTurnpoint("500", "100");
   Layer(3, "move");
   Gesture({100, 100}, {{102, 101}}, {102, 101});
   EXPECT_EQ(Row(0)[2], "100.25");
@@ -332,8 +309,8 @@ TEST_F(EditTest, MoveTurnpointOntoItselfStays) {
 }
 
 TEST_F(EditTest, InsertAfterTheLastRowGrowsTheTask) {
-  AddTurnpoint("100", "100");
-  AddTurnpoint("200", "100");
+  AddNumberedTurnpoint("100", "100");
+  AddNumberedTurnpoint("200", "100");
   Layer(3, "insert");
   Gesture({200, 100}, {{250, 150}}, {250, 150});
   ASSERT_EQ(G::turnpoints.RowCount(), 3);
@@ -346,9 +323,9 @@ TEST_F(EditTest, InsertAfterTheLastRowGrowsTheTask) {
 }
 
 TEST_F(EditTest, InsertOnAPointItLiesOnIsRefusedOnePixelOffIsNot) {
-  AddTurnpoint("100", "100");
-  AddTurnpoint("200", "100");
-  AddTurnpoint("300", "100");
+  AddNumberedTurnpoint("100", "100");
+  AddNumberedTurnpoint("200", "100");
+  AddNumberedTurnpoint("300", "100");
   AddLandout(200, 100, 84);
   Layer(3, "insert");
   Gesture({100, 100}, {{150, 120}, {200, 100}}, {200, 100});
@@ -373,8 +350,8 @@ TEST_F(EditTest, InsertOnAPointItLiesOnIsRefusedOnePixelOffIsNot) {
 }
 
 TEST_F(EditTest, InsertOntoAWaypointOnTheHoveredPointIsAccepted) {
-  AddTurnpoint("100", "100");
-  AddTurnpoint("300", "100");
+  AddNumberedTurnpoint("100", "100");
+  AddNumberedTurnpoint("300", "100");
   AddWaypoint(100, 100, "777");
   Layer(3, "insert");
   hover.MouseMove(100, 100);
@@ -387,10 +364,10 @@ TEST_F(EditTest, InsertOntoAWaypointOnTheHoveredPointIsAccepted) {
 }
 
 TEST_F(EditTest, InsertSnappedToALaterPointTakesItsTextsBeforeTheRowsMove) {
-  AddTurnpoint("100", "100", "1");
-  AddTurnpoint("200", "100", "2");
-  AddTurnpoint("300.5", "100", "3");
-  AddTurnpoint("400", "100", "4");
+  AddNumberedTurnpoint("100", "100", "1");
+  AddNumberedTurnpoint("200", "100", "2");
+  AddNumberedTurnpoint("300.5", "100", "3");
+  AddNumberedTurnpoint("400", "100", "4");
   Layer(3, "insert");
   Gesture({100, 100}, {{250, 120}, {300, 100}}, {300, 100});
   ASSERT_EQ(G::turnpoints.RowCount(), 5);
@@ -407,8 +384,8 @@ TEST_F(EditTest, APressUsesOnlyAHoverIndexUnderThePressPoint) {
   gestures.MouseDown(500, 500);
   EXPECT_EQ(std::tuple(G::xt, G::yt, G::TurnAlt), std::tuple(500, 500, 0));
 
-  AddTurnpoint("100", "100");
-  AddTurnpoint("300", "100");
+  AddNumberedTurnpoint("100", "100");
+  AddNumberedTurnpoint("300", "100");
   G::TPFlag = 0;
   Layer(3, "erase");
   gestures.MouseDown(300, 300);

@@ -2,7 +2,6 @@
 // Set TOVRIN_SCREENSHOT to a folder to get the picture for a look.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QTest>
 
 #include "app/Tovrin.h"
@@ -48,8 +47,7 @@ TEST(FeedbackScreenshot, LoupeOverHollisterOnTheDemoChart) {
   EXPECT_EQ(shot.pixel(to), G::map.pixel(px, py));
   EXPECT_EQ(shot.pixel(to + QPoint(40, 25)), G::map.pixel(px + 40, py + 25));
   EXPECT_LT(qGray(shot.pixel(to.x() - 99, to.y())), 80);  // the rim
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) m.grab().save(QDir(out).filePath(QStringLiteral("loupe.png")));
+  Shot("loupe.png");
 
   // The release's refresh paints the loupe away and gives the pointer back.
   v.Refresh(false);

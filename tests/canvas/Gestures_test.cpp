@@ -1,6 +1,7 @@
 // The press-drag-release frame and the view tools, on a recording canvas.
 #include <gtest/gtest.h>
 
+#include "PlanRig.h"
 #include "canvas/Gestures.h"
 #include "canvas/RecordingCanvas.h"
 #include "state/Global_vars.h"
@@ -9,11 +10,6 @@
 namespace G = Global_vars;
 
 namespace {
-
-void Layer(int layer, const char* tool) {
-  G::DrawMode = layer;
-  G::CursorType = QString::fromLatin1(tool);
-}
 
 struct GestureTest : ::testing::Test {
   ScriptedUi ui;

@@ -33,12 +33,12 @@ QPoint OnCanvas(double x, double y) {
 }
 
 struct DemoPlan : ::testing::Test {
-  doctest::ChartFolder folder;
+  doctest::DemoPlanFolder folder;
   ScriptedUi ui;
   void SetUp() override {
-    ASSERT_TRUE(QFile::copy(doctest::Maps("Monterey_Bay_demo.tvr"), folder.Path("Monterey_Bay_demo.tvr")));
+    ASSERT_TRUE(folder.copied);
     ASSERT_TRUE(StartOnScreen());
-    Tovrin::instance().OpenDocument(folder.Path("Monterey_Bay_demo.tvr"));
+    Tovrin::instance().OpenDocument(folder.plan);
     ASSERT_GE(G::landouts.size(), 6u);
     MainWindow::instance().ScaleTo(0.5);
   }

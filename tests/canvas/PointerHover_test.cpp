@@ -1,6 +1,7 @@
 // Hover tracking and the position read-out, on a recording canvas.
 #include <gtest/gtest.h>
 
+#include "PlanRig.h"
 #include "canvas/PointerHover.h"
 #include "canvas/RecordingCanvas.h"
 #include "state/Global_vars.h"
@@ -10,31 +11,6 @@ namespace G = Global_vars;
 namespace {
 
 QString Fixture(const QString& name) { return QStringLiteral(TOVRIN_FIXTURES "/") + name; }
-
-MaskedPicture Picture(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(Qt::cyan);
-  QImage mask(w, h, QImage::Format_Grayscale8);
-  mask.fill(0);
-  return {img, mask};
-}
-
-void Layer(int layer, const char* tool) {
-  G::DrawMode = layer;
-  G::CursorType = QString::fromLatin1(tool);
-}
-
-void AddLandout(int x, int y, int elev = 0) {
-  G::landouts.insert(G::landouts.end(), {x, y, elev});
-}
-
-void AddTurnpoint(const QString& x, const QString& y) {
-  QStringList r(7);
-  r[2] = x;
-  r[3] = y;
-  r[4] = "1000";
-  G::turnpoints.Append(r);
-}
 
 void AddWaypoint(int x, int y, const QString& onMap = "1", const QString& shown = "1") {
   QStringList r(36);

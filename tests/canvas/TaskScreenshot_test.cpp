@@ -2,11 +2,10 @@
 // Set TOVRIN_SCREENSHOT to a folder to get the pictures for a look.
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 #include "canvas/ImageView.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
+#include "support/Shots.h"
 
 using namespace Global_vars;
 
@@ -23,7 +22,6 @@ TEST(TaskScreenshot, FivePointTaskOnTheDemoChart) {
   for (const auto& p : pts) turnpoints.Append({"P", "", Numbers::Str(p[0]), Numbers::Str(p[1]), "0", "", ""});
 
   ImageView view;
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
   for (double zoom : {1.0, 0.5}) {
     scale_factor = zoom;
     MapScaled = map.scaled(int(map.width() * zoom), int(map.height() * zoom), Qt::IgnoreAspectRatio,
@@ -34,6 +32,6 @@ TEST(TaskScreenshot, FivePointTaskOnTheDemoChart) {
       EXPECT_GT(Numbers::Val(turnpoints.Cell(r, 5)), 14) << r;
       EXPECT_GT(Numbers::Val(turnpoints.Cell(r, 6)), 0) << r;
     }
-    if (!out.isEmpty()) MapScaled.save(QDir(out).filePath(QStringLiteral("task-%1.png").arg(int(zoom * 100))));
+    ShotOf(MapScaled, QStringLiteral("task-%1.png").arg(int(zoom * 100)));
   }
 }

@@ -23,14 +23,14 @@
 namespace G = Global_vars;
 
 TEST(TaskSummaryScreenshot, DemoPlanAnalysis) {
-  doctest::ChartFolder folder;
-  ASSERT_TRUE(QFile::copy(doctest::Maps("Monterey_Bay_demo.tvr"), folder.Path("Monterey_Bay_demo.tvr")));
+  doctest::DemoPlanFolder folder;
+  ASSERT_TRUE(folder.copied);
   ASSERT_TRUE(StartOnScreen());
   Tovrin& app = Tovrin::instance();
   MainWindow& m = MainWindow::instance();
   ScriptedUi ui;
   G::changed = false;
-  app.OpenDocument(folder.Path("Monterey_Bay_demo.tvr"));
+  app.OpenDocument(folder.plan);
   ASSERT_EQ(G::turnpoints.RowCount(), 5);
 
   app.WindowTaskSummary();

@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include "state/Global_vars.h"
 #include "state/Services.h"
 #include "support/ScriptedUi.h"
+#include "support/Shots.h"
 
 namespace G = Global_vars;
 
@@ -576,13 +576,12 @@ TEST_F(Palette, LayerChangeOnFlightOnlyRedrawsThePalette) {
 
 // For a look: TOVRIN_SCREENSHOT=dir saves the Flight tab and the Format tab of each layer.
 TEST_F(Palette, Screenshots) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (out.isEmpty()) GTEST_SKIP() << "TOVRIN_SCREENSHOT not set";
+  if (qEnvironmentVariable("TOVRIN_SCREENSHOT").isEmpty()) GTEST_SKIP() << "TOVRIN_SCREENSHOT not set";
   parameters& p = P();
-  p.grab().save(QDir(out).filePath("palette_flight.png"));
+  ShotOf(p, "palette_flight.png");
   for (int layer : {1, 2, 3}) {
     G::DrawMode = layer;
     QTest::mouseClick(p.tab_center, Qt::LeftButton);
-    p.grab().save(QDir(out).filePath(QStringLiteral("palette_format_%1.png").arg(layer)));
+    ShotOf(p, QStringLiteral("palette_format_%1.png").arg(layer));
   }
 }

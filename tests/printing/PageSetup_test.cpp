@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QPrinter>
-#include <QTemporaryDir>
 
 #include "app/Tovrin.h"
 #include "mainwindow/MainWindow.h"
@@ -232,12 +231,11 @@ TEST(PageSetupInDocument, ASetupNotOursKeepsItsBytesAndTheDefaultPrintersPage) {
 
 TEST(PageSetupInDocument, TheDemoPlanIsWrittenBackUnchanged) {
   doctest::Hooks hooks;
-  QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(doctest::Maps(f), dir.filePath(f))) << f;
-  const QByteArray before = doctest::ReadBytes(dir.filePath("Monterey_Bay_demo.tvr"));
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(dir.copied);
+  const QByteArray before = doctest::ReadBytes(dir.plan);
   ScriptedUi ui;
-  ASSERT_TRUE(G::OpenFile(dir.filePath("Monterey_Bay_demo.tvr")));
+  ASSERT_TRUE(G::OpenFile(dir.plan));
   EXPECT_FALSE(G::Printer_Set);
   ASSERT_TRUE(G::WriteFile("save"));
   // Byte for byte, but for the chart's path, which the reader makes absolute.
@@ -245,7 +243,7 @@ TEST(PageSetupInDocument, TheDemoPlanIsWrittenBackUnchanged) {
     const int at = doc.indexOf("<MapFilePath>");
     return doc.remove(at, doc.indexOf('\n', at) - at);
   };
-  const QByteArray after = doctest::ReadBytes(dir.filePath("Monterey_Bay_demo.tvr"));
+  const QByteArray after = doctest::ReadBytes(dir.plan);
   EXPECT_TRUE(withoutPath(after) == withoutPath(before));
   EXPECT_TRUE(before.contains("<printer_set>\tfalse\n<pagesetup_start>\n<pagesetup_end>"));
 }

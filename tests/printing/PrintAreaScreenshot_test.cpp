@@ -2,7 +2,6 @@
 // the real main window, then printed through Qt's print dialog. Set TOVRIN_SCREENSHOT to a folder to get the pictures for a look.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLineEdit>
 #include <QApplication>
 #include <QPageSetupDialog>
@@ -11,7 +10,6 @@
 #include <QTimer>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/Tovrin.h"
@@ -21,38 +19,40 @@
 #include "printing/PrintRig.h"
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
+#include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
 
 namespace G = Global_vars;
 
 namespace {
 
-void Save(const QImage& image, const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) image.save(QDir(out).filePath(name));
-}
-
 // The real program on a copy of the demo plan, at 50 %, in a 1200 x 900 main window at 0, 0.
-bool OpenDemoPlan(const QTemporaryDir& dir) {
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    if (!QFile::copy(doctest::Maps(f), dir.filePath(f))) return false;
-  Tovrin::InstallServices();
-  Tovrin::instance().InitializeApp();
+bool OpenDemoPlanAtHalf(const doctest::DemoPlanFolder& dir) {
+  if (!dir.copied || !StartOnScreen()) return false;
   MainWindow& m = MainWindow::instance();
   m.move(0, 0);
-  m.resize(1200, 900);
-  if (!QTest::qWaitForWindowExposed(&m)) return false;
   ScriptedUi ui;
-  if (!G::OpenFile(dir.filePath("Monterey_Bay_demo.tvr"))) return false;
+  if (!G::OpenFile(dir.plan)) return false;
   m.ScaleTo(0.5);
   return true;
+}
+
+// A 2 x 2 area at 10 % overlap, with headers and arrows, and a print scale of 200 %.
+void TwoByTwoArea() {
+  G::PageScale = 2.0;
+  G::TileOverlap = 10;
+  G::TileHeader = G::TileArrows = true;
+  G::PrintAreaLeft = 420;
+  G::PrintAreaTop = 250;
+  G::PrintAreaWidth = 1140;
+  G::PrintAreaHeight = 1440;
 }
 
 }  // namespace
 
 TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(OpenDemoPlan(dir));
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(OpenDemoPlanAtHalf(dir));
   MainWindow& m = MainWindow::instance();
   ScriptedUi ui;
 
@@ -62,19 +62,13 @@ TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
     PickLetter18(p);
     QPageSetupDialog dialog(&p);
     dialog.show();
-    if (QTest::qWaitForWindowExposed(&dialog)) Save(dialog.grab().toImage(), "page-setup.png");
+    if (QTest::qWaitForWindowExposed(&dialog)) ShotOf(dialog.grab().toImage(), "page-setup.png");
   });
   Tovrin::instance().FilePageSetup();
   EXPECT_EQ(m.Hint->text(), "Page width: 576  horiz rezolution: 72");
 
   // A 2 x 2 area at 10 % overlap and a print scale of 200 %: pages of 600 x 750 chart pixels.
-  G::PageScale = 2.0;
-  G::TileOverlap = 10;
-  G::TileHeader = G::TileArrows = true;
-  G::PrintAreaLeft = 420;
-  G::PrintAreaTop = 250;
-  G::PrintAreaWidth = 1140;
-  G::PrintAreaHeight = 1440;
+  TwoByTwoArea();
   Tovrin::instance().FileSetPrintArea();
   PagePrintWindow* w = PagePrintWindow::existing();
   ASSERT_TRUE(w);
@@ -89,7 +83,7 @@ TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
     p.drawPixmap(m.frameGeometry().topLeft(), m.grab());
     p.drawPixmap(w->pos(), w->grab());
   }
-  Save(screen, "print-area.png");
+  ShotOf(screen, "print-area.png");
 
   // The preview is there: the outline's top-left corner in the preview's blue.
   const QImage canvas = m.ImageView1->grab().toImage();
@@ -100,29 +94,17 @@ TEST(PrintAreaScreenshot, DemoPlanWithATwoByTwoArea) {
 // The demo plan printed through Qt's own print dialog to a PDF: a 2 x 2 grid with headers and
 // arrows. With TOVRIN_SCREENSHOT set, the dialog and the first and last pages are kept for a look.
 TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(OpenDemoPlan(dir));
-  const QString pdf = dir.filePath("demo.pdf");
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(OpenDemoPlanAtHalf(dir));
+  const QString pdf = dir.Path("demo.pdf");
   // Letter with 18-point margins at 72 dpi, to a PDF file the dialog opens on.
-  Printers::MakePrinter = [pdf] {
-    auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setResolution(72);
-    p->setOutputFileName(pdf);
-    return p;
-  };
+  PdfPrinters printers(pdf);
   {
     ScriptedUi ui;
     ui.ExpectPageSetup(true, PickLetter18);
     Tovrin::instance().FilePageSetup();
   }
-  G::PageScale = 2.0;
-  G::TileOverlap = 10;
-  G::TileHeader = G::TileArrows = true;
-  G::PrintAreaLeft = 420;
-  G::PrintAreaTop = 250;
-  G::PrintAreaWidth = 1140;
-  G::PrintAreaHeight = 1440;
+  TwoByTwoArea();
 
   // The real dialog: looked at, then accepted as it stands.
   bool seen = false;
@@ -130,22 +112,21 @@ TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
     auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
     if (!d) return;
     seen = true;
-    Save(d->grab().toImage(), "print-dialog.png");
+    ShotOf(d->grab().toImage(), "print-dialog.png");
     d->accept();
   });
   Tovrin::instance().FilePrint();
-  Printers::MakePrinter = nullptr;
   EXPECT_TRUE(seen) << "the print dialog came up";
   ASSERT_TRUE(QFile::exists(pdf));
   EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
 
   QProcess render;
-  render.start("pdftoppm", {"-r", "72", "-png", pdf, dir.filePath("print-page")});
+  render.start("pdftoppm", {"-r", "72", "-png", pdf, dir.Path("print-page")});
   ASSERT_TRUE(render.waitForFinished(60000));
   for (int n : {1, 4}) {
-    const QImage page(dir.filePath(QStringLiteral("print-page-%1.png").arg(n)));
+    const QImage page(dir.Path(QStringLiteral("print-page-%1.png").arg(n)));
     ASSERT_EQ(page.size(), QSize(612, 792)) << n;
-    Save(page, QStringLiteral("print-page-%1.png").arg(n));
+    ShotOf(page, QStringLiteral("print-page-%1.png").arg(n));
   }
-  EXPECT_FALSE(QFile::exists(dir.filePath("print-page-5.png")));
+  EXPECT_FALSE(QFile::exists(dir.Path("print-page-5.png")));
 }

@@ -5,16 +5,19 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QString>
 #include <memory>
 
 #include "printing/Printers.h"
 
+// Given a path, the printers write to that file, as a print dialog would leave them.
 struct PdfPrinters {
-  PdfPrinters() {
-    Printers::MakePrinter = [] {
+  explicit PdfPrinters(const QString& pdf = QString()) {
+    Printers::MakePrinter = [pdf] {
       auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
       p->setOutputFormat(QPrinter::PdfFormat);
       p->setResolution(72);
+      if (!pdf.isEmpty()) p->setOutputFileName(pdf);
       return p;
     };
   }

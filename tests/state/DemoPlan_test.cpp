@@ -2,9 +2,7 @@
 // To make it again:  TOVRIN_WRITE_DEMO=maps build/asan/tests/DemoPlan_test --gtest_filter=DemoPlan.Write
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QImageReader>
-#include <QTemporaryDir>
 #include <cmath>
 
 #include "DocumentFixture.h"
@@ -65,12 +63,11 @@ TEST(DemoPlan, Write) {
 
 TEST(DemoPlan, OpensFromAFreshCopyOfMaps) {
   doctest::Hooks hooks;
-  QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(doctest::Maps(f), dir.filePath(f))) << f;
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(dir.copied);
   ScriptedUi ui;  // no dialog: the chart is found beside the plan
-  ASSERT_TRUE(OpenFile(dir.filePath("Monterey_Bay_demo.tvr")));
-  EXPECT_EQ(MapFilePath, dir.filePath("Monterey_Bay.jpg"));
+  ASSERT_TRUE(OpenFile(dir.plan));
+  EXPECT_EQ(MapFilePath, dir.Path("Monterey_Bay.jpg"));
   EXPECT_EQ(landouts.size(), 15u);
   EXPECT_EQ(turnpoints.RowCount(), 5);
   EXPECT_EQ(Waypoints.RowCount(), 407);

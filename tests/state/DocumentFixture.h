@@ -51,12 +51,25 @@ inline QString Maps(const QString& name) { return QStringLiteral(TOVRIN_MAPS "/"
 struct ChartFolder {
   QTemporaryDir dir;
   QString chart;
+  bool copied = false;  // every copy made
   ChartFolder() {
     chart = dir.filePath("Monterey_Bay.jpg");
-    EXPECT_TRUE(QFile::copy(Maps("Monterey_Bay.jpg"), chart));
-    EXPECT_TRUE(QFile::copy(Maps("Monterey_Bay.tfw"), dir.filePath("Monterey_Bay.tfw")));
+    copied = Copy("Monterey_Bay.jpg") & Copy("Monterey_Bay.tfw");
   }
   QString Path(const QString& name) const { return dir.filePath(name); }
+
+ protected:
+  bool Copy(const QString& name) {
+    const bool ok = QFile::copy(Maps(name), Path(name));
+    EXPECT_TRUE(ok) << name.toStdString();
+    return ok;
+  }
+};
+
+// The same with the demo plan beside the chart.
+struct DemoPlanFolder : ChartFolder {
+  QString plan = Path("Monterey_Bay_demo.tvr");
+  DemoPlanFolder() { copied = Copy("Monterey_Bay_demo.tvr") && copied; }
 };
 
 // Loads a chart as the chart commands do.

@@ -8,15 +8,10 @@
 #include "app/Tovrin.h"
 #include "mainwindow/MainWindow.h"
 #include "support/ScriptedUi.h"
+#include "support/Shots.h"
 
-// Saves a picture of the window into the folder named by TOVRIN_SCREENSHOT, when it names one.
-inline void ShotOf(QWidget& w, const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) w.grab().save(QDir(out).filePath(name));
-}
 inline void Shot(const QString& name) { ShotOf(MainWindow::instance(), name); }
 
-// False when the window never came on screen.
 // The program started with its main window on screen at 1200 x 900; false when the window
 // never came on screen.
 inline bool StartOnScreen() {

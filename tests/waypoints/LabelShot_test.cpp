@@ -1,36 +1,20 @@
 // Every frame type and a five-line label on a piece of the demo chart.
 // Set TOVRIN_SCREENSHOT to a folder to get the picture for a look.
-#include <QDir>
 #include <gtest/gtest.h>
 
+#include "LabelledWaypoint.h"
 #include "canvas/ImageView.h"
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
 #include "state/WPTables.h"
+#include "support/Shots.h"
 
 using namespace Global_vars;
 
 namespace {
 int AddLabel(int x, int y, int frame) {
-  const int row = WPTables::RowOfID(double(WPTables::AddWPRow()));
-  auto set = [row](int c, const QString& v) { Waypoints.SetCell(row, c, v); };
-  for (int c = WPCol::ShowName; c <= WPCol::ShowDescription; ++c) set(c, "0");
-  set(WPCol::Name, QStringLiteral("Frame %1").arg(frame));
-  set(WPCol::Code, QString::number(frame));
-  set(WPCol::ShowName, "1");
-  set(WPCol::ShowCode, "1");
-  set(WPCol::OnMap, "1");
-  set(WPCol::Shown, "1");
-  set(WPCol::MapX, QString::number(x));
-  set(WPCol::MapY, QString::number(y));
-  set(WPCol::TextColor, "&h000000");
-  set(WPCol::TextSize, "14");
-  set(WPCol::LabelDistance, "30");
-  set(WPCol::LabelAngle, "45");
-  set(WPCol::Icon, "10");
-  set(WPCol::Frame, QString::number(frame));
-  set(WPCol::BoxColor, "&h38B7CD");
-  return row;
+  return AddLabelledWaypoint(x, y, QStringLiteral("Frame %1").arg(frame), QString::number(frame), "45", "10",
+                             QString::number(frame));
 }
 }  // namespace
 
@@ -71,6 +55,5 @@ TEST(LabelShot, FramesAndAFiveLineLabelOnTheChart) {
     const QPoint probe(cx + view.WPBoxWidth / 2 - 7, cy);
     EXPECT_EQ(MapScaled.pixel(probe) == map.pixel(probe), f == 0 || f == 7 || f == 8) << f;
   }
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) MapScaled.save(QDir(out).filePath(QStringLiteral("label-frames.png")));
+  ShotOf(MapScaled, "label-frames.png");
 }

@@ -1,25 +1,18 @@
 // The list buttons over the demo plan in the real program: Add, Hide and Show of a few,
 // Delete, Delete Off-map Points. Set TOVRIN_SCREENSHOT to a folder to get the pictures.
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "WPEditorFixture.h"
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
+#include "state/DocumentFixture.h"
 #include "state/Services.h"
 #include "support/DemoWindow.h"
-#include "support/ScriptedUi.h"
 
 using namespace Global_vars;
 
 namespace {
-void Grab(QWidget& w, const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) w.grab().save(QDir(out).filePath(name));
-}
 // Scrolls the chart so that chart point (x, y) is in the middle of the view.
 void CentreOn(MainWindow& m, int x, int y) {
   ImageView* c = m.ImageView1;
@@ -35,17 +28,11 @@ int RowOfLine(const WPEditor& e, int line) {
 }  // namespace
 
 TEST(WPEditorCommandsScreenshot, TheDemoPlan) {
-  QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIN_MAPS "/") + f, dir.filePath(f))) << f;
-  ASSERT_TRUE(StartOnScreen());
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(dir.copied);
+  ASSERT_TRUE(OpenDemoPlan(dir.plan));
   Tovrin& app = Tovrin::instance();
   MainWindow& m = MainWindow::instance();
-  {
-    ScriptedUi ui;
-    ui.ExpectOpenFile(dir.filePath("Monterey_Bay_demo.tvr"));
-    app.FileOpen();
-  }
   app.WindowWayPointEditor();
   WPEditor& e = *WPEditor::existing();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
@@ -60,8 +47,8 @@ TEST(WPEditorCommandsScreenshot, TheDemoPlan) {
   EXPECT_EQ(e.WPName->text(), "New WayPoint");
   EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 408  Listed: 119  Off map: 289");
   CentreOn(m, Waypoints.Cell(row, 24).toInt(), Waypoints.Cell(row, 25).toInt());
-  Grab(e, "editor-added.png");
-  Grab(m, "chart-added.png");
+  ShotOf(e, "editor-added.png");
+  ShotOf(m, "chart-added.png");
 
   // Hide the first five lines, then show two of them again.
   e.UnselectAll();
@@ -76,8 +63,8 @@ TEST(WPEditorCommandsScreenshot, TheDemoPlan) {
   EXPECT_TRUE(e.ListChecked(1));
   EXPECT_FALSE(e.ListChecked(2));
   CentreOn(m, Waypoints.Cell(0, 24).toInt(), Waypoints.Cell(0, 25).toInt());
-  Grab(e, "editor-hidden.png");
-  Grab(m, "chart-hidden.png");
+  ShotOf(e, "editor-hidden.png");
+  ShotOf(m, "chart-hidden.png");
 
   // Delete lines 2 and 4.
   e.UnselectAll();
@@ -86,14 +73,14 @@ TEST(WPEditorCommandsScreenshot, TheDemoPlan) {
   e.DeleteButton->click();
   EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 406  Listed: 117  Off map: 289");
   EXPECT_EQ(e.SelectedLines(), std::vector<int>{3});
-  Grab(e, "editor-deleted.png");
+  ShotOf(e, "editor-deleted.png");
 
   e.BevelButton6->click();
   EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 117  Listed: 117  Off map: 0");
   EXPECT_EQ(e.FormRow(), RowOfLine(e, 3));
   EXPECT_TRUE(changed);
-  Grab(e, "editor-offmap-deleted.png");
+  ShotOf(e, "editor-offmap-deleted.png");
 
   app.Windowwaypointlist();
-  Grab(m, "chart-after.png");
+  ShotOf(m, "chart-after.png");
 }

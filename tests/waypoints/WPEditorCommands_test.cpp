@@ -1,9 +1,7 @@
 // The buttons above the waypoint list, as the pilot uses them: what the table, the list, the
 // form, the chart and the unsaved-changes mark show afterwards.
-#include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QTemporaryDir>
 
 #include "WPEditorFixture.h"
 #include "state/DocumentFixture.h"
@@ -277,11 +275,10 @@ TEST(WPEditorCommands, DeleteOffMapPointsKeepsTheFormOnItsWaypoint) {
 
 TEST(WPEditorCommands, DemoPlanDropsItsOffMapPoints) {
   doctest::Hooks hooks;
-  QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(doctest::Maps(f), dir.filePath(f))) << f;
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(dir.copied);
   ScriptedUi ui;
-  ASSERT_TRUE(OpenFile(dir.filePath("Monterey_Bay_demo.tvr")));
+  ASSERT_TRUE(OpenFile(dir.plan));
   WPEditor& e = Editor();
   e.BevelButton6_Action();
   EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 118  Listed: 118  Off map: 0");

@@ -17,9 +17,9 @@
 using namespace Global_vars;
 
 TEST(WPEditorScreenshot, TheDemoPlan) {
-  doctest::ChartFolder dir;
-  ASSERT_TRUE(QFile::copy(doctest::Maps("Monterey_Bay_demo.tvr"), dir.Path("Monterey_Bay_demo.tvr")));
-  ASSERT_TRUE(OpenDemoPlan(dir.Path("Monterey_Bay_demo.tvr")));
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(dir.copied);
+  ASSERT_TRUE(OpenDemoPlan(dir.plan));
   Tovrin& app = Tovrin::instance();
   MainWindow& m = MainWindow::instance();
   app.WindowWayPointEditor();

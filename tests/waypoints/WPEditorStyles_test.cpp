@@ -1,12 +1,12 @@
 // The editor's style menus: filling them, choosing a style for the form, applying one to the
 // selected waypoints, saving a user style and creating one, with their dialogs.
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "WPEditorFixture.h"
 #include "app/Tovrin.h"
 #include "platform/TextFile.h"
+#include "state/DocumentFixture.h"
 #include "state/Numbers.h"
 #include "state/Services.h"
 #include "state/WPTables.h"
@@ -238,11 +238,10 @@ TEST(WPEditorStyles, AnEntryWhoseStyleIsGoneIsIgnored) {
 }
 
 TEST(WPEditorStyles, OpeningADocumentRefillsTheMenusOfAHiddenEditor) {
-  QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TOVRIN_MAPS "/") + f, dir.filePath(f))) << f;
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(dir.copied);
   // The demo plan with one user style of its own.
-  const QString doc = dir.filePath("Monterey_Bay_demo.tvr");
+  const QString doc = dir.plan;
   {
     QFile f(doc);
     ASSERT_TRUE(f.open(QIODevice::Append));

@@ -216,11 +216,11 @@ TEST(WPEditorList, EditWithNoSelectionOnlyOpensTheForm) {
 }
 
 TEST(WPEditorList, TheDemoPlan) {
-  doctest::ChartFolder dir;
-  ASSERT_TRUE(QFile::copy(doctest::Maps("Monterey_Bay_demo.tvr"), dir.Path("Monterey_Bay_demo.tvr")));
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(dir.copied);
   {
     ScriptedUi ui;
-    ASSERT_TRUE(OpenFile(dir.Path("Monterey_Bay_demo.tvr")));
+    ASSERT_TRUE(OpenFile(dir.plan));
   }
   WPEditor& e = WPEditor::instance();
   e.PopulateWPEditor();

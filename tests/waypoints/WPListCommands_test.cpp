@@ -239,11 +239,10 @@ TEST(WPListCommands, DeleteOffMapCompactsOnTheOnMapFlag) {
 
 TEST(WPListCommands, DemoPlanKeepsItsWaypointsOnTheChart) {
   doctest::Hooks hooks;
-  QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(doctest::Maps(f), dir.filePath(f))) << f;
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(dir.copied);
   ScriptedUi ui;
-  ASSERT_TRUE(OpenFile(dir.filePath("Monterey_Bay_demo.tvr")));
+  ASSERT_TRUE(OpenFile(dir.plan));
   ASSERT_EQ(Waypoints.RowCount(), 407);
   EXPECT_EQ(cmd::DeleteOffMap(), 289);
   EXPECT_EQ(cmd::StatusText(Waypoints.RowCount(), 118), "Total Waypoints: 118  Listed: 118  Off map: 0");

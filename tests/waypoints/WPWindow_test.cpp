@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include "canvas/ImageView.h"
 #include "state/DocumentFixture.h"
@@ -40,11 +39,10 @@ TEST(WPWindow, PlacementBesideThePoint) {
 
 TEST(WPWindow, ShowsTheDemosWaypoint) {
   doctest::Hooks hooks;
-  QTemporaryDir dir;
-  for (const char* f : {"Monterey_Bay.jpg", "Monterey_Bay.tfw", "Monterey_Bay_demo.tvr"})
-    ASSERT_TRUE(QFile::copy(doctest::Maps(f), dir.filePath(f))) << f;
+  doctest::DemoPlanFolder dir;
+  ASSERT_TRUE(dir.copied);
   ScriptedUi ui;
-  ASSERT_TRUE(OpenFile(dir.filePath("Monterey_Bay_demo.tvr")));
+  ASSERT_TRUE(OpenFile(dir.plan));
   int sisters = -1, withFreq = -1;
   for (int r = 0; r < Waypoints.RowCount(); ++r) {
     if (Waypoints.Cell(r, 1) == "3Sisters") sisters = r;

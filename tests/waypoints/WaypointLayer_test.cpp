@@ -2,6 +2,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "LabelledWaypoint.h"
 #include "canvas/CanvasRig.h"
 #include "canvas/ImageView.h"
 #include "state/Global_vars.h"
@@ -30,26 +31,7 @@ void SquareIcons() {
 
 // A shown waypoint on the chart: "12. Castle" in a rounded box (frame 1), 30 px to the right.
 int AddWaypoint(int x, int y, const QString& icon = "0") {
-  const int r = int(WPTables::AddWPRow());
-  const int row = WPTables::RowOfID(r);
-  for (int c = WPCol::ShowName; c <= WPCol::ShowDescription; ++c) Waypoints.SetCell(row, c, "0");
-  auto set = [row](int c, const QString& v) { Waypoints.SetCell(row, c, v); };
-  set(WPCol::Name, "Castle");
-  set(WPCol::Code, "12");
-  set(WPCol::ShowName, "1");
-  set(WPCol::ShowCode, "1");
-  set(WPCol::OnMap, "1");
-  set(WPCol::Shown, "1");
-  set(WPCol::MapX, QString::number(x));
-  set(WPCol::MapY, QString::number(y));
-  set(WPCol::TextColor, "&h000000");
-  set(WPCol::TextSize, "14");
-  set(WPCol::LabelDistance, "30");
-  set(WPCol::LabelAngle, "90");
-  set(WPCol::Icon, icon);
-  set(WPCol::Frame, "1");
-  set(WPCol::BoxColor, "&h38B7CD");
-  return row;
+  return AddLabelledWaypoint(x, y, "Castle", "12", "90", icon, "1");
 }
 
 void WhiteChart(int w, int h, double zoom) {

@@ -2,7 +2,6 @@
 // Set TOVRIN_SCREENSHOT to a folder to get the pictures for a look.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -12,33 +11,15 @@
 #include "mainwindow/MainWindow.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
-#include "support/ScriptedUi.h"
+#include "support/DemoWindow.h"
 #include "waypoints/ViewWPData.h"
 #include "waypoints/WPWindow.h"
 
 using namespace Global_vars;
 
-namespace {
-bool OpenDemoPlan() {
-  Tovrin::InstallServices();
-  Tovrin& app = Tovrin::instance();
-  app.InitializeApp();
-  MainWindow& m = MainWindow::instance();
-  m.resize(1200, 900);
-  if (!QTest::qWaitForWindowExposed(&m)) return false;
-  ScriptedUi ui;
-  ui.ExpectOpenFile(QStringLiteral(TOVRIN_MAPS "/Monterey_Bay_demo.tvr"));
-  app.FileOpen();
-  return Waypoints.RowCount() == 407;
-}
-void Save(const QImage& img, const QString& name) {
-  const QString out = qEnvironmentVariable("TOVRIN_SCREENSHOT");
-  if (!out.isEmpty()) img.save(QDir(out).filePath(name));
-}
-}  // namespace
-
 TEST(WaypointWindowsScreenshot, InfoWindowBesideAWaypointAndTheRawViews) {
-  ASSERT_TRUE(OpenDemoPlan());
+  ASSERT_TRUE(OpenDemoPlan(QStringLiteral(TOVRIN_MAPS "/Monterey_Bay_demo.tvr")));
+  ASSERT_EQ(Waypoints.RowCount(), 407);
   MainWindow& m = MainWindow::instance();
   int row = -1;
   for (int r = 0; r < Waypoints.RowCount() && row < 0; ++r)
@@ -70,14 +51,14 @@ TEST(WaypointWindowsScreenshot, InfoWindowBesideAWaypointAndTheRawViews) {
     p.setPen(QPen(Qt::red, 2));
     p.drawEllipse(wp, 9, 9);
   }
-  Save(shot, "info-window.png");
+  ShotOf(shot, "info-window.png");
 
   Tovrin::instance().WindowWaypointsraw();
   ViewWPData* data = ViewWPData::existing();
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->RowCount(), 407);
-  Save(data->grab().toImage(), "raw-waypoints.png");
+  ShotOf(data->grab().toImage(), "raw-waypoints.png");
   Tovrin::instance().WindowWPStylesRaw();
   ASSERT_NE(ViewWPStyles::existing(), nullptr);
-  Save(ViewWPStyles::existing()->grab().toImage(), "raw-styles.png");
+  ShotOf(ViewWPStyles::existing()->grab().toImage(), "raw-styles.png");
 }
