@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMoveEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -102,27 +101,6 @@ QPixmap Picture(const QString& name) { return QPixmap(QStringLiteral(":/palette/
 
 }  // namespace
 
-// ---- colour swatch -------------------------------------------------------------------
-
-ColorSwatch::ColorSwatch(QWidget* parent) : QWidget(parent) { setFixedSize(16, 16); }
-
-void ColorSwatch::SetFillColor(const QColor& c) {
-  fill_ = c;
-  update();
-}
-
-void ColorSwatch::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), fill_);
-  p.setPen(Qt::black);
-  p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void ColorSwatch::mousePressEvent(QMouseEvent* e) {
-  e->accept();
-  if (pressed) pressed();
-}
-
 // ---- the window ----------------------------------------------------------------------
 
 parameters& parameters::instance() {
@@ -190,8 +168,10 @@ void parameters::CreateControls() {
     return m;
   };
   auto swatch = [&](QWidget* in, const char* name, QPoint at) {
-    auto* s = new ColorSwatch(in);
+    // Any button picks the colour here, and the press goes no further.
+    auto* s = new ColorWell(in, ColorWell::Press::AnyButton);
     s->setObjectName(QString::fromLatin1(name));
+    s->setFixedSize(16, 16);
     s->move(at);
     return s;
   };
@@ -288,7 +268,7 @@ void parameters::CreateControls() {
         "DSlider_label"},
        R::RingDistItems(), 5, 0, "Max Ring Dist.", "Min Ring Dist.", Qt::AlignLeft, 68},
   };
-  ColorSwatch* ringSwatch[2][2];
+  ColorWell* ringSwatch[2][2];
   QLabel* ringLabel[2][3];
   QSlider* ringSlider[2][3];
   QComboBox* ringPopup[2][2];
@@ -403,7 +383,7 @@ void parameters::CreateControls() {
                              static_cast<QAbstractButton*>(Leg_label)})
     onToggle(b, &parameters::ApplyTaskOn);
 
-  auto onPress = [this](ColorSwatch* s, void (parameters::*on)()) {
+  auto onPress = [this](ColorWell* s, void (parameters::*on)()) {
     s->pressed = [this, s, on] { Swatch_MouseDown(s, on); };
   };
   onPress(color_swatch, &parameters::applyAltOn);
@@ -766,7 +746,7 @@ void parameters::min_Change() { RingRange_Change(min, max, false, &parameters::a
 void parameters::Dmax_Change() { RingRange_Change(Dmax, Dmin, true, &parameters::ApplyDistOn); }
 void parameters::Dmin_Change() { RingRange_Change(Dmin, Dmax, false, &parameters::ApplyDistOn); }
 
-void parameters::Swatch_MouseDown(ColorSwatch* swatch, void (parameters::*on)()) {
+void parameters::Swatch_MouseDown(ColorWell* swatch, void (parameters::*on)()) {
   const std::optional<QColor> chosen = Ui::Get().PickColor(swatch->FillColor(), QStringLiteral("Choose a color"));
   if (!chosen) return;
   (this->*on)();
