@@ -429,18 +429,20 @@ void parameters::set_alt_pallet() { ShowPallet("middle_2_tab", "middle", false, 
 void parameters::set_dist_pallet() { ShowPallet("middle_2_tab", "middle", false, false, true, false); }
 void parameters::set_task_pallet() { ShowPallet("middle_2_tab", "middle", false, false, false, true); }
 
+void parameters::set_format_pallet(R::Group g) {
+  switch (g) {
+    case R::Group::Alt: set_alt_pallet(); break;
+    case R::Group::Dist: set_dist_pallet(); break;
+    case R::Group::Task: set_task_pallet(); break;
+    case R::Group::Flight: break;  // on the Flight tab, not here
+  }
+}
+
 void parameters::tab_left_MouseDown() { sel_flight_pallet(); }
 
+// Placing the print area or the legend has no Format page.
 void parameters::tab_center_MouseDown() {
-  switch (G::DrawMode) {
-    case 1: set_alt_pallet(); break;
-    case 2: set_dist_pallet(); break;
-    // The waypoint layer has no look of its own here; it shows the task lines, as a
-    // change to that layer does.
-    case 3:
-    case 4: set_task_pallet(); break;
-    default: break;  // placing the print area or the legend
-  }
+  if (const auto g = R::FormatGroupOf(G::DrawMode)) set_format_pallet(*g);
 }
 
 // The third tab has no page.
@@ -624,30 +626,19 @@ void parameters::UpdatePallets() {
 }
 
 void parameters::reset_button_Action() {
-  R::Group group;
-  void (*presets)();
-  if (G::tab.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0) {
-    group = R::Group::Flight;
-    presets = G::FlightPresets;
-  } else if (G::tab.compare(QLatin1String("middle"), Qt::CaseInsensitive) == 0) {
-    switch (G::DrawMode) {
-      case 1: group = R::Group::Alt; presets = G::FormatAltPresets; break;
-      case 2: group = R::Group::Dist; presets = G::FormatDistPresets; break;
-      // The waypoint layer shows the task lines on its Format tab; Reset resets what it shows.
-      case 3:
-      case 4: group = R::Group::Task; presets = G::FormatTaskPresets; break;
-      default: return;  // placing the print area or the legend
-    }
-  } else {
-    return;
-  }
+  // The group on show: the waypoint layer's Format tab shows the task lines, so Reset
+  // resets those.
+  std::optional<R::Group> shown;
+  if (G::tab.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0) shown = R::Group::Flight;
+  else if (G::tab.compare(QLatin1String("middle"), Qt::CaseInsensitive) == 0) shown = R::FormatGroupOf(G::DrawMode);
+  if (!shown) return;
+  const R::Group group = *shown;
   const QVariantList before = R::Settings(group);
-  presets();
   switch (group) {
-    case R::Group::Flight: FillFlight(true); break;
-    case R::Group::Alt: FillAlt(true, true); break;
-    case R::Group::Dist: FillDist(true, true); break;
-    case R::Group::Task: FillTask(); break;
+    case R::Group::Flight: G::FlightPresets(); FillFlight(true); break;
+    case R::Group::Alt: G::FormatAltPresets(); FillAlt(true, true); break;
+    case R::Group::Dist: G::FormatDistPresets(); FillDist(true, true); break;
+    case R::Group::Task: G::FormatTaskPresets(); FillTask(); break;
   }
   // The presets are in the plan now: say so, and show them, even when no control
   // changed (a colour or the bearing alone stages nothing).

@@ -4,6 +4,7 @@
 // Apply copies them into the settings; Reset brings back the presets of the group shown.
 #include <QWidget>
 
+#include "planning/ParameterRules.h"
 #include "platform/ColorWell.h"
 
 class QCheckBox;
@@ -29,6 +30,7 @@ class parameters : public QWidget {
   void set_alt_pallet();
   void set_dist_pallet();
   void set_task_pallet();
+  void set_format_pallet(ParameterRules::Group g);  // the Format page of a ring or task group
 
   // ---- apply flags and their On methods ----
   bool apply_flight = false, apply_alt = false, Apply_dist = false, apply_task = false;
