@@ -195,9 +195,7 @@ void parameters::CreateControls() {
   // Tab strip: a picture with three clickable labels on it.
   tabs = new QLabel(this);
   tabs->setObjectName(QStringLiteral("tabs"));
-  tabs->setGeometry(0, 0, 186, 18);
-  backdrop_ = QStringLiteral("left_2_tab");
-  tabs->setPixmap(Picture(backdrop_));
+  tabs->setGeometry(0, 0, 186, 18);  // its picture comes with the page Open shows
   const QFont tabFont = PaletteFont(10);
   auto tab = [&](const char* name, const QString& text, QRect r) {
     auto* t = new QLabel(text, tabs);
@@ -404,10 +402,8 @@ void parameters::Open() {
     move(G::PWleft, G::PWtop);
   }
   for (QGroupBox* g : {format_group_alt, format_group_Dist, format_group_task}) g->move(kPalletLeft, g->y());
-  for (QGroupBox* g : {format_group_Dist, format_group_alt, format_group_task}) g->hide();
   live_feedback->move(kPalletLeft, live_feedback->y());
-  live_feedback->hide();
-  G::tab = QStringLiteral("left");
+  sel_flight_pallet();
   UpdatePallets();
 }
 
