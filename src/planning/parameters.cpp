@@ -20,6 +20,7 @@
 #include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "planning/ParameterRules.h"
+#include "platform/PaletteFont.h"
 #include "platform/Ui.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -39,14 +40,6 @@ constexpr int kAltBuiltLeft = 197, kDistBuiltLeft = 381, kTaskBuiltLeft = 567;
 constexpr int kPalletLeft = 8;
 constexpr QPoint kFlightOrigin(8, 27);
 constexpr int kFormatTop = 72;
-
-// The palette's small system type: 10 points for the controls, 9 for the tab labels.
-QFont PaletteFont(int pixels) {
-  QFont f(QStringLiteral("Helvetica"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(pixels);
-  return f;
-}
 
 // A number field: digits only, up to three; text set by the program stays as set. Taking
 // the focus selects the first three characters, after a click has placed the caret.
@@ -123,7 +116,7 @@ parameters::parameters() : QWidget(MainWindow::existing(), Qt::Tool) {
 }
 
 void parameters::CreateControls() {
-  const QFont small = PaletteFont(11);
+  const QFont small = PaletteFont();
   auto label = [&](QWidget* in, const char* name, const QString& text, QRect r,
                    Qt::Alignment align = Qt::AlignLeft) {
     auto* c = new QLabel(text, in);
