@@ -76,7 +76,7 @@ void Start() {
   Must(QFile::copy(maps + QStringLiteral("/Monterey_Bay.tfw"), g_dir->filePath(QStringLiteral("Monterey_Bay.tfw"))),
        "world file");
 
-  Global_vars::ZoomLevel = {1.0, 0.75, 0.5, 0.33, 0.25, 0.15};
+  Global_vars::ZoomLevel = Global_vars::kStandardZoomSteps;
   Global_vars::FormatWPPresets();
 }
 
