@@ -33,6 +33,8 @@ class AnsweringUi : public Ui {
 };
 
 QTemporaryDir* g_dir = nullptr;
+constexpr int kChartDpi = 15;
+QSize g_chartSize;
 
 void Must(bool ok, const char* what) {
   if (ok) return;
@@ -49,6 +51,12 @@ QString WriteFile(const QString& name, const QByteArray& bytes) {
   QFile f(path);
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
   return path;
+}
+
+void UseSmallChart() {
+  Global_vars::MapRez = kChartDpi;
+  Global_vars::W = g_chartSize.width();
+  Global_vars::H = g_chartSize.height();
 }
 
 void Start() {
@@ -70,13 +78,14 @@ void Start() {
   QImage chart(maps + QStringLiteral("/Monterey_Bay.jpg"));
   Must(!chart.isNull(), "demo chart");
   chart = chart.scaled(chart.width() / 10, chart.height() / 10);
-  chart.setDotsPerMeterX(591);  // 15 dots per inch
-  chart.setDotsPerMeterY(591);
+  g_chartSize = chart.size();
+  chart.setDotsPerMeterX(qRound(kChartDpi / 0.0254));
+  chart.setDotsPerMeterY(qRound(kChartDpi / 0.0254));
   Must(chart.save(Chart(), "JPEG", 80), "small chart");
   Must(QFile::copy(maps + QStringLiteral("/Monterey_Bay.tfw"), g_dir->filePath(QStringLiteral("Monterey_Bay.tfw"))),
        "world file");
 
-  Global_vars::ZoomLevel = {1.0, 0.75, 0.5, 0.33, 0.25, 0.15};
+  Global_vars::ZoomLevel = Global_vars::kStandardZoomSteps;
   Global_vars::FormatWPPresets();
 }
 

@@ -14,6 +14,10 @@ void Start();
 QString Folder();
 QString Chart();
 
+// The small chart as the chart in use: its width, height and dots per inch (W, H, MapRez),
+// as opening it would set them.
+void UseSmallChart();
+
 // Writes bytes to a file of the private folder and returns its path.
 QString WriteFile(const QString& name, const QByteArray& bytes);
 

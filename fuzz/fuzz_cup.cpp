@@ -9,11 +9,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Fuzz::Start();
-  using namespace Global_vars;
-  MapRez = 15;
-  W = 209;
-  H = 186;
-  Load_Map_Projection(Fuzz::Chart());
+  Fuzz::UseSmallChart();
+  Global_vars::Load_Map_Projection(Fuzz::Chart());
   return 0;
 }
 

@@ -16,9 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace Global_vars;
   Fuzz::WriteFile(QStringLiteral("Chart.tfw"), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
   ChartSnapshot{}.Restore();
-  MapRez = 15;
-  W = 209;
-  H = 186;
+  Fuzz::UseSmallChart();
   Bailout = false;
   Load_Map_Projection(Fuzz::Folder() + QStringLiteral("/Chart.jpg"));
   // Corners, centre and beyond the edges, there and back.

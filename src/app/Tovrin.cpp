@@ -138,7 +138,7 @@ void Tovrin::InitializeApp() {
   BuildLupe(200);
   MapRez = 150;
   InchesPerNM = 0.1435;
-  ZoomLevel = {1.0, 0.75, 0.5, 0.33, 0.25, 0.15};
+  ZoomLevel = kStandardZoomSteps;
   parameters::instance().UpdatePallets();
   TPFlag = -1;
   LFlag = -1;

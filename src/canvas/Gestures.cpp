@@ -275,11 +275,7 @@ void Gestures::ZoomRelease() {
   constexpr double kNoBound = std::numeric_limits<double>::infinity();
   const double sx = G::ZoomWidth > 0 ? double(canvas_.Width()) / G::ZoomWidth : kNoBound;
   const double sy = G::ZoomHeight > 0 ? double(canvas_.Height()) / G::ZoomHeight : kNoBound;
-  double s = std::min(sx, sy);
-  if (!G::ZoomLevel.empty()) {
-    if (s > G::ZoomLevel.front()) s = G::ZoomLevel.front();
-    if (s < G::ZoomLevel.back()) s = G::ZoomLevel.back();
-  }
+  const double s = G::ClampToZoomSteps(std::min(sx, sy));
   // ScaleTo centres the view on the rectangle while this is set.
   G::DragScaleTool = true;
   canvas_.ScaleTo(s);

@@ -12,6 +12,7 @@
 #include "canvas/ImageView.h"
 #include "canvas/PointerHover.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/PaletteFont.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 
@@ -19,14 +20,6 @@ namespace G = Global_vars;
 
 namespace {
 QPointer<LegendWindow> g_legend;
-
-// The system font at 10 points, sized and shaped for the palette's fixed layout.
-QFont SmallFont() {
-  QFont f(QStringLiteral("Helvetica"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(11);
-  return f;
-}
 }  // namespace
 
 LegendWindow& LegendWindow::instance() {
@@ -57,7 +50,7 @@ void LegendWindow::CreateControls() {
     auto* c = new QLabel(text, this);
     c->setObjectName(QString::fromLatin1(name));
     c->setGeometry(l, t, w, h);
-    c->setFont(SmallFont());
+    c->setFont(PaletteFont());
     c->setWordWrap(wrap);
     c->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return c;
@@ -82,7 +75,7 @@ void LegendWindow::CreateControls() {
   CheckBox1 = new QCheckBox(QStringLiteral("Show Legend"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox1->setGeometry(321, 8, 100, 20);
-  CheckBox1->setFont(SmallFont());
+  CheckBox1->setFont(PaletteFont());
   mapTitlefield = field("mapTitlefield", QStringLiteral("Map Title"), 22, 44, 399, 20);
   authorfield = field("authorfield", QStringLiteral("Author (Your Name)"), 22, 72, 399, 20);
   filename = label("filename", QStringLiteral("File name"), 21, 105, 263, 14);

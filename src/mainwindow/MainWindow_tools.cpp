@@ -145,10 +145,7 @@ void SelectLayer(MainWindow& w, int layer) {
   if ((!ringLayer || !gv::supress) && w.Toolbar1) w.Toolbar1->Refresh(true);
   if (gv::DrawMode == layer) return;
   if (gv::tab.compare(QLatin1String("middle"), Qt::CaseInsensitive) == 0) {
-    parameters& p = parameters::instance();
-    if (layer == 1) p.set_alt_pallet();
-    else if (layer == 2) p.set_dist_pallet();
-    else p.set_task_pallet();
+    if (const auto g = ParameterRules::FormatGroupOf(layer)) parameters::instance().set_format_pallet(*g);
   }
   if (parameters* p = parameters::existing()) p->update();
   gv::DrawMode = layer;

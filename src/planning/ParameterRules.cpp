@@ -71,6 +71,16 @@ QStringList RingDistItems() {
   return items;
 }
 
+std::optional<Group> FormatGroupOf(int drawMode) {
+  switch (drawMode) {
+    case 1: return Group::Alt;
+    case 2: return Group::Dist;
+    case 3:
+    case 4: return Group::Task;
+    default: return std::nullopt;
+  }
+}
+
 QVariantList Settings(Group g) {
   switch (g) {
     case Group::Flight:

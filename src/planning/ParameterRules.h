@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <optional>
 
 namespace ParameterRules {
 
@@ -39,5 +40,10 @@ QStringList RingDistItems();   // "5" .. "50" nautical miles
 // The settings of one group as they stand, to tell whether a reset changed any.
 enum class Group { Flight, Alt, Dist, Task };
 QVariantList Settings(Group g);
+
+// The Format group that shows a layer's look: altitude rings (1), distance rings (2), task
+// lines for the task (3) and for the waypoints (4), which have no look of their own there;
+// none while the print area or the legend is placed (5 to 7).
+std::optional<Group> FormatGroupOf(int drawMode);
 
 }  // namespace ParameterRules

@@ -17,21 +17,13 @@
 #include <QToolButton>
 
 #include "mainwindow/MainWindow.h"
+#include "platform/PaletteFont.h"
 #include "state/Global_vars.h"
 
 namespace G = Global_vars;
 
 namespace {
 QPointer<TaskWindow> g_task;
-
-// The system font at 10 points, sized for the palette's fixed layout.
-QFont SmallFont(bool bold = false) {
-  QFont f(QStringLiteral("Helvetica"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(11);
-  f.setBold(bold);
-  return f;
-}
 
 // Task list cells: a solid line under each row, a dotted one between columns.
 class GridDelegate : public QStyledItemDelegate {
@@ -113,7 +105,7 @@ void TaskWindow::CreateControls() {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(r);
-    l->setFont(SmallFont(bold));
+    l->setFont(PaletteFont(11, bold));
     l->setAlignment(align | Qt::AlignVCenter);
     return l;
   };
@@ -145,11 +137,11 @@ void TaskWindow::CreateControls() {
   Tasklist = new QTableWidget(0, 7, SumGroup);
   Tasklist->setObjectName(QStringLiteral("Tasklist"));
   Tasklist->setGeometry(7, 48, 415, 78);
-  Tasklist->setFont(SmallFont());
+  Tasklist->setFont(PaletteFont());
   Tasklist->setHorizontalHeaderLabels({QStringLiteral("leg"), QStringLiteral("Name"), QStringLiteral("Lat."),
                                        QStringLiteral("Long. "), QStringLiteral("Alt:ft"), QStringLiteral("Dist:nm"),
                                        QStringLiteral("Dur:min")});
-  Tasklist->horizontalHeader()->setFont(SmallFont());
+  Tasklist->horizontalHeader()->setFont(PaletteFont());
   Tasklist->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   Tasklist->horizontalHeader()->setMinimumSectionSize(10);
   Tasklist->horizontalHeader()->setFixedHeight(16);
@@ -186,7 +178,7 @@ void TaskWindow::CreateControls() {
   SelectedTask = new QComboBox(SisGroup);
   SelectedTask->setObjectName(QStringLiteral("SelectedTask"));
   SelectedTask->setGeometry(196, 9, 215, 20);
-  SelectedTask->setFont(SmallFont());
+  SelectedTask->setFont(PaletteFont());
   SelectedTask->addItems({QStringLiteral("Best Possible"), QStringLiteral("All Possible"),
                           QStringLiteral("Silver Distance"), QStringLiteral("Gold Distance"),
                           QStringLiteral("Diamond Distance"), QStringLiteral("Diamond Goal"),
@@ -218,7 +210,7 @@ void TaskWindow::CreateControls() {
   resultsfield->setObjectName(QStringLiteral("resultsfield"));
   resultsfield->setGeometry(16, 69, 395, 149);
   resultsfield->setReadOnly(true);
-  resultsfield->setFont(SmallFont());
+  resultsfield->setFont(PaletteFont());
   resultsfield->setFocusPolicy(Qt::NoFocus);
   resultsfield->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   QPalette text = resultsfield->palette();

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMoveEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "planning/ParameterRules.h"
+#include "platform/PaletteFont.h"
 #include "platform/Ui.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -40,14 +40,6 @@ constexpr int kAltBuiltLeft = 197, kDistBuiltLeft = 381, kTaskBuiltLeft = 567;
 constexpr int kPalletLeft = 8;
 constexpr QPoint kFlightOrigin(8, 27);
 constexpr int kFormatTop = 72;
-
-// The palette's small system type: 10 points for the controls, 9 for the tab labels.
-QFont PaletteFont(int pixels) {
-  QFont f(QStringLiteral("Helvetica"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(pixels);
-  return f;
-}
 
 // A number field: digits only, up to three; text set by the program stays as set. Taking
 // the focus selects the first three characters, after a click has placed the caret.
@@ -102,27 +94,6 @@ QPixmap Picture(const QString& name) { return QPixmap(QStringLiteral(":/palette/
 
 }  // namespace
 
-// ---- colour swatch -------------------------------------------------------------------
-
-ColorSwatch::ColorSwatch(QWidget* parent) : QWidget(parent) { setFixedSize(16, 16); }
-
-void ColorSwatch::SetFillColor(const QColor& c) {
-  fill_ = c;
-  update();
-}
-
-void ColorSwatch::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), fill_);
-  p.setPen(Qt::black);
-  p.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void ColorSwatch::mousePressEvent(QMouseEvent* e) {
-  e->accept();
-  if (pressed) pressed();
-}
-
 // ---- the window ----------------------------------------------------------------------
 
 parameters& parameters::instance() {
@@ -145,7 +116,7 @@ parameters::parameters() : QWidget(MainWindow::existing(), Qt::Tool) {
 }
 
 void parameters::CreateControls() {
-  const QFont small = PaletteFont(11);
+  const QFont small = PaletteFont();
   auto label = [&](QWidget* in, const char* name, const QString& text, QRect r,
                    Qt::Alignment align = Qt::AlignLeft) {
     auto* c = new QLabel(text, in);
@@ -190,8 +161,10 @@ void parameters::CreateControls() {
     return m;
   };
   auto swatch = [&](QWidget* in, const char* name, QPoint at) {
-    auto* s = new ColorSwatch(in);
+    // Any button picks the colour here, and the press goes no further.
+    auto* s = new ColorWell(in, ColorWell::Press::AnyButton);
     s->setObjectName(QString::fromLatin1(name));
+    s->setFixedSize(16, 16);
     s->move(at);
     return s;
   };
@@ -215,9 +188,7 @@ void parameters::CreateControls() {
   // Tab strip: a picture with three clickable labels on it.
   tabs = new QLabel(this);
   tabs->setObjectName(QStringLiteral("tabs"));
-  tabs->setGeometry(0, 0, 186, 18);
-  backdrop_ = QStringLiteral("left_2_tab");
-  tabs->setPixmap(Picture(backdrop_));
+  tabs->setGeometry(0, 0, 186, 18);  // its picture comes with the page Open shows
   const QFont tabFont = PaletteFont(10);
   auto tab = [&](const char* name, const QString& text, QRect r) {
     auto* t = new QLabel(text, tabs);
@@ -288,7 +259,7 @@ void parameters::CreateControls() {
         "DSlider_label"},
        R::RingDistItems(), 5, 0, "Max Ring Dist.", "Min Ring Dist.", Qt::AlignLeft, 68},
   };
-  ColorSwatch* ringSwatch[2][2];
+  ColorWell* ringSwatch[2][2];
   QLabel* ringLabel[2][3];
   QSlider* ringSlider[2][3];
   QComboBox* ringPopup[2][2];
@@ -403,7 +374,7 @@ void parameters::CreateControls() {
                              static_cast<QAbstractButton*>(Leg_label)})
     onToggle(b, &parameters::ApplyTaskOn);
 
-  auto onPress = [this](ColorSwatch* s, void (parameters::*on)()) {
+  auto onPress = [this](ColorWell* s, void (parameters::*on)()) {
     s->pressed = [this, s, on] { Swatch_MouseDown(s, on); };
   };
   onPress(color_swatch, &parameters::applyAltOn);
@@ -424,10 +395,8 @@ void parameters::Open() {
     move(G::PWleft, G::PWtop);
   }
   for (QGroupBox* g : {format_group_alt, format_group_Dist, format_group_task}) g->move(kPalletLeft, g->y());
-  for (QGroupBox* g : {format_group_Dist, format_group_alt, format_group_task}) g->hide();
   live_feedback->move(kPalletLeft, live_feedback->y());
-  live_feedback->hide();
-  G::tab = QStringLiteral("left");
+  sel_flight_pallet();
   UpdatePallets();
 }
 
@@ -449,18 +418,20 @@ void parameters::set_alt_pallet() { ShowPallet("middle_2_tab", "middle", false, 
 void parameters::set_dist_pallet() { ShowPallet("middle_2_tab", "middle", false, false, true, false); }
 void parameters::set_task_pallet() { ShowPallet("middle_2_tab", "middle", false, false, false, true); }
 
+void parameters::set_format_pallet(R::Group g) {
+  switch (g) {
+    case R::Group::Alt: set_alt_pallet(); break;
+    case R::Group::Dist: set_dist_pallet(); break;
+    case R::Group::Task: set_task_pallet(); break;
+    case R::Group::Flight: break;  // on the Flight tab, not here
+  }
+}
+
 void parameters::tab_left_MouseDown() { sel_flight_pallet(); }
 
+// Placing the print area or the legend has no Format page.
 void parameters::tab_center_MouseDown() {
-  switch (G::DrawMode) {
-    case 1: set_alt_pallet(); break;
-    case 2: set_dist_pallet(); break;
-    // The waypoint layer has no look of its own here; it shows the task lines, as a
-    // change to that layer does.
-    case 3:
-    case 4: set_task_pallet(); break;
-    default: break;  // placing the print area or the legend
-  }
+  if (const auto g = R::FormatGroupOf(G::DrawMode)) set_format_pallet(*g);
 }
 
 // The third tab has no page.
@@ -644,30 +615,19 @@ void parameters::UpdatePallets() {
 }
 
 void parameters::reset_button_Action() {
-  R::Group group;
-  void (*presets)();
-  if (G::tab.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0) {
-    group = R::Group::Flight;
-    presets = G::FlightPresets;
-  } else if (G::tab.compare(QLatin1String("middle"), Qt::CaseInsensitive) == 0) {
-    switch (G::DrawMode) {
-      case 1: group = R::Group::Alt; presets = G::FormatAltPresets; break;
-      case 2: group = R::Group::Dist; presets = G::FormatDistPresets; break;
-      // The waypoint layer shows the task lines on its Format tab; Reset resets what it shows.
-      case 3:
-      case 4: group = R::Group::Task; presets = G::FormatTaskPresets; break;
-      default: return;  // placing the print area or the legend
-    }
-  } else {
-    return;
-  }
+  // The group on show: the waypoint layer's Format tab shows the task lines, so Reset
+  // resets those.
+  std::optional<R::Group> shown;
+  if (G::tab.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0) shown = R::Group::Flight;
+  else if (G::tab.compare(QLatin1String("middle"), Qt::CaseInsensitive) == 0) shown = R::FormatGroupOf(G::DrawMode);
+  if (!shown) return;
+  const R::Group group = *shown;
   const QVariantList before = R::Settings(group);
-  presets();
   switch (group) {
-    case R::Group::Flight: FillFlight(true); break;
-    case R::Group::Alt: FillAlt(true, true); break;
-    case R::Group::Dist: FillDist(true, true); break;
-    case R::Group::Task: FillTask(); break;
+    case R::Group::Flight: G::FlightPresets(); FillFlight(true); break;
+    case R::Group::Alt: G::FormatAltPresets(); FillAlt(true, true); break;
+    case R::Group::Dist: G::FormatDistPresets(); FillDist(true, true); break;
+    case R::Group::Task: G::FormatTaskPresets(); FillTask(); break;
   }
   // The presets are in the plan now: say so, and show them, even when no control
   // changed (a colour or the bearing alone stages nothing).
@@ -766,7 +726,7 @@ void parameters::min_Change() { RingRange_Change(min, max, false, &parameters::a
 void parameters::Dmax_Change() { RingRange_Change(Dmax, Dmin, true, &parameters::ApplyDistOn); }
 void parameters::Dmin_Change() { RingRange_Change(Dmin, Dmax, false, &parameters::ApplyDistOn); }
 
-void parameters::Swatch_MouseDown(ColorSwatch* swatch, void (parameters::*on)()) {
+void parameters::Swatch_MouseDown(ColorWell* swatch, void (parameters::*on)()) {
   const std::optional<QColor> chosen = Ui::Get().PickColor(swatch->FillColor(), QStringLiteral("Choose a color"));
   if (!chosen) return;
   (this->*on)();

@@ -2,9 +2,10 @@
 // The planning parameters palette: the flight figures on the Flight tab and the look of
 // the layer being edited on the Format tab. Edits wait in the controls, per group, until
 // Apply copies them into the settings; Reset brings back the presets of the group shown.
-#include <QColor>
 #include <QWidget>
-#include <functional>
+
+#include "planning/ParameterRules.h"
+#include "platform/ColorWell.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,22 +15,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
-
-// A filled rectangle whose fill is the colour it edits; a press on it runs its handler.
-class ColorSwatch : public QWidget {
- public:
-  explicit ColorSwatch(QWidget* parent);
-  QColor FillColor() const { return fill_; }
-  void SetFillColor(const QColor& c);  // raises no event
-  std::function<void()> pressed;
-
- protected:
-  void paintEvent(class QPaintEvent* e) override;
-  void mousePressEvent(class QMouseEvent* e) override;
-
- private:
-  QColor fill_ = Qt::white;
-};
 
 class parameters : public QWidget {
   Q_OBJECT
@@ -45,6 +30,7 @@ class parameters : public QWidget {
   void set_alt_pallet();
   void set_dist_pallet();
   void set_task_pallet();
+  void set_format_pallet(ParameterRules::Group g);  // the Format page of a ring or task group
 
   // ---- apply flags and their On methods ----
   bool apply_flight = false, apply_alt = false, Apply_dist = false, apply_task = false;
@@ -80,18 +66,18 @@ class parameters : public QWidget {
   QSlider* wind = nullptr;
   QLineEdit* windbearing = nullptr;
 
-  ColorSwatch* color_swatch = nullptr;
+  ColorWell* color_swatch = nullptr;
   QLabel* trans_text = nullptr;
   QSlider* Slider_trans = nullptr;
   QLabel* thick_text = nullptr;
   QSlider* Slider_thick = nullptr;
   QComboBox* max = nullptr;
   QComboBox* min = nullptr;
-  ColorSwatch* label_swatch = nullptr;
+  ColorWell* label_swatch = nullptr;
   QLabel* label_text = nullptr;
   QSlider* Slider_label = nullptr;
 
-  ColorSwatch* Dcolor_swatch = nullptr;
+  ColorWell* Dcolor_swatch = nullptr;
   QCheckBox* spectrumbox = nullptr;
   QLabel* Dtrans_text = nullptr;
   QSlider* DSlider_trans = nullptr;
@@ -99,13 +85,13 @@ class parameters : public QWidget {
   QSlider* Dslider_thick = nullptr;
   QComboBox* Dmax = nullptr;
   QComboBox* Dmin = nullptr;
-  ColorSwatch* Dlabel_swatch = nullptr;
+  ColorWell* Dlabel_swatch = nullptr;
   QLabel* Dlabel_text = nullptr;
   QSlider* DSlider_label = nullptr;
 
-  ColorSwatch* TPColor_swatch = nullptr;
-  ColorSwatch* TPLine_swatch = nullptr;
-  ColorSwatch* TPText_swatch = nullptr;
+  ColorWell* TPColor_swatch = nullptr;
+  ColorWell* TPLine_swatch = nullptr;
+  ColorWell* TPText_swatch = nullptr;
   QLabel* TPThick_text = nullptr;
   QSlider* TSlider_thick = nullptr;
   QRadioButton* bestLD = nullptr;
@@ -161,7 +147,7 @@ class parameters : public QWidget {
   void min_Change();
   void Dmax_Change();
   void Dmin_Change();
-  void Swatch_MouseDown(ColorSwatch* swatch, void (parameters::*on)());
+  void Swatch_MouseDown(ColorWell* swatch, void (parameters::*on)());
 
   // Apply's steps after the copies: task summary, legend, chart.
   void Redraw();

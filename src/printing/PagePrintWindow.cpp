@@ -13,6 +13,7 @@
 
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/PaletteFont.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 
@@ -20,14 +21,6 @@ namespace G = Global_vars;
 
 namespace {
 QPointer<PagePrintWindow> g_palette;
-
-// The system font at 10 points, for the texts of the group.
-QFont SmallFont() {
-  QFont f(QStringLiteral("Helvetica"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(11);
-  return f;
-}
 
 ImageView* Canvas() {
   MainWindow* m = MainWindow::existing();
@@ -71,7 +64,7 @@ void PagePrintWindow::CreateControls() {
   const auto inGroup = [this](QWidget* c, const char* name, int l, int t, int w, int h) {
     c->setObjectName(QString::fromLatin1(name));
     c->setGeometry(l - 8, t - 8, w, h);
-    c->setFont(SmallFont());
+    c->setFont(PaletteFont());
   };
   DefineButton = new QPushButton(QStringLiteral("Define"), GroupBox1);
   inGroup(DefineButton, "DefineButton", 18, 18, 70, 22);

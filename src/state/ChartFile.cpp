@@ -41,10 +41,6 @@ ChartVerdict CheckChart(const QString& path, JpegHeader::Info* header, QString* 
   return ChartVerdict::TooBig;
 }
 
-QImage DecodeChart(const QString& path) {
-  QImage picture = LoadPicture(path);
-  if (!picture.isNull() && picture.format() != QImage::Format_RGB32) picture.convertTo(QImage::Format_RGB32);
-  return picture;
-}
+QImage DecodeChart(const QString& path) { return LoadPicture(path); }
 
 }  // namespace Global_vars

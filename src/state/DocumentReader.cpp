@@ -250,11 +250,7 @@ bool OpenFile(const QString& path) {
   ReadNumber("<scale_factor>", zoom);
   if (!(zoom > 0 && std::isfinite(zoom))) zoom = 1.0;
   // Within the zoom table's steps: a damaged zoom must not ask for a canvas of any size.
-  if (!ZoomLevel.empty()) {
-    const auto [least, most] = std::minmax_element(ZoomLevel.begin(), ZoomLevel.end());
-    zoom = std::clamp(zoom, *least, *most);
-  }
-  scale_factor = zoom;
+  scale_factor = ClampToZoomSteps(zoom);
   Services::Call(Services::SetViewLabel,
                  QStringLiteral("View: ") + Numbers::Str(scale_factor * 100) + QStringLiteral("%"));
   Services::Call(Services::ResetScrollbars);

@@ -1,6 +1,7 @@
 #include "state/Global_vars.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "state/Services.h"
 
@@ -181,6 +182,12 @@ void reduce() {
       return;
     }
   }
+}
+
+double ClampToZoomSteps(double zoom) {
+  if (ZoomLevel.empty()) return zoom;
+  const auto [least, most] = std::minmax_element(ZoomLevel.begin(), ZoomLevel.end());
+  return std::clamp(zoom, *least, *most);
 }
 
 void BuildLupe(int size) {

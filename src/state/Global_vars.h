@@ -106,7 +106,9 @@ inline bool Printing = false;
 
 // ---- View and zoom -----------------------------------------------------------
 inline double scale_factor = 1.0;
-inline std::vector<double> ZoomLevel;
+inline std::vector<double> ZoomLevel;  // the zoom steps, largest first
+// The steps the program starts with.
+inline const std::vector<double> kStandardZoomSteps = {1.0, 0.75, 0.5, 0.33, 0.25, 0.15};
 inline int dX = 0, dY = 0;
 inline int ZoomLeft = 0, ZoomTop = 0, ZoomWidth = 0, ZoomHeight = 0;
 inline bool DragScaleTool = false;
@@ -203,6 +205,8 @@ void LegendPresets();
 // ---- Zoom steps and loupe -----------------------------------------------------------------
 void enlarge();
 void reduce();
+// The zoom brought within the largest and smallest steps; as it is when there are none.
+double ClampToZoomSteps(double zoom);
 void BuildLupe(int size);
 
 // ---- Geometry and coordinate text (Geometry.cpp) ------------------------------------

@@ -290,11 +290,11 @@ void WPEditor::CreateForm() {
   SaveStyle = bevel("SaveStyle", "Save This Style", 368, 487, 100, 18);
   SaveStyle->setEnabled(false);
   BevelButton4 = bevel("BevelButton4", "Create New Style", 469, 487, 100, 18);
-  TextSwatch = new WPColorWell(DataBox);
+  TextSwatch = new ColorWell(DataBox);
   TextSwatch->setObjectName(QStringLiteral("TextSwatch"));
   at(TextSwatch, 28, 510, 16, 16);
   StaticText16 = label("StaticText16", "Text Color", 49, 509, 56, 18, false);
-  BoxSwatch = new WPColorWell(DataBox);
+  BoxSwatch = new ColorWell(DataBox);
   BoxSwatch->setObjectName(QStringLiteral("BoxSwatch"));
   at(BoxSwatch, 28, 529, 16, 16);
   StaticText17 = label("StaticText17", "Background Color", 48, 528, 97, 18, false);
@@ -366,8 +366,8 @@ void WPEditor::ConnectControls() {
   onToggle(CDescrip, &WPEditor::CDescrip_Action);
   connect(PopupWPType, &QComboBox::currentIndexChanged, this, [this] { PopupWPType_Change(); });
 
-  TextSwatch->mouseDown = [this] { TextSwatch_MouseDown(); };
-  BoxSwatch->mouseDown = [this] { BoxSwatch_MouseDown(); };
+  TextSwatch->pressed = [this] { TextSwatch_MouseDown(); };
+  BoxSwatch->pressed = [this] { BoxSwatch_MouseDown(); };
   connect(UpArrow, &QToolButton::clicked, this, [this] { UpDownArrows1_Up(); });
   connect(DownArrow, &QToolButton::clicked, this, [this] { UpDownArrows1_Down(); });
 }

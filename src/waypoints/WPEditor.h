@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ColorWell.h"
 #include "state/Global_vars.h"
 #include "state/WPTables.h"
 
@@ -23,7 +24,6 @@ class QSortFilterProxyModel;
 class QTableView;
 class QToolButton;
 class WPListModel;
-class WPColorWell;
 class WPPaintBox;
 
 class WPEditor : public QWidget {
@@ -97,9 +97,9 @@ class WPEditor : public QWidget {
   QPushButton* BevelButton2 = nullptr;  // Select Frame Type
   QPushButton* SaveStyle = nullptr;     // Save This Style
   QPushButton* BevelButton4 = nullptr;  // Create New Style
-  WPColorWell* TextSwatch = nullptr;
+  ColorWell* TextSwatch = nullptr;
   QLabel* StaticText16 = nullptr;
-  WPColorWell* BoxSwatch = nullptr;
+  ColorWell* BoxSwatch = nullptr;
   QLabel* StaticText17 = nullptr;
   QPushButton* CancelButton = nullptr;
   QPushButton* SaveButton = nullptr;

@@ -30,18 +30,6 @@ void WPPaintBox::mouseReleaseEvent(QMouseEvent* e) {
   if (mouseUp) mouseUp(p.x(), p.y());
 }
 
-void WPColorWell::paintEvent(QPaintEvent*) {
-  QPainter g(this);
-  g.fillRect(rect(), fill_);
-  g.setPen(Qt::black);
-  g.drawRect(rect().adjusted(0, 0, -1, -1));
-}
-
-void WPColorWell::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && mouseDown) mouseDown();
-  else QWidget::mousePressEvent(e);
-}
-
 WPEntryMask::WPEntryMask(QLineEdit* field, const QString& pattern)
     : QValidator(field), field_(field), pattern_(QRegularExpression::anchoredPattern(pattern)) {}
 

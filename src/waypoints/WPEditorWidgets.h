@@ -1,9 +1,8 @@
 #pragma once
 // The small controls of the waypoint editor that Qt has no ready form of: a painted box with
-// mouse handlers (status box, preview frame, preview), a colour well, an entry mask that limits
+// mouse handlers (status box, preview frame, preview), an entry mask that limits
 // what the user types without refusing what the program writes, and the list's table model.
 #include <QAbstractTableModel>
-#include <QColor>
 #include <QRegularExpression>
 #include <QValidator>
 #include <QWidget>
@@ -29,25 +28,6 @@ class WPPaintBox : public QWidget {
 
  private:
   bool tracking_ = false;
-};
-
-// A small filled rectangle with a black border; a press runs mouseDown.
-class WPColorWell : public QWidget {
- public:
-  explicit WPColorWell(QWidget* parent) : QWidget(parent) {}
-  QColor FillColor() const { return fill_; }
-  void SetFillColor(const QColor& c) {
-    fill_ = c;
-    update();
-  }
-  std::function<void()> mouseDown;
-
- protected:
-  void paintEvent(class QPaintEvent*) override;
-  void mousePressEvent(class QMouseEvent* e) override;
-
- private:
-  QColor fill_ = Qt::white;
 };
 
 // Typing is taken only when the field's text then matches `pattern`; deleting is always taken,

@@ -167,7 +167,7 @@ void WPEditor::PopupWPType_Change() {
 }
 
 namespace {
-void PickInto(WPColorWell* well, QPushButton* save) {
+void PickInto(ColorWell* well, QPushButton* save) {
   if (const auto c = Ui::Get().PickColor(well->FillColor(), QStringLiteral("Choose a color"))) {
     save->setEnabled(true);
     save->setDefault(true);
@@ -239,7 +239,7 @@ bool WPEditor::ShowWPChange() {
   if (s >= 0) {
     const TextTable& st = G::WPStyle;
     auto sflag = [&](int c, const QCheckBox* box) { return G::BooleanOf(st.Cell(s, c)) != box->isChecked(); };
-    auto scolor = [&](int c, const WPColorWell* w) {
+    auto scolor = [&](int c, const ColorWell* w) {
       return Numbers::ColorOf(st.Cell(s, c)).rgb() != w->FillColor().rgb();
     };
     const bool sdiffers[] = {
