@@ -190,6 +190,8 @@ class WPEditor : public QWidget {
   // Weighs the form against the stored waypoint and its style, sets Save and Save This Style,
   // and redraws the preview; false (nothing done) with no waypoint loaded or updates held.
   bool ShowWPChange();
+  // SChanged and "Save This Style" from the form's look against the style chosen in StylePop.
+  void CheckStyle();
   void SaveButton_Action();
   void CancelButton_Action();
 

@@ -137,6 +137,9 @@ void WPEditor::LoadRow(int row) {
   CurrentY = CInt(Val(t.Cell(row, 25)));
   CurrentFrame = CInt(Val(t.Cell(row, 33)));
   SupressMMUpdate = false;
+  // "Save This Style" and SChanged follow the waypoint just loaded, not the one before it: a
+  // waypoint may carry a look that differs from its style.
+  CheckStyle();
   UpdateMiniMap();
   SaveButton->setEnabled(false);
 }
@@ -234,6 +237,13 @@ bool WPEditor::ShowWPChange() {
   bool changed = false;
   for (bool d : differs) changed = changed || d;
 
+  CheckStyle();
+  SetSaveEnabled(changed, changed);
+  UpdateMiniMap();
+  return true;
+}
+
+void WPEditor::CheckStyle() {
   SChanged = false;
   const int s = StylePopRow();
   if (s >= 0) {
@@ -250,9 +260,6 @@ bool WPEditor::ShowWPChange() {
     for (bool d : sdiffers) SChanged = SChanged || d;
   }
   SaveStyle->setEnabled(SChanged && G::BooleanOf(G::WPStyle.Cell(s, 13)));
-  SetSaveEnabled(changed, changed);
-  UpdateMiniMap();
-  return true;
 }
 
 void WPEditor::SaveButton_Action() {
