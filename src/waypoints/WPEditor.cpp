@@ -58,7 +58,10 @@ WPEditor& WPEditor::instance() {
 }
 WPEditor* WPEditor::existing() { return g_wpeditor.data(); }
 
-WPEditor::WPEditor() : QWidget(MainWindow::existing(), Qt::Tool) {
+// Close and minimise only: a zoom button would stretch the palette over the main window's menus.
+WPEditor::WPEditor()
+    : QWidget(MainWindow::existing(), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
   setObjectName(QStringLiteral("WPEditor"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("WayPoint Editor"));

@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindow.h"
 #include "state/DocumentFixture.h"
 #include "support/ScriptedUi.h"
+#include "waypoints/ViewWPData.h"
 #include "waypoints/WPEditorLayout.h"
 
 using namespace Global_vars;
@@ -78,6 +79,23 @@ TEST(WPEditorWindow, OpensCollapsedExpandsAndFollowsTheBottomEdge) {
   e.resize(600, 194);
   QTRY_COMPARE(e.WPList->height(), 128);
   EXPECT_EQ(e.DataTriangle->y(), 169);
+}
+
+TEST(WPEditorWindow, TitleBarHasCloseAndMinimiseOnly) {
+  // Without the customised hint the window system adds a zoom button of its own.
+  FormatWPPresets();
+  struct Case { const char* what; QWidget* window; };
+  const Case cases[] = {{"the editor", &WPEditor::instance()},
+                        {"the waypoint table", &ViewWPData::instance()},
+                        {"the style table", &ViewWPStyles::instance()}};
+  for (const Case& c : cases) {
+    const Qt::WindowFlags f = c.window->windowFlags();
+    EXPECT_TRUE(f & Qt::CustomizeWindowHint) << c.what;
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint) << c.what;
+    EXPECT_TRUE(f & Qt::WindowMinimizeButtonHint) << c.what;
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint) << c.what;
+  }
+  EXPECT_EQ(WPEditor::instance().windowType(), Qt::Tool) << "the editor floats over the main window";
 }
 
 TEST(WPEditorWindow, ExpandingNearTheMainWindowsBottomShrinksTheList) {
