@@ -92,6 +92,7 @@ class ImageView : public QWidget {
   void DrawWaypoints();
   void UpdateWayMarkHi(int row);
   void ShowWPinfo(int row, int x, int y);  // the info window beside a chart point (WPWindow)
+  void HideWPinfo();                       // hides it when it exists
 
   // ---- print area (ImageView_print.cpp) ----
   void DrawTiledRect();
