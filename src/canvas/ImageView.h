@@ -110,6 +110,7 @@ class ImageView : public QWidget {
   void enterEvent(class QEnterEvent* e) override;
   void leaveEvent(class QEvent* e) override;
   void mousePressEvent(class QMouseEvent* e) override;
+  void mouseDoubleClickEvent(class QMouseEvent* e) override;
   void mouseMoveEvent(class QMouseEvent* e) override;
   void mouseReleaseEvent(class QMouseEvent* e) override;
   void wheelEvent(class QWheelEvent* e) override;
