@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <initializer_list>
 
 #include "platform/Ui.h"
 #include "state/Numbers.h"
@@ -50,8 +51,9 @@ void WPEditor::WaypointMoved(int row) {
 void WPEditor::Unload() {
   loaded_ = false;
   SupressMMUpdate = true;
-  for (QLineEdit* f : {WPName, WPCode, WPLat, WPLong, WPElev, RWHead, RWLen, ARPTFreq, descrip, pts})
-    f->clear();
+  const std::initializer_list<QLineEdit*> fields = {WPName, WPCode,   WPLat,   WPLong, WPElev,
+                                                     RWHead, RWLen,    ARPTFreq, descrip, pts};
+  for (QLineEdit* f : fields) f->clear();
   for (QCheckBox* c : {CName, CCode, CLat, CElev, CType, CFreq, CDescrip}) c->setChecked(false);
   PopupWPType->setCurrentIndex(PopupWPType->count() > 0 ? 0 : -1);
   SetRunwayVisible(false);
