@@ -441,7 +441,12 @@ void WPEditor::Close() {
 
 bool WPEditor::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Activate();
-  return QWidget::event(e);
+  const bool done = QWidget::event(e);
+  // Some window managers offer a zoom button whatever the window asks for, or zoom on a double
+  // click on the title: the editor is never maximised over the main window's menus.
+  if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+  return done;
 }
 
 void WPEditor::moveEvent(QMoveEvent* e) {

@@ -98,6 +98,22 @@ TEST(WPEditorWindow, TitleBarHasCloseAndMinimiseOnly) {
   EXPECT_EQ(WPEditor::instance().windowType(), Qt::Tool) << "the editor floats over the main window";
 }
 
+TEST(WPEditorWindow, AZoomByTheWindowSystemIsUndone) {
+  // A window manager may zoom the editor whatever its title bar asks for (a button of its own,
+  // a double click on the title); it must not stay stretched over the main window's menus.
+  FormatWPPresets();
+  Reset({Row(1, "Alpha")});
+  WPEditor& e = WPEditor::instance();
+  e.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  const QSize before = e.size();
+  e.setWindowState(e.windowState() | Qt::WindowMaximized);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !(e.windowState() & Qt::WindowMaximized); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return e.size() == before; }, 2000))
+      << e.width() << " x " << e.height() << ", not " << before.width() << " x " << before.height();
+  e.hide();
+}
+
 TEST(WPEditorWindow, ExpandingNearTheMainWindowsBottomShrinksTheList) {
   FormatWPPresets();
   MainWindow& m = MainWindow::instance();
