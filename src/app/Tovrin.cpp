@@ -13,14 +13,17 @@
 #include "app/MenuBar1.h"
 #include "state/TvrTypes.h"
 #include "canvas/ImageView.h"
+#include "mainwindow/LegendPlacement.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/about.h"
 #include "planning/TaskWindow.h"
 #include "planning/parameters.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/Ui.h"
+#include "printing/PrintAreaGestures.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
+#include "waypoints/WaypointGestures.h"
 
 Tovrin* g_tovrin = nullptr;
 
@@ -107,6 +110,10 @@ void Tovrin::InstallServices() {
   Services::RefreshTaskWindow = [] { if (TaskWindow* t = TaskWindow::existing()) t->update(); };
   InstallDocumentServices();
   InstallPrintServices();
+  // The canvas's layers that live with the windows above it.
+  RegisterWaypointLayer();
+  RegisterPrintAreaLayer();
+  RegisterLegendLayer();
 }
 
 void Tovrin::Open() {

@@ -22,7 +22,8 @@ class Tovrin : public QObject {
   void UnhandledException(const QString& what);
   void EnableMenuItems();
   MenuBar1* menuBar() const { return menuBar_; }
-  // Connects the planner state's window calls (Services) to the windows and the canvas.
+  // Connects the planner state's window calls (Services) to the windows and the canvas, and
+  // puts the layers of the windows above the canvas into its layer table.
   static void InstallServices();
   // The product's web site, named in messages and the Links menu.
   static QString WebSite() { return Global_vars::WebSite(); }

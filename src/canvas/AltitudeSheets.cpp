@@ -8,8 +8,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "canvas/CanvasHost.h"
 #include "canvas/ImageView.h"
-#include "mainwindow/MainWindow.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 #include "state/Services.h"
@@ -87,10 +87,6 @@ bool AltitudeSheetShown() {
   return (a && a->isVisible()) || (b && b->isVisible());
 }
 
-namespace {
-QWidget* SheetParent() { return MainWindow::existing(); }
-}  // namespace
-
 // ---- Window_alt: a new landout ----------------------------------------------------------------
 
 namespace {
@@ -108,7 +104,7 @@ Window_alt::Window_alt(QWidget* parent)
 }
 
 Window_alt& Window_alt::instance() {
-  if (!gWindowAlt) gWindowAlt = new Window_alt(SheetParent());
+  if (!gWindowAlt) gWindowAlt = new Window_alt(CanvasHost::ExistingWindow());
   return *gWindowAlt;
 }
 Window_alt* Window_alt::existing() { return gWindowAlt.data(); }
@@ -136,7 +132,7 @@ Window_alt1::Window_alt1(QWidget* parent)
 }
 
 Window_alt1& Window_alt1::instance() {
-  if (!gWindowAlt1) gWindowAlt1 = new Window_alt1(SheetParent());
+  if (!gWindowAlt1) gWindowAlt1 = new Window_alt1(CanvasHost::ExistingWindow());
   return *gWindowAlt1;
 }
 Window_alt1* Window_alt1::existing() { return gWindowAlt1.data(); }
@@ -154,7 +150,7 @@ void Window_alt1::OK() {
     G::turnpoints.SetCell(n, 3, QString::number(G::yp));
     G::turnpoints.SetCell(n, 4, QString::number(G::TurnAlt));
     G::TPRowIndex = n;
-    ImageView* canvas = MainWindow::existing() ? MainWindow::existing()->ImageView1 : nullptr;
+    ImageView* canvas = CanvasHost::ExistingCanvas();
     if (!G::newtask) {
       if (canvas) canvas->DrawLeg(G::LastTPX, G::LastTPY, G::xp, G::yp);
     } else {

@@ -1,9 +1,9 @@
 #pragma once
-// The press, drag and release of a gesture on the chart: the choice by layer and tool,
-// the view tools (pan, zoom rectangle, loupe), and the editing gestures of the layers.
+// The press, drag and release of a gesture on the chart: the choice by layer and tool, the
+// view tools (pan, zoom rectangle, loupe), and the gestures of the canvas's own layers
+// (landouts and task). The waypoint layer and the placement modes are handed on to the
+// folders that own them, through the layer table (CanvasLayers.h).
 #include <QPoint>
-#include <array>
-#include <QPointF>
 
 #include "canvas/CanvasPort.h"
 
@@ -39,12 +39,9 @@ class Gestures {
   // A hover index is used by a press only while its object is under the press point.
   void DropHoverAwayFrom(int x, int y);
 
-  // ---- move and insert drags: the gates, then rubber bands and snap targets ----
+  // ---- move and insert drags: the gates, then the layer's drag ----
   void MoveDrag(int x, int y);
   void InsertDrag(int x, int y);
-  void SnapLandouts(const QPointF& p, bool everyMiss);
-  void SnapTurnpoints(const QPointF& p, bool endAtLandout);
-  void SnapWaypoints(const QPointF& p, bool passOverLandout);
 
   // ---- landouts (layers 1 and 2) ----
   void AddLandoutPress(int x, int y);
@@ -59,28 +56,4 @@ class Gestures {
   void MoveTurnpointRelease(int x, int y);
   void InsertTurnpointDrag(int x, int y);
   void InsertTurnpointRelease(int x, int y);
-
-  // ---- waypoints (layer 4) ----
-  void PlaceWaypointPress(int x, int y);
-  void EditWaypointPress(int x, int y);
-  void DeleteWaypointPress(int x, int y);
-  void MoveWaypointDrag(int x, int y);
-  void MoveWaypointRelease(int x, int y);
-
-  // ---- placement modes: 5 moves the print area, 6 places the legend, 7 drags out a new
-  // print area ----
-  void PrintAreaMovePress(int x, int y);
-  void PrintAreaMoveDrag(int x, int y);
-  void PrintAreaMoveRelease(int x, int y);
-  void LegendPlacePress(int x, int y);
-  void LegendPlaceDrag(int x, int y);
-  void LegendPlaceRelease(int x, int y);
-  void PrintAreaDefinePress(int x, int y);
-  void PrintAreaDefineDrag(int x, int y);
-  void PrintAreaDefineRelease(int x, int y);
-
-  // The print area as the press found it, to tell whether the gesture changed it.
-  std::array<int, 4> pressArea_{};
-  void RememberPrintArea();
-  void EndPrintAreaGesture(int x, int y);
 };

@@ -5,16 +5,18 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include "canvas/CanvasHost.h"
+#include "canvas/CanvasLayers.h"
 #include "canvas/CanvasPort.h"
 #include "canvas/Gestures.h"
 #include "canvas/PointerHover.h"
-#include "mainwindow/MainWindow.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
@@ -28,10 +30,6 @@ namespace {
 
 // The canvas pixel under the pointer: the one it lies in, also left of and above the canvas.
 QPoint PixelAt(const QPointF& p) { return {int(std::floor(p.x())), int(std::floor(p.y()))}; }
-
-void SetKeyTimer(bool on) {
-  if (MainWindow* mw = MainWindow::existing()) mw->EnableCheckKeyDown(on);
-}
 
 }  // namespace
 
@@ -131,14 +129,14 @@ void ImageView::SetCursor() {
   else if (tool == QLatin1String("hand")) setCursor(Qt::OpenHandCursor);
   else if (tool == QLatin1String("dragscale")) setCursor(ZoomCursor());
   else if (tool == QLatin1String("lupe") || tool == QLatin1String("print")) setCursor(Qt::ArrowCursor);
-  SetKeyTimer(true);
+  if (host_) host_->EnableCheckKeyDown(true);
 }
 
 void ImageView::MouseEnter() { SetCursor(); }
 
 void ImageView::MouseExit() {
   setCursor(Qt::ArrowCursor);
-  SetKeyTimer(false);
+  if (host_) host_->EnableCheckKeyDown(false);
 }
 
 // ---- redraw pipeline -------------------------------------------------------------------
@@ -239,10 +237,10 @@ void ImageView::clip() {
   }
   Progress(QStringLiteral("Drawing task"), 75);
   DrawTask();
-  DrawWaypoints();
+  Services::Call(CanvasLayers::ComposeWaypoints, *this);
   Progress(QStringLiteral("Drawing Legend"), 80);
   if (LegendOn) {
-    if (MainWindow* mw = MainWindow::existing()) mw->UpdateLegend();
+    if (host_) host_->UpdateLegend();
     if (!L.isNull() && !MapScaled.isNull()) {
       const QRect dest(CInt(legendLeft * sf), CInt(LegendTop * sf), CInt(L.width() * sf),
                        CInt(L.height() * sf));

@@ -11,19 +11,24 @@
 #include <vector>
 
 #include "state/Global_vars.h"
-#include "waypoints/WPLabel.h"
 
+class CanvasHost;
 class CustomScrollBar;
 class CanvasPort;
 class PointerHover;
 class Gestures;
 class QTimer;
+struct WPTextMetrics;
 
 class ImageView : public QWidget {
   Q_OBJECT
  public:
   explicit ImageView(QWidget* parent = nullptr);
   ~ImageView() override;
+
+  // The window around the canvas: the main window hands itself over; none in a bare canvas.
+  void SetHost(CanvasHost* host) { host_ = host; }
+  CanvasHost* Host() const { return host_; }
 
   // ---- view state and redraw pipeline (ImageView.cpp) ----
   CustomScrollBar* HorzScrollbar = nullptr;
@@ -70,14 +75,15 @@ class ImageView : public QWidget {
 
  public:
 
-  // ---- waypoints (ImageView_waypoints.cpp) ----
+  // ---- waypoints: the waypoint layer's drawing, in waypoints/ (ImageView_waypoints.cpp,
+  // ImageView_wpinfo.cpp); the canvas itself reaches it through the layer table ----
   // The label text metrics: 0 until the first pass over a table with waypoints sets them;
   // the waypoint editor's preview reads them from the main window's canvas.
   double HBold = 0, HPlain = 0, SubTextscale = 0, Leading = 0;
   int WPTextPad = 0;
-  WPTextMetrics TextMetrics() const { return {HBold, HPlain, SubTextscale, Leading, WPTextPad}; }
-  // The label of the last waypoint laid out: its lines (1 to 5) and layout results.
-  WPLines Line;
+  WPTextMetrics TextMetrics() const;
+  // The label of the last waypoint laid out: its lines (1 to 5; WPLines) and layout results.
+  std::array<QString, 6> Line;
   int WPTextWidth = 0, WPTextHeight = 0, WPBoxWidth = 0, WPBoxHeight = 0;
   int WPTextX = 0, WPTextY = 0;
   bool Combine = false;
@@ -94,7 +100,7 @@ class ImageView : public QWidget {
   void ShowWPinfo(int row, int x, int y);  // the info window beside a chart point (WPWindow)
   void HideWPinfo();                       // hides it when it exists
 
-  // ---- print area (ImageView_print.cpp) ----
+  // ---- print area: the print-area layer's drawing, in printing/ (ImageView_print.cpp) ----
   void DrawTiledRect();
 
   // ---- mouse (ImageView_mouse.cpp) ----
@@ -116,6 +122,7 @@ class ImageView : public QWidget {
   void wheelEvent(class QWheelEvent* e) override;
 
  private:
+  CanvasHost* host_ = nullptr;
   std::vector<FeedbackItem> feedback_;
   // mouse (ImageView_mouse.cpp)
   std::unique_ptr<CanvasPort> port_;

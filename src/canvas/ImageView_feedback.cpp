@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "canvas/CanvasLayers.h"
 #include "canvas/ImageView.h"
 #include "canvas/PointerHover.h"
 #include "platform/CustomScrollBar.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
+#include "state/Services.h"
 
 namespace G = Global_vars;
 using Numbers::CInt;
@@ -147,5 +149,5 @@ void ImageView::DrawLegendRect(int x, int y) {
     p.drawRect(QRect(x, y, std::max(w - 1, 0), std::max(h - 1, 0)));
     p.restore();
   });
-  DrawTiledRect();
+  Services::Call(CanvasLayers::PrintAreaPreview, *this);
 }

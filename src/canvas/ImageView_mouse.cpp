@@ -6,12 +6,12 @@
 #include <cstdlib>
 
 #include "canvas/AltitudeSheets.h"
+#include "canvas/CanvasHost.h"
+#include "canvas/CanvasLayers.h"
 #include "canvas/CanvasPort.h"
 #include "canvas/Gestures.h"
 #include "canvas/ImageView.h"
 #include "canvas/PointerHover.h"
-#include "mainwindow/LegendWindow.h"
-#include "mainwindow/MainWindow.h"
 #include "platform/CustomScrollBar.h"
 #include "state/Services.h"
 
@@ -72,8 +72,8 @@ class ImageViewPort : public CanvasPort {
   void AutoPan(int x, int y) override { v_.AutoPan(x, y); }
   void DrawLupe(int x, int y) override { v_.DrawLupe(x, y); }
   void DrawLegendRect(int x, int y) override { v_.DrawLegendRect(x, y); }
-  void DrawTiledRect() override { v_.DrawTiledRect(); }
-  void UpdateWayMarkHi(int row) override { v_.UpdateWayMarkHi(row); }
+  void DrawTiledRect() override { Services::Call(CanvasLayers::PrintAreaPreview, v_); }
+  void UpdateWayMarkHi(int row) override { Services::Call(CanvasLayers::WaypointHighlight, v_, row); }
   void SetCursorShape(Cursor c) override {
     if (c == Cursor::Tool) v_.SetCursor();
     else v_.setCursor(c == Cursor::ClosedHand ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
@@ -85,11 +85,12 @@ class ImageViewPort : public CanvasPort {
     if (v_.cursor().shape() == Qt::BlankCursor) v_.SetCursor();
   }
   void Hint(const QString& text) override {
-    if (MainWindow* mw = MainWindow::existing(); mw && mw->Hint) mw->Hint->setText(text);
+    if (CanvasHost* h = v_.Host()) h->ShowHint(text);
   }
   QPoint WindowTopLeft() const override {
-    const MainWindow* mw = MainWindow::existing();
-    return mw ? mw->geometry().topLeft() : QPoint();
+    CanvasHost* h = v_.Host();
+    const QWidget* w = h ? h->Window() : nullptr;
+    return w ? w->geometry().topLeft() : QPoint();
   }
   void OpenLandoutSheet(QPoint topLeft) override { Window_alt::instance().ShowAt(topLeft); }
   void OpenTurnpointSheet(QPoint topLeft, bool inserting, int row) override {
@@ -98,13 +99,10 @@ class ImageViewPort : public CanvasPort {
     sheet.ShowAt(topLeft);
   }
   void LegendFollowsTask() override {
-    LegendWindow* legend = LegendWindow::existing();
-    if (!legend || !legend->isVisible()) return;
-    MainWindow::instance().UpdateLegend();
-    legend->update();
+    if (CanvasHost* h = v_.Host()) h->RefreshLegendPalette();
   }
   void ScaleTo(double scale) override {
-    if (MainWindow* mw = MainWindow::existing()) mw->ScaleTo(scale);
+    if (CanvasHost* h = v_.Host()) h->ScaleTo(scale);
     else Services::Call(Services::ScaleTo, scale);
   }
 
@@ -125,7 +123,7 @@ CanvasPort& ImageView::Port() {
 
 bool ImageView::MouseDown(int x, int y) {
   Port();
-  HideWPinfo();  // every press on the chart
+  Services::Call(CanvasLayers::HideWaypointInfo, *this);  // every press on the chart
   return gestures_->MouseDown(x, y);
 }
 void ImageView::MouseDrag(int x, int y) {

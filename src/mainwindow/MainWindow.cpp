@@ -112,6 +112,7 @@ void MainWindow::CreateControls() {
   ImageView1->setObjectName(QStringLiteral("ImageView1"));
   ImageView1->setGeometry(0, 73, 777, 409);
   ImageView1->setFocusPolicy(Qt::StrongFocus);
+  ImageView1->SetHost(this);
 
   VertScrollBar = new CustomScrollBar(Qt::Vertical, form);
   VertScrollBar->setObjectName(QStringLiteral("VertScrollBar"));
@@ -253,6 +254,10 @@ bool MainWindow::CancelClose() {
 void MainWindow::Close() { QCoreApplication::exit(0); }
 
 void MainWindow::SetTitle(const QString& title) { setWindowTitle(title); }
+
+void MainWindow::ShowHint(const QString& text) {
+  if (Hint) Hint->setText(text);
+}
 
 void MainWindow::HorzScrollBar_ValueChanged(int delta) { ImageView1->ScrollX(delta); }
 void MainWindow::VertScrollBar_ValueChanged(int delta) { ImageView1->ScrollY(delta); }

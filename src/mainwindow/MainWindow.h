@@ -1,10 +1,13 @@
 #pragma once
-// The one document window: toolbar, canvas, scroll bars and information bar.
+// The one document window: toolbar, canvas, scroll bars and information bar. It is the host
+// of its canvas: what the canvas asks of the window around it comes here.
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+
+#include "canvas/CanvasHost.h"
 
 class ImageView;
 class CustomScrollBar;
@@ -14,7 +17,7 @@ class ToolbarSeparator;
 class QFrame;
 class QToolButton;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public CanvasHost {
   Q_OBJECT
  public:
   static MainWindow& instance();   // creates it when closed
@@ -50,8 +53,14 @@ class MainWindow : public QMainWindow {
   int FormWidth() const;   // the window's content below the menu bar
   int FormHeight() const;
 
+  // ---- the canvas's host ----
+  ImageView* Canvas() override { return ImageView1; }
+  QWidget* Window() override { return this; }
+  void ShowHint(const QString& text) override;  // the Hint line
+  void RefreshLegendPalette() override;
+
   // ---- zoom (MainWindow_zoom.cpp) ----
-  void ScaleTo(double scale);
+  void ScaleTo(double scale) override;
   static QString ZoomText(double scale);  // "View: 45.7%"
 
   // ---- tools, layers and held keys (MainWindow_tools.cpp) ----
@@ -76,7 +85,7 @@ class MainWindow : public QMainWindow {
   // Toolbar1 too when the form has not. The form calls it after creating Toolbar1; Open then
   // makes the set-up call (Toolbar1->Setup(0)).
   void CreateToolbar();
-  void EnableCheckKeyDown(bool on);  // the canvas: on while the pointer is over it
+  void EnableCheckKeyDown(bool on) override;  // the canvas: on while the pointer is over it
   void Toolbar1_ViewChanged(int height);
   void handButton_Action();
   void scale_button_Action();
@@ -111,7 +120,7 @@ class MainWindow : public QMainWindow {
   QString tempcursor;  // the tool a held key gives back
 
   // ---- legend (MainWindow_legend.cpp) ----
-  void UpdateLegend();
+  void UpdateLegend() override;
 
  protected:
   void closeEvent(class QCloseEvent* e) override;

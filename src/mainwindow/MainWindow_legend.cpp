@@ -25,3 +25,10 @@ void MainWindow::UpdateLegend() {
 
   if (Global_vars::LegendOn) Global_vars::L = LegendPicture::Render();
 }
+
+void MainWindow::RefreshLegendPalette() {
+  LegendWindow* legend = LegendWindow::existing();
+  if (!legend || !legend->isVisible()) return;
+  UpdateLegend();
+  legend->update();
+}

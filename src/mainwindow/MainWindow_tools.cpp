@@ -22,9 +22,7 @@ namespace gv = Global_vars;
 
 namespace {
 
-void SetHint(MainWindow& w, const char* text) {
-  if (w.Hint) w.Hint->setText(QString::fromLatin1(text));
-}
+void SetHint(MainWindow& w, const char* text) { w.ShowHint(QString::fromLatin1(text)); }
 
 // ---- toolbar items ------------------------------------------------------------------
 

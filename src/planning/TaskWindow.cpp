@@ -16,7 +16,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "mainwindow/MainWindow.h"
+#include "canvas/CanvasHost.h"
 #include "platform/PaletteFont.h"
 #include "state/Global_vars.h"
 
@@ -68,7 +68,7 @@ class ColumnSizer : public QObject {
 
 TaskWindow& TaskWindow::instance() {
   if (!g_task) {
-    g_task = new TaskWindow(MainWindow::existing());
+    g_task = new TaskWindow(CanvasHost::ExistingWindow());
     g_task->Open();
   }
   return *g_task;

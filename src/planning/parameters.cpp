@@ -15,8 +15,7 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "mainwindow/LegendWindow.h"
-#include "mainwindow/MainWindow.h"
+#include "canvas/CanvasHost.h"
 #include "planning/ParameterRules.h"
 #include "platform/MaskedLineEdit.h"
 #include "platform/PaletteFont.h"
@@ -92,7 +91,7 @@ parameters& parameters::instance() {
 }
 parameters* parameters::existing() { return g_parameters.data(); }
 
-parameters::parameters() : QWidget(MainWindow::existing(), Qt::Tool) {
+parameters::parameters() : QWidget(CanvasHost::ExistingWindow(), Qt::Tool) {
   setObjectName(QStringLiteral("parameters"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString());
@@ -504,10 +503,7 @@ void parameters::Redraw() {
     Services::Call(Services::UpdateTaskList);
     Services::Call(Services::RefreshTaskWindow);
   }
-  if (LegendWindow* lw = LegendWindow::existing(); lw && lw->isVisible()) {
-    MainWindow::instance().UpdateLegend();
-    lw->update();
-  }
+  if (CanvasHost* host = CanvasHost::existing()) host->RefreshLegendPalette();
   G::RebuildMap();
 }
 

@@ -11,8 +11,8 @@
 #include <QSlider>
 #include <cmath>
 
+#include "canvas/CanvasHost.h"
 #include "canvas/ImageView.h"
-#include "mainwindow/MainWindow.h"
 #include "platform/PaletteFont.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -22,17 +22,14 @@ namespace G = Global_vars;
 namespace {
 QPointer<PagePrintWindow> g_palette;
 
-ImageView* Canvas() {
-  MainWindow* m = MainWindow::existing();
-  return m ? m->ImageView1 : nullptr;
-}
+ImageView* Canvas() { return CanvasHost::ExistingCanvas(); }
 
 bool PrintTool() { return G::SameName(G::CursorType, "print"); }
 }  // namespace
 
 PagePrintWindow& PagePrintWindow::instance() {
   if (!g_palette) {
-    g_palette = new PagePrintWindow(MainWindow::existing());
+    g_palette = new PagePrintWindow(CanvasHost::ExistingWindow());
     g_palette->Open();
   }
   return *g_palette;

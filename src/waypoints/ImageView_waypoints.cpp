@@ -11,6 +11,7 @@
 #include "state/Numbers.h"
 #include "state/WPTables.h"
 #include "waypoints/LabelPatch.h"
+#include "waypoints/WPLabel.h"
 
 using Numbers::CInt;
 
@@ -94,6 +95,8 @@ int Zoomed(double v, double zoom) { return CInt(v * zoom); }
 }  // namespace
 
 // ---- the label of one row ------------------------------------------------------------
+
+WPTextMetrics ImageView::TextMetrics() const { return {HBold, HPlain, SubTextscale, Leading, WPTextPad}; }
 
 void ImageView::MakeWPText(int row) {
   Line = ::MakeWPText(Global_vars::Waypoints.rows.at(size_t(row)));

@@ -1,7 +1,6 @@
 #include <QPointer>
 
 #include "canvas/ImageView.h"
-#include "mainwindow/MainWindow.h"
 #include "state/Global_vars.h"
 #include "waypoints/WPWindow.h"
 

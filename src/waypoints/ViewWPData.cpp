@@ -9,7 +9,7 @@
 #include <QResizeEvent>
 #include <QTableView>
 
-#include "mainwindow/MainWindow.h"
+#include "canvas/CanvasHost.h"
 #include "state/Global_vars.h"
 
 // A copy of a table's cells, shown as they are, with empty headings.
@@ -58,7 +58,7 @@ ViewWPData& ViewWPData::instance() {
 }
 ViewWPData* ViewWPData::existing() { return g_data.data(); }
 
-ViewWPData::ViewWPData() : QWidget(MainWindow::existing(), kDocumentWindow) {
+ViewWPData::ViewWPData() : QWidget(CanvasHost::ExistingWindow(), kDocumentWindow) {
   setObjectName(QStringLiteral("ViewWPData"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Raw waypoint Data"));
@@ -130,7 +130,7 @@ ViewWPStyles& ViewWPStyles::instance() {
 }
 ViewWPStyles* ViewWPStyles::existing() { return g_styles.data(); }
 
-ViewWPStyles::ViewWPStyles() : QWidget(MainWindow::existing(), kDocumentWindow) {
+ViewWPStyles::ViewWPStyles() : QWidget(CanvasHost::ExistingWindow(), kDocumentWindow) {
   setObjectName(QStringLiteral("ViewWPStyles"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Raw WPStyle data"));

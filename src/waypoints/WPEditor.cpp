@@ -17,7 +17,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "mainwindow/MainWindow.h"
+#include "canvas/CanvasHost.h"
 #include "waypoints/WPEditorLayout.h"
 #include "waypoints/WPEditorWidgets.h"
 
@@ -60,7 +60,7 @@ WPEditor* WPEditor::existing() { return g_wpeditor.data(); }
 
 // Close and minimise only: a zoom button would stretch the palette over the main window's menus.
 WPEditor::WPEditor()
-    : QWidget(MainWindow::existing(), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QWidget(CanvasHost::ExistingWindow(), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
   setObjectName(QStringLiteral("WPEditor"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -391,7 +391,7 @@ void WPEditor::DataTriangle_Action() { Setup_WPWindow(); }
 
 void WPEditor::Setup_WPWindow() {
   const bool expanded = DataTriangle->isChecked();
-  const MainWindow* m = MainWindow::existing();
+  const QWidget* m = CanvasHost::ExistingWindow();
   const L::Geometry g = L::Setup(expanded, WPList->height(), y(), m ? m->height() : -1);
   sizing_ = true;
   // The minimum first, so that a collapse is not held at the expanded minimum.

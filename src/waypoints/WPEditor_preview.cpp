@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "canvas/CanvasHost.h"
 #include "canvas/ImageView.h"
-#include "mainwindow/MainWindow.h"
 #include "platform/PictureKit.h"
 #include "state/Numbers.h"
 #include "waypoints/LabelPatch.h"
@@ -38,8 +38,8 @@ void DrawBackdrop(QImage& preview, int cx, int cy) {
 
 // The label metrics as the chart's waypoint layer last set them; 0 before it drew any.
 WPTextMetrics ChartMetrics() {
-  const MainWindow* m = MainWindow::existing();
-  return m && m->ImageView1 ? m->ImageView1->TextMetrics() : WPTextMetrics();
+  const ImageView* canvas = CanvasHost::ExistingCanvas();
+  return canvas ? canvas->TextMetrics() : WPTextMetrics();
 }
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "mainwindow/MainWindow.h"
+#include "canvas/CanvasHost.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 #include "state/WPTables.h"
@@ -19,7 +19,7 @@ WPWindow& WPWindow::instance() {
 }
 WPWindow* WPWindow::existing() { return g_wpwindow.data(); }
 
-WPWindow::WPWindow() : QWidget(MainWindow::existing(), Qt::Tool) {
+WPWindow::WPWindow() : QWidget(CanvasHost::ExistingWindow(), Qt::Tool) {
   setObjectName(QStringLiteral("WPWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Untitled"));

@@ -9,6 +9,7 @@
 #include "app/MenuBar1.h"
 #include "app/Tovrin.h"
 #include "state/TvrTypes.h"
+#include "canvas/CanvasLayers.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/about.h"
@@ -240,4 +241,22 @@ TEST(StartUp, HooksReachTheWindowsWithoutCreatingThem) {
   EXPECT_EQ(TPCount, 2);
   Services::HideTaskWindow();
   EXPECT_FALSE(t->isVisible());
+}
+
+TEST(StartUp, PutsTheLayersOfTheWindowsIntoTheCanvasTable) {
+  for (int mode : {4, 5, 6, 7}) CanvasLayers::SetGestures(mode, {});
+  CanvasLayers::ComposeWaypoints = nullptr;
+  CanvasLayers::WaypointHighlight = nullptr;
+  CanvasLayers::HideWaypointInfo = nullptr;
+  CanvasLayers::PrintAreaPreview = nullptr;
+  Tovrin::InstallServices();
+  for (int mode : {4, 5, 6, 7}) {
+    const LayerGestures* g = CanvasLayers::GesturesOf(mode);
+    ASSERT_NE(g, nullptr) << mode;
+    EXPECT_TRUE(g->MouseDrag && g->MouseUp) << mode;
+  }
+  EXPECT_TRUE(CanvasLayers::ComposeWaypoints);
+  EXPECT_TRUE(CanvasLayers::WaypointHighlight);
+  EXPECT_TRUE(CanvasLayers::HideWaypointInfo);
+  EXPECT_TRUE(CanvasLayers::PrintAreaPreview);
 }

@@ -12,6 +12,7 @@
 #include "state/Global_vars.h"
 #include "support/ScriptedUi.h"
 #include "waypoints/WPEditor.h"
+#include "waypoints/WaypointGestures.h"
 
 namespace G = Global_vars;
 
@@ -34,6 +35,7 @@ struct DoubleClick : ::testing::Test {
   CanvasRig rig{400, 300};
   void SetUp() override {
     ASSERT_TRUE(rig.exposed);
+    RegisterWaypointLayer();
     G::map = TestChart(2000, 1500);
     G::MapScaled = G::map.copy();
     G::MapBuffer = G::MapScaled;

@@ -4,8 +4,11 @@
 #include "PlanRig.h"
 #include "canvas/Gestures.h"
 #include "canvas/RecordingCanvas.h"
+#include "mainwindow/LegendPlacement.h"
+#include "printing/PrintAreaGestures.h"
 #include "state/Global_vars.h"
 #include "support/ScriptedUi.h"
+#include "waypoints/WaypointGestures.h"
 
 namespace G = Global_vars;
 
@@ -16,6 +19,10 @@ struct GestureTest : ::testing::Test {
   RecordingCanvas canvas;
   Gestures gestures{canvas};
   void SetUp() override {
+    // The frame's press table spans the layers of the windows above the canvas too.
+    RegisterWaypointLayer();
+    RegisterPrintAreaLayer();
+    RegisterLegendLayer();
     G::scale_factor = 1.0;
     G::dX = G::dY = 0;
     G::ZoomLevel = {1.0, 0.75, 0.5, 0.33, 0.25, 0.15};

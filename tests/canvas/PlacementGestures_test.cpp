@@ -5,6 +5,8 @@
 
 #include "canvas/Gestures.h"
 #include "canvas/RecordingCanvas.h"
+#include "mainwindow/LegendPlacement.h"
+#include "printing/PrintAreaGestures.h"
 #include "state/Global_vars.h"
 
 namespace G = Global_vars;
@@ -15,6 +17,8 @@ struct Placement : ::testing::Test {
   RecordingCanvas canvas;
   Gestures gestures{canvas};
   void SetUp() override {
+    RegisterPrintAreaLayer();
+    RegisterLegendLayer();
     G::scale_factor = 1.0;
     G::dX = G::dY = 0;
     G::CursorType = QStringLiteral("print");

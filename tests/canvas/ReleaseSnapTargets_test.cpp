@@ -11,6 +11,7 @@
 #include "canvas/RecordingCanvas.h"
 #include "state/Global_vars.h"
 #include "support/ScriptedUi.h"
+#include "waypoints/WaypointGestures.h"
 
 namespace G = Global_vars;
 
@@ -39,6 +40,7 @@ struct ReleaseTest : ::testing::Test {
   Gestures gestures{canvas};
   PointerHover hover{canvas};
   void SetUp() override {
+    RegisterWaypointLayer();
     G::Bailout = false;
     G::MapRez = 150;
     G::Load_Map_Projection(QStringLiteral(TOVRIN_FIXTURES "/Monterey_Bay.jpg"));

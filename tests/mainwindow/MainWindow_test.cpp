@@ -76,6 +76,20 @@ TEST(MainWindowShell, FormLaysTheCanvasUnderTheToolbar) {
   EXPECT_EQ(w.Hint->parentWidget()->width(), w.FormWidth() - 106);
 }
 
+TEST(MainWindowShell, HostsItsCanvas) {
+  MainWindow& w = MainWindow::instance();
+  EXPECT_EQ(w.ImageView1->Host(), &w);
+  EXPECT_EQ(CanvasHost::existing(), &w);
+  EXPECT_EQ(CanvasHost::ExistingCanvas(), w.ImageView1);
+  EXPECT_EQ(CanvasHost::ExistingWindow(), &w);
+  CanvasHost& host = w;
+  host.ShowHint("Latitude: 36:36:00");
+  EXPECT_EQ(w.Hint->text(), "Latitude: 36:36:00");
+  host.ScaleTo(0.5);
+  EXPECT_EQ(Global_vars::scale_factor, 0.5);
+  EXPECT_EQ(w.View->text(), "View: 50%");
+}
+
 TEST(MainWindowShell, DisclosureTriangleSwitchesLargeAndMediumToolbar) {
   MainWindow& w = MainWindow::instance();
   EXPECT_TRUE(w.DisclosureTriangle1->isChecked());

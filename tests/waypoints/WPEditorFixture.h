@@ -13,6 +13,7 @@
 #include "state/Global_vars.h"
 #include "waypoints/WPEditor.h"
 #include "waypoints/WPEditorWidgets.h"
+#include "waypoints/WPLabel.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 

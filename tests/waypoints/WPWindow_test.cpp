@@ -10,6 +10,7 @@
 #include "state/Global_vars.h"
 #include "support/ScriptedUi.h"
 #include "waypoints/WPWindow.h"
+#include "waypoints/WaypointGestures.h"
 
 using namespace Global_vars;
 
@@ -105,6 +106,7 @@ TEST(WPWindow, FitsNowhereKeepsItsPlaceButFillsAndShows) {
 // Every press on the chart hides the window, whatever the layer and tool; a press makes none.
 TEST(WPWindow, EveryPressOnTheChartHidesIt) {
   ScriptedUi ui;
+  RegisterWaypointLayer();
   delete WPWindow::existing();
   Waypoints.Clear();
   QStringList r = Waypoints.BlankRow();

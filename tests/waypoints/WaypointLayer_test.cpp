@@ -8,6 +8,8 @@
 #include "state/Global_vars.h"
 #include "state/WPTables.h"
 #include "support/ScriptedUi.h"
+#include "waypoints/WPLabel.h"
+#include "waypoints/WaypointGestures.h"
 
 using namespace Global_vars;
 
@@ -188,6 +190,7 @@ TEST(WaypointLayer, HighlightAtTheIconSizeAfterAPassAndItsOwnOnHover) {
 
 // A bad flag asks once per text, after the paint that met it: no box opens mid-paint.
 TEST(WaypointLayer, BadFlagMessagesWaitForTheEndOfThePaint) {
+  RegisterWaypointLayer();  // the composition draws the layer
   SquareIcons();
   CanvasRig rig(300, 200);
   ASSERT_TRUE(rig.exposed);

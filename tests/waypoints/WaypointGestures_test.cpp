@@ -15,6 +15,7 @@
 #include "state/WPTables.h"
 #include "support/ScriptedUi.h"
 #include "waypoints/WPEditor.h"
+#include "waypoints/WaypointGestures.h"
 
 namespace G = Global_vars;
 
@@ -53,6 +54,7 @@ struct WaypointGesture : ::testing::Test {
   Gestures gestures{canvas};
   static void SetUpTestSuite() { doctest::LoadChart(doctest::Maps("Monterey_Bay.jpg")); }
   void SetUp() override {
+    RegisterWaypointLayer();
     G::FormatWPPresets();
     G::Waypoints.Clear();
     G::turnpoints.Clear();

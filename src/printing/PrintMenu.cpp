@@ -1,9 +1,9 @@
-// The three printing commands of the File menu.
+#include "printing/PrintMenu.h"
+
 #include <QPrinter>
 
-#include "app/Tovrin.h"
+#include "canvas/CanvasHost.h"
 #include "canvas/ImageView.h"
-#include "mainwindow/MainWindow.h"
 #include "platform/Ui.h"
 #include "printing/PageGrid.h"
 #include "printing/PagePrintWindow.h"
@@ -32,17 +32,19 @@ const QString kCannotBegin = QStringLiteral(
 
 }  // namespace
 
-void Tovrin::InstallPrintServices() {
+namespace PrintMenu {
+
+void InstallServices() {
   Services::PageSetupFromSettings = [] { Printers::PageSetupFromSettings(); };
   Services::PrintPaletteShown = [] { return PagePrintWindow::Shown(); };
   Services::ReleasePrintTools = [] { if (PagePrintWindow* w = PagePrintWindow::existing()) w->ReleaseTools(); };
   Services::PrintPlanReplaced = [] { if (PagePrintWindow* w = PagePrintWindow::existing()) w->PlanReplaced(); };
   Services::SetCanvasCursor = [] {
-    if (MainWindow* m = MainWindow::existing(); m && m->ImageView1) m->ImageView1->SetCursor();
+    if (ImageView* canvas = CanvasHost::ExistingCanvas()) canvas->SetCursor();
   };
 }
 
-void Tovrin::FilePageSetup() {
+void FilePageSetup() {
   // A new setup object each time, opened on the stored setup when there is one.
   std::unique_ptr<QPrinter> printer = Printers::PrinterFromSettings();
   const bool accepted = Ui::Get().PageSetupDialog(*printer);
@@ -54,12 +56,12 @@ void Tovrin::FilePageSetup() {
     Printers::TakePageNumbers(*printer);
     G::FileChanged();
   }
-  if (MainWindow* m = MainWindow::existing(); m && m->Hint)
-    m->Hint->setText(QStringLiteral("Page width: ") + QString::number(G::page_w) +
-                     QStringLiteral("  horiz rezolution: ") + QString::number(G::page_hrez));
+  if (CanvasHost* host = CanvasHost::existing())
+    host->ShowHint(QStringLiteral("Page width: ") + QString::number(G::page_w) +
+                   QStringLiteral("  horiz rezolution: ") + QString::number(G::page_hrez));
 }
 
-void Tovrin::FileSetPrintArea() {
+void FileSetPrintArea() {
   if (!G::Printer_Set) {
     Ui::Get().MsgBox(kNoPageSetup);
     return;
@@ -74,7 +76,7 @@ void Tovrin::FileSetPrintArea() {
   if (!fresh) w.Activate();
 }
 
-void Tovrin::FilePrint() {
+void FilePrint() {
   if (PagePrintWindow::Shown()) PagePrintWindow::existing()->close();
   if (G::PrintAreaWidth == 0 || G::PrintAreaHeight == 0) {
     Ui::Get().MsgBox(kEmptyArea);
@@ -101,11 +103,13 @@ void Tovrin::FilePrint() {
     if (printer->toPage() != 0) last = printer->toPage();
   }
 
-  MainWindow* m = MainWindow::existing();
-  if (!m || !m->ImageView1) return;
-  switch (Printers::PrintArea(*m->ImageView1, *printer, *grid, copies, first, last)) {
+  ImageView* canvas = CanvasHost::ExistingCanvas();
+  if (!canvas) return;
+  switch (Printers::PrintArea(*canvas, *printer, *grid, copies, first, last)) {
     case Printers::PrintOutcome::NoComposition: Ui::Get().MsgBox(kNoComposition); break;
     case Printers::PrintOutcome::CouldNotBegin: Ui::Get().MsgBox(kCannotBegin); break;
     default: break;
   }
 }
+
+}  // namespace PrintMenu

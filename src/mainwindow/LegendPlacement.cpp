@@ -1,0 +1,49 @@
+#include "mainwindow/LegendPlacement.h"
+
+#include "canvas/CanvasLayers.h"
+#include "canvas/CanvasPort.h"
+#include "canvas/PointerHover.h"
+#include "mainwindow/MainWindow.h"
+#include "state/Global_vars.h"
+#include "state/Numbers.h"
+
+namespace G = Global_vars;
+using Numbers::CInt;
+
+namespace LegendPlacement {
+
+bool MouseDown(CanvasPort& canvas, int x, int y) {
+  G::LastX = x;
+  G::LastY = y;
+  canvas.Refresh();
+  canvas.DrawLegendRect(x, y);
+  return true;
+}
+
+void MouseDrag(CanvasPort& canvas, int x, int y) {
+  canvas.AutoPan(x, y);
+  if (x != G::LastX || y != G::LastY) {
+    canvas.Refresh();
+    canvas.DrawLegendRect(x, y);
+  }
+  G::LastX = x;
+  G::LastY = y;
+}
+
+void MouseUp(CanvasPort& canvas, int x, int y) {
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  G::legendLeft = CInt(p.x());
+  G::LegendTop = CInt(p.y());
+  G::DrawMode = G::lastmode;
+  if (MainWindow* mw = MainWindow::existing()) mw->UpdateLegend();
+  G::Graphics_Changed = true;
+  G::CursorType = G::LastCursor;
+  canvas.SetCursorShape(CanvasPort::Cursor::Tool);
+  canvas.Refresh();
+}
+
+}  // namespace LegendPlacement
+
+void RegisterLegendLayer() {
+  CanvasLayers::SetGestures(6, {LegendPlacement::MouseDown, LegendPlacement::MouseDrag, LegendPlacement::MouseUp});
+}

@@ -1,0 +1,86 @@
+#include "printing/PrintAreaGestures.h"
+
+#include <array>
+
+#include "canvas/CanvasLayers.h"
+#include "canvas/CanvasPort.h"
+#include "canvas/DragSteps.h"
+#include "canvas/ImageView.h"
+#include "canvas/PointerHover.h"
+#include "state/Global_vars.h"
+#include "state/Numbers.h"
+
+namespace G = Global_vars;
+using Numbers::CInt;
+
+namespace {
+
+// The print area as the press found it, to tell whether the gesture changed it.
+std::array<int, 4> g_pressArea{};
+
+void RememberPrintArea() {
+  g_pressArea = {G::PrintAreaLeft, G::PrintAreaTop, G::PrintAreaWidth, G::PrintAreaHeight};
+}
+
+}  // namespace
+
+namespace PrintAreaGestures {
+
+bool MoveMouseDown(CanvasPort&, int x, int y) {
+  RememberPrintArea();
+  G::LastX = x;
+  G::LastY = y;
+  DragSteps::Seed(x, y);
+  return true;
+}
+
+void MoveMouseDrag(CanvasPort& canvas, int x, int y) {
+  canvas.AutoPan(x, y);
+  if (x != G::lastdragx || y != G::lastdragy) {
+    const double sf = G::scale_factor;
+    G::PrintAreaLeft = CInt(G::PrintAreaLeft - (G::lastdragx - x) / sf);
+    G::PrintAreaTop = CInt(G::PrintAreaTop - (G::lastdragy - y) / sf);
+    canvas.Refresh();
+    canvas.DrawTiledRect();
+  }
+  DragSteps::Seed(x, y);
+}
+
+bool DefineMouseDown(CanvasPort&, int x, int y) {
+  RememberPrintArea();
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  G::PrintAreaLeft = CInt(p.x());
+  G::PrintAreaTop = CInt(p.y());
+  return true;
+}
+
+void DefineMouseDrag(CanvasPort& canvas, int x, int y) {
+  canvas.AutoPan(x, y);
+  if (x != G::lastdragx || y != G::lastdragy) {
+    const double sf = G::scale_factor;
+    G::PrintAreaWidth = CInt(x / sf + G::dX - G::PrintAreaLeft);
+    G::PrintAreaHeight = CInt(y / sf + G::dY - G::PrintAreaTop);
+    canvas.Refresh();
+    canvas.DrawTiledRect();
+  }
+  DragSteps::Seed(x, y);
+}
+
+// The print area is kept with the plan: a changed one is an unsaved change.
+void MouseUp(CanvasPort&, int x, int y) {
+  const std::array<int, 4> now{G::PrintAreaLeft, G::PrintAreaTop, G::PrintAreaWidth, G::PrintAreaHeight};
+  if (now != g_pressArea) G::FileChanged();
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  G::PrintLeft = CInt(p.x());
+  G::PrintTop = CInt(p.y());
+  G::DeactivateSetPrintArea();
+}
+
+}  // namespace PrintAreaGestures
+
+void RegisterPrintAreaLayer() {
+  using namespace PrintAreaGestures;
+  CanvasLayers::SetGestures(5, {MoveMouseDown, MoveMouseDrag, MouseUp});
+  CanvasLayers::SetGestures(7, {DefineMouseDown, DefineMouseDrag, MouseUp});
+  CanvasLayers::PrintAreaPreview = [](ImageView& v) { v.DrawTiledRect(); };
+}

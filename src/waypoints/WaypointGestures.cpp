@@ -1,0 +1,210 @@
+#include "waypoints/WaypointGestures.h"
+
+#include <QToolButton>
+
+#include "canvas/CanvasLayers.h"
+#include "canvas/CanvasPort.h"
+#include "canvas/DragSteps.h"
+#include "canvas/ImageView.h"
+#include "canvas/PointerHover.h"
+#include "state/Global_vars.h"
+#include "state/Numbers.h"
+#include "state/WPTables.h"
+#include "waypoints/WPEditor.h"
+#include "waypoints/WPListCommands.h"
+
+namespace G = Global_vars;
+using Numbers::CInt;
+
+// The editor's part in the waypoint gestures.
+namespace WaypointEditorSteps {
+
+constexpr int kIDColumn = 5;  // the list's hidden column with each line's waypoint ID
+
+// The record form opens.
+void Expand(WPEditor& editor) { editor.DataTriangle->setChecked(true); }
+
+// The style chosen above the list, as the editor's Add takes it.
+int ChosenStyle(WPEditor& editor) { return editor.NewWaypointStyleID(); }
+
+// The list line of waypoint `id`, found by the ID in its hidden column: a list the pilot
+// sorted shows it anywhere. -1 when no line lists it.
+int LineOf(WPEditor& editor, const QString& id) {
+  const double want = Numbers::Val(id);
+  for (int i = 0; i < editor.ListCount(); ++i)
+    if (Numbers::Val(editor.ListCell(i, kIDColumn)) == want) return i;
+  return -1;
+}
+
+// Selects exactly the list line of waypoint `id`, scrolls to it, opens the form and loads it.
+void SelectAndLoad(WPEditor& editor, const QString& id) {
+  const int line = LineOf(editor, id);
+  if (line < 0) return;
+  editor.UnselectAll();
+  editor.SetListSelected(line, true);
+  editor.ScrollToLine(line);
+  Expand(editor);
+  editor.Update_WPRecord(line);
+}
+
+// Deletes the waypoint of the list line with `id`; false when no line lists it.
+bool DeleteLine(WPEditor& editor, const QString& id) {
+  const int line = LineOf(editor, id);
+  if (line < 0) return false;
+  editor.UnselectAll();
+  editor.SetListSelected(line, true);
+  editor.DeleteSelected();
+  return true;
+}
+
+}  // namespace WaypointEditorSteps
+
+namespace {
+
+double Cell(const TextTable& t, int row, int col) { return Numbers::Val(t.rows[size_t(row)][size_t(col)]); }
+
+// Writes latitude and longitude of chart point (x, y) into a waypoint row.
+void SetLatLong(int row, double x, double y) {
+  G::XY_To_LatLong(x, y);
+  G::Waypoints.SetCell(row, WPCol::Lat, Numbers::Str(G::Latitude));
+  G::Waypoints.SetCell(row, WPCol::Long, Numbers::Str(G::Longitude));
+}
+
+void PlaceWaypointPress(int x, int y) {
+  int px = 0, py = 0, elevation = 0;
+  if (G::LFlag >= 0) {
+    px = G::landouts[size_t(G::LFlag)];
+    py = G::landouts[size_t(G::LFlag) + 1];
+    elevation = G::landouts[size_t(G::LFlag) + 2];
+  } else if (G::TPFlag >= 0) {
+    px = CInt(Cell(G::turnpoints, G::TPFlag, 2));
+    py = CInt(Cell(G::turnpoints, G::TPFlag, 3));
+    elevation = CInt(Cell(G::turnpoints, G::TPFlag, 4));
+  } else {
+    const QPointF p = PointerMarks::ChartPoint(x, y);
+    px = CInt(p.x());
+    py = CInt(p.y());
+  }
+  WPEditor& editor = WPEditor::instance();
+  WaypointEditorSteps::Expand(editor);
+  editor.show();
+  G::XY_To_LatLong(px, py);
+  const int row = WPListCommands::CreateWaypoint(G::Latitude, G::Longitude, px, py, elevation,
+                                                 WaypointEditorSteps::ChosenStyle(editor));
+  editor.Update_WPList();
+  WaypointEditorSteps::SelectAndLoad(editor, G::Waypoints.rows[size_t(row)][WPCol::ID]);
+  G::FileChanged();
+  G::Graphics_Changed = true;
+  G::RebuildMap();
+}
+
+void EditWaypointPress() {
+  if (G::WPFlag < 0) return;
+  WPEditor& editor = WPEditor::instance();
+  if (!editor.Visible()) {
+    editor.PopulateWPEditor();
+    editor.show();
+  }
+  WaypointEditorSteps::SelectAndLoad(editor, G::Waypoints.rows[size_t(G::WPFlag)][WPCol::ID]);
+}
+
+void DeleteWaypointPress() {
+  if (G::WPFlag < 0) return;
+  WPEditor& editor = WPEditor::instance();
+  if (!editor.Visible()) editor.PopulateWPEditor();
+  if (WaypointEditorSteps::DeleteLine(editor, G::Waypoints.rows[size_t(G::WPFlag)][WPCol::ID]))
+    G::WPFlag = -1;
+}
+
+void MoveWaypointDrag(CanvasPort& canvas, int x, int y) {
+  const int w = G::WPFlag;
+  G::T_Log(QStringLiteral("move ring started"));
+  canvas.Refresh();
+  G::x2 = PointerMarks::WaypointX(w);
+  G::y2 = PointerMarks::WaypointY(w);
+  DragSteps::Band(canvas, x, y, PointerMarks::CanvasPoint(G::x2, G::y2));
+  // The hover that found the waypoint built its highlight.
+  PointerMarks::DrawOnPointer(canvas, G::WayMarkHi, x, y, QStringLiteral("waypoint"));
+
+  const QPointF p = PointerMarks::ChartPoint(x, y);
+  // Every landout missed lets the target go, without a repaint; turnpoints only without one.
+  DragSteps::SnapLandouts(canvas, p, true);
+  if (G::LFlag2 == -1) DragSteps::SnapTurnpoints(canvas, p, false);
+}
+
+void MoveWaypointRelease(int x, int y) {
+  const int w = G::WPFlag;
+  auto& t = G::Waypoints;
+  if (G::LFlag2 != -1) {
+    const size_t i = size_t(G::LFlag2);
+    const int lx = G::landouts[i], ly = G::landouts[i + 1];
+    t.SetCell(w, WPCol::MapX, Numbers::Str(lx));
+    t.SetCell(w, WPCol::MapY, Numbers::Str(ly));
+    t.SetCell(w, WPCol::Elevation, Numbers::Str(G::landouts[i + 2]));
+    SetLatLong(w, lx, ly);
+    G::LFlag = G::LFlag2 = -1;
+  } else if (G::TPFlag2 != -1) {
+    const auto& tp = G::turnpoints.rows[size_t(G::TPFlag2)];
+    t.SetCell(w, WPCol::MapX, tp[2]);
+    t.SetCell(w, WPCol::MapY, tp[3]);
+    t.SetCell(w, WPCol::Elevation, tp[4]);
+    SetLatLong(w, CInt(Numbers::Val(tp[2])), CInt(Numbers::Val(tp[3])));
+    G::TPFlag = G::TPFlag2 = -1;
+  } else {
+    const QPointF p = PointerMarks::ChartPoint(x, y);
+    t.SetCell(w, WPCol::MapX, Numbers::Str(p.x()));
+    t.SetCell(w, WPCol::MapY, Numbers::Str(p.y()));
+    SetLatLong(w, CInt(p.x()), CInt(p.y()));
+  }
+  G::FileChanged();
+  G::RebuildMap();
+  if (WPEditor* editor = WPEditor::existing()) {
+    // A form still holding the old place would put the waypoint back on its next Save.
+    editor->WaypointMoved(w);
+    if (editor->Visible()) {
+      editor->Update_WPList();
+      editor->update();
+    }
+  }
+}
+
+}  // namespace
+
+namespace WaypointGestures {
+
+bool MouseDown(CanvasPort&, int x, int y) {
+  const QString& tool = G::CursorType;
+  if (G::SameName(tool, "pointer")) {
+    PlaceWaypointPress(x, y);
+  } else if (G::SameName(tool, "erase")) {
+    DeleteWaypointPress();
+  } else if (G::SameName(tool, "edit")) {
+    const bool on = G::WPFlag >= 0;
+    EditWaypointPress();
+    return on;
+  } else if (G::SameName(tool, "move")) {
+    if (G::WPFlag < 0) return false;
+    DragSteps::Seed(x, y);
+    DragSteps::ForgetSnapTargets();
+    return true;
+  }
+  return false;
+}
+
+// A move's drag steps: only the waypoint that was under the pointer at the press moves.
+void MouseDrag(CanvasPort& canvas, int x, int y) {
+  if (G::WPFlag != -1) MoveWaypointDrag(canvas, x, y);
+}
+
+void MouseUp(CanvasPort&, int x, int y) {
+  if (G::WPFlag != -1) MoveWaypointRelease(x, y);
+}
+
+}  // namespace WaypointGestures
+
+void RegisterWaypointLayer() {
+  CanvasLayers::SetGestures(4, {WaypointGestures::MouseDown, WaypointGestures::MouseDrag, WaypointGestures::MouseUp});
+  CanvasLayers::ComposeWaypoints = [](ImageView& v) { v.DrawWaypoints(); };
+  CanvasLayers::WaypointHighlight = [](ImageView& v, int row) { v.UpdateWayMarkHi(row); };
+  CanvasLayers::HideWaypointInfo = [](ImageView& v) { v.HideWPinfo(); };
+}
