@@ -1,7 +1,6 @@
 // Draws the application icon of packaging/icons at every size the desktop installs: a glider
-// under a sky, the picture of the logo without its name. Run once; the PNGs are committed.
-//   g++ -std=c++20 -fPIC tools/make_app_icon.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make_app_icon
-//   QT_QPA_PLATFORM=offscreen /tmp/make_app_icon packaging/icons
+// under a sky, the picture of the logo without its name.
+// scripts/make_pictures.sh builds it and runs it as: make_app_icon packaging/icons
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>

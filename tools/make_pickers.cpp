@@ -1,21 +1,19 @@
 // Draws the backgrounds of the frame and icon pickers in resources/pickers: checker4, the
 // checker board behind the frame samples (shown at half size, so its squares read as 8 px),
-// and MapScrap, a scrap of chart behind the icon wells. Run once; the PNGs are committed.
-//   g++ -std=c++20 -fPIC tools/make_pickers.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make_pickers
-//   QT_QPA_PLATFORM=offscreen /tmp/make_pickers resources/pickers
+// and MapScrap, a scrap of chart behind the icon wells.
+// scripts/make_pictures.sh builds it and runs it as: make_pickers resources/pickers
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 QString g_dir;
 
 void Save(const QImage& img, const char* name) {
   const QString path = g_dir + "/" + name + ".png";
-  if (!img.save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  if (!img.save(path)) qFatal("cannot write %s", qPrintable(path));
 }
 
 // 16 px squares in two light greys: a label's translucent parts show against both.

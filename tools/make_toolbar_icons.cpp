@@ -1,6 +1,6 @@
-// Draws the toolbar pictures: for every button its icon, its mask (grey level:
-// 0 opaque, 255 clear) and, for tools and layers, its selected form.
-// Build and run from this folder:  sh make_icons.sh
+// Draws the toolbar pictures of resources/toolbar: for every button its icon, its mask (grey
+// level: 0 opaque, 255 clear) and, for tools and layers, its selected form.
+// scripts/make_pictures.sh builds it and runs it as: make_toolbar_icons resources/toolbar
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -12,6 +12,7 @@
 
 namespace {
 
+QString g_dir;
 constexpr int kSize = 64;        // pixels of every picture
 constexpr double kUnit = 2.0;    // the drawings use a 32-unit grid
 
@@ -265,7 +266,7 @@ QImage Canvas() {
 }
 
 void Save(const QImage& img, const QString& name) {
-  if (!img.save(name + ".png")) qFatal("cannot write %s", qPrintable(name));
+  if (!img.save(g_dir + "/" + name + ".png")) qFatal("cannot write %s", qPrintable(name));
 }
 
 void Picture(const QString& name, const std::function<void(QPainter&)>& glyph, bool selected) {
@@ -302,6 +303,7 @@ void Mask(const QString& name) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
+  g_dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   struct Row {
     const char* icon;
     const char* mask;

@@ -1,6 +1,7 @@
-// Draws the parameters palette's pictures: the tab strip with the Flight tab chosen
-// (left_2_tab) and with the Format tab chosen (middle_2_tab), and the sample strip shown
-// above the Format groups (sample). Build and run from this folder:  sh make_palette.sh
+// Draws the parameters palette's pictures of resources/palette: the tab strip with the Flight
+// tab chosen (left_2_tab) and with the Format tab chosen (middle_2_tab), and the sample strip
+// shown above the Format groups (sample).
+// scripts/make_pictures.sh builds it and runs it as: make_palette resources/palette
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -9,13 +10,14 @@
 
 namespace {
 
+QString g_dir;
 constexpr int kStripW = 186, kStripH = 18;
 // Left edges and widths of the three tabs, under the labels that name them.
 constexpr int kTabLeft[3] = {0, 62, 124};
 constexpr int kTabWidth = 62;
 
 void Save(const QImage& img, const QString& name) {
-  if (!img.save(name + ".png")) qFatal("cannot write %s", qPrintable(name));
+  if (!img.save(g_dir + "/" + name + ".png")) qFatal("cannot write %s", qPrintable(name));
 }
 
 QPainterPath TabShape(double left, double width, double height) {
@@ -96,6 +98,7 @@ void Sample() {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
+  g_dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   Strip("left_2_tab", 0);
   Strip("middle_2_tab", 1);
   Sample();

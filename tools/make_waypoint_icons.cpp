@@ -1,13 +1,11 @@
 // Draws the waypoint icon pictures of resources/icons: every icon in colour and every
-// mask in grey levels (0 opaque, 255 clear). Run once; the PNGs are committed.
-//   g++ -std=c++20 -fPIC tools/make_icons.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make_icons
-//   /tmp/make_icons resources/icons
+// mask in grey levels (0 opaque, 255 clear).
+// scripts/make_pictures.sh builds it and runs it as: make_waypoint_icons resources/icons
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 QString g_dir;
@@ -27,7 +25,7 @@ QImage Mask(int w, int h) {
 }
 void Save(const QImage& img, const char* name) {
   const QString path = g_dir + "/" + name + ".png";
-  if (!img.save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  if (!img.save(path)) qFatal("cannot write %s", qPrintable(path));
 }
 void Disc(QPainter& p, double cx, double cy, double r, const QColor& fill, const QColor& pen = Qt::transparent,
           double penWidth = 0) {
