@@ -131,6 +131,7 @@ bool ScriptedUi::PrintDialog(QPrinter& printer, int pages) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(s.printed.pdf);
   }
+  if (s.printed.resolution > 0) printer.setResolution(s.printed.resolution);
   printer.setCopyCount(s.printed.copies);
   if (s.printed.from != 0 || s.printed.to != 0) {
     printer.setPrintRange(QPrinter::PageRange);

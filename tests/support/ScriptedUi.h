@@ -28,6 +28,7 @@ class ScriptedUi : public Ui {
     int copies = 1;
     int from = 0, to = 0;  // 0, 0: all pages
     QString pdf;
+    int resolution = 0;  // dots per inch of the printer picked; 0: as the page setup left it
   };
   ScriptedUi& ExpectPrint(bool answer);
   ScriptedUi& ExpectPrint(bool answer, PrintAnswer printed);
