@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <functional>
 
 #include "app/Tovrin.h"
 #include "mainwindow/LegendWindow.h"
@@ -202,6 +203,67 @@ TEST_F(Palette, TheMaskRefusesALetterOrAFourthDigitWithoutStaging) {
   ui.ExpectMessage("Please enter a number between 0 and 360 degrees.");
   QTest::keyClick(p.windbearing, 'x');
   EXPECT_EQ(p.windbearing->text(), "0");
+}
+
+// A key the mask refuses leaves the field's text exactly as it was and says so once, whatever
+// text the program put there: a document's circling share of 0.125 shows "12.5", its speed of
+// 1000 shows "1000"; a field the pilot emptied takes nothing but digits; Undo goes back to
+// the program's text without a word.
+TEST_F(Palette, ARefusedKeyLeavesWhateverTextTheProgramPutThere) {
+  const char* const kBearing = "Please enter a number between 0 and 360 degrees.";
+  struct Case {
+    const char* what;
+    QLineEdit* parameters::*field;
+    std::function<void()> settings;  // before the palette is filled from them
+    const char* over;                // then the pilot types this over the whole text (none: null)
+    QKeyCombination key;
+    const char* after;
+    const char* message;  // the one message of the key, or none
+    bool staged;          // the Flight group afterwards
+  };
+  const auto speed = [](int v) { return [v] { G::airspeed = v; }; };
+  const auto share = [](double v) { return [v] { G::CircleRatio = v; }; };
+  const auto none = [] {};
+  const Case cases[] = {
+      {"valid", &parameters::LDfield, speed(50), nullptr, Qt::Key_A, "50", kWhole, false},
+      {"valid, a fourth digit", &parameters::LDfield, speed(123), nullptr, Qt::Key_4, "123", kWhole, false},
+      {"12.5", &parameters::circlefield, share(0.125), nullptr, Qt::Key_A, "12.5", kWhole, false},
+      {"12.5, a digit", &parameters::circlefield, share(0.125), nullptr, Qt::Key_5, "12.5", kWhole, false},
+      {"12.5, Backspace", &parameters::circlefield, share(0.125), nullptr, Qt::Key_Backspace, "12.", nullptr, true},
+      {"12.5 typed over, Undo", &parameters::circlefield, share(0.125), "3", Qt::CTRL | Qt::Key_Z, "12.5", nullptr,
+       true},
+      {"1000", &parameters::LDfield, speed(1000), nullptr, Qt::Key_A, "1000", kWhole, false},
+      {"1000, a digit", &parameters::LDfield, speed(1000), nullptr, Qt::Key_5, "1000", kWhole, false},
+      {"empty", &parameters::CruiseField, none, "", Qt::Key_A, "", kWhole, false},
+      {"empty, a digit", &parameters::CruiseField, none, "", Qt::Key_7, "7", nullptr, true},
+      {"bearing", &parameters::windbearing, [] { G::wind_dir = 90; }, nullptr, Qt::Key_X, "90", kBearing, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AllPresets();
+    Refill();
+    c.settings();
+    if (G::airspeed > 200) ui.ExpectMessage(kRange200);  // once, as the palette is filled
+    Refill();
+    parameters& p = P();
+    QLineEdit* f = p.*c.field;
+    if (c.over) {
+      f->selectAll();
+      if (*c.over) QTest::keyClicks(f, c.over);
+      else QTest::keyClick(f, Qt::Key_Backspace);
+      ASSERT_EQ(f->text().toStdString(), c.over);
+      p.apply_flight = false;
+      p.Apply_button->setEnabled(false);
+    }
+    const qsizetype shown = ui.messages.size();
+    f->setCursorPosition(int(f->text().size()));
+    if (c.message) ui.ExpectMessage(c.message);
+    QTest::keyClick(f, c.key.key(), c.key.keyboardModifiers());
+    EXPECT_EQ(f->text().toStdString(), c.after);
+    EXPECT_EQ(ui.messages.mid(shown).join(" | ").toStdString(), c.message ? c.message : "");
+    EXPECT_EQ(p.apply_flight, c.staged);
+    EXPECT_EQ(p.Apply_button->isEnabled(), c.staged);
+  }
 }
 
 TEST_F(Palette, ADocumentsOutOfRangeSpeedShowsOnceAndStagesNothing) {

@@ -55,7 +55,8 @@ namespace {
   X(UpdateTaskList) X(TaskSummaryOpen) X(RefreshTaskWindow) X(ShowProgress) X(SetProgress) X(SetTitle) \
   X(GetTitle) X(InitializeApp) X(UpdatePallets) X(RefreshWPEditor) X(SelectContour) X(SelectRing) \
   X(SetViewLabel) X(ResetScrollbars) X(ScrollValues) X(SetScrollValues) X(SetProgressText) \
-  X(HideProgress) X(PageSetupFromSettings) X(PrintPaletteShown) X(ReleasePrintTools) X(SetCanvasCursor)
+  X(HideProgress) X(PageSetupFromSettings) X(PrintPaletteShown) X(ReleasePrintTools) X(SetCanvasCursor) \
+  X(PrintPlanReplaced)
 
 struct StartValues {
 #define KEEP(name) decltype(Global_vars::name) name = Global_vars::name;

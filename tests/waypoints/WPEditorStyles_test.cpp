@@ -481,3 +481,32 @@ TEST(WPEditorStyles, CreatingAStyleFromTheForm) {
   EXPECT_EQ(e.StylePop->itemText(9), "Ridge\tlift");
 
 }
+
+TEST(WPEditorStyles, SaveThisStyleFollowsEachLoadedWaypoint) {
+  // "Save This Style" is on exactly while the form's look differs from a user style.
+  FormatWPPresets();
+  AddUserStyle("101", "Ridge");
+  Reset({Row(1, "Ridge as styled"), Row(2, "Ridge restyled"), Row(3, "Informational restyled")});
+  WPTables::ApplyStyle(0, 101);
+  WPTables::ApplyStyle(1, 101);
+  Waypoints.SetCell(1, 29, "20");
+  WPTables::ApplyStyle(2, 5);
+  Waypoints.SetCell(2, 29, "20");
+  WPEditor& e = WPEditor::instance();
+  e.PopulateWPEditor();
+  struct Step { int line; bool edit; bool differs, saveStyle; };
+  const Step steps[] = {
+      {1, false, true, true},    // a user style's waypoint with a look of its own
+      {0, false, false, false},  // one that looks as its style
+      {2, false, true, false},   // a built-in style is never saved
+      {0, true, true, true},     // edited in the form...
+      {0, false, false, false},  // ...then loaded again
+      {1, false, true, true},
+  };
+  for (const Step& st : steps) {
+    e.Update_WPRecord(st.line);
+    if (st.edit) e.pts->setText("9");
+    EXPECT_EQ(e.SChanged, st.differs) << e.WPName->text().toStdString() << (st.edit ? ", edited" : "");
+    EXPECT_EQ(e.SaveStyle->isEnabled(), st.saveStyle) << e.WPName->text().toStdString() << (st.edit ? ", edited" : "");
+  }
+}

@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindow.h"
 #include "state/DocumentFixture.h"
 #include "support/ScriptedUi.h"
+#include "waypoints/ViewWPData.h"
 #include "waypoints/WPEditorLayout.h"
 
 using namespace Global_vars;
@@ -78,6 +79,39 @@ TEST(WPEditorWindow, OpensCollapsedExpandsAndFollowsTheBottomEdge) {
   e.resize(600, 194);
   ASSERT_TRUE(QTest::qWaitFor([&] { return e.WPList->height() == 128; }, 3000)) << e.WPList->height();
   EXPECT_EQ(e.DataTriangle->y(), 169);
+}
+
+TEST(WPEditorWindow, TitleBarHasCloseAndMinimiseOnly) {
+  // Without the customised hint the window system adds a zoom button of its own.
+  FormatWPPresets();
+  struct Case { const char* what; QWidget* window; };
+  const Case cases[] = {{"the editor", &WPEditor::instance()},
+                        {"the waypoint table", &ViewWPData::instance()},
+                        {"the style table", &ViewWPStyles::instance()}};
+  for (const Case& c : cases) {
+    const Qt::WindowFlags f = c.window->windowFlags();
+    EXPECT_TRUE(f & Qt::CustomizeWindowHint) << c.what;
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint) << c.what;
+    EXPECT_TRUE(f & Qt::WindowMinimizeButtonHint) << c.what;
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint) << c.what;
+  }
+  EXPECT_EQ(WPEditor::instance().windowType(), Qt::Tool) << "the editor floats over the main window";
+}
+
+TEST(WPEditorWindow, AZoomByTheWindowSystemIsUndone) {
+  // A window manager may zoom the editor whatever its title bar asks for (a button of its own,
+  // a double click on the title); it must not stay stretched over the main window's menus.
+  FormatWPPresets();
+  Reset({Row(1, "Alpha")});
+  WPEditor& e = WPEditor::instance();
+  e.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  const QSize before = e.size();
+  e.setWindowState(e.windowState() | Qt::WindowMaximized);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !(e.windowState() & Qt::WindowMaximized); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return e.size() == before; }, 2000))
+      << e.width() << " x " << e.height() << ", not " << before.width() << " x " << before.height();
+  e.hide();
 }
 
 TEST(WPEditorWindow, ExpandingNearTheMainWindowsBottomShrinksTheList) {
