@@ -58,6 +58,45 @@ namespace {
   X(HideProgress) X(PageSetupFromSettings) X(PrintPaletteShown) X(ReleasePrintTools) X(SetCanvasCursor) \
   X(PrintPlanReplaced)
 
+// Between and around the scripted ones, no dialog may open: a case that meets one fails at
+// once, naming it, where the real dialog would wait for an answer that never comes.
+class NoDialogs : public Ui {
+ public:
+  void MsgBox(const QString& text) override { Unexpected("message box", text); }
+  Button ThreeButton(Icon, const QString& message, const QString&, const QString&, const QString&,
+                     const QString&) override {
+    Unexpected("three-button dialog", message);
+    return Button::Cancel;
+  }
+  QString OpenFile(const QString& title, const QString&, const QString&) override {
+    Unexpected("open dialog", title);
+    return {};
+  }
+  QString SaveFile(const QString& title, const QString&, const QString&) override {
+    Unexpected("save dialog", title);
+    return {};
+  }
+  std::optional<QColor> PickColor(const QColor&, const QString& prompt) override {
+    Unexpected("colour picker", prompt);
+    return std::nullopt;
+  }
+  bool PageSetupDialog(QPrinter&) override {
+    Unexpected("page setup dialog", {});
+    return false;
+  }
+  bool PrintDialog(QPrinter&, int) override {
+    Unexpected("print dialog", {});
+    return false;
+  }
+  void Beep() override {}
+  void OpenURL(const QString& url) override { Unexpected("web page", url); }
+
+ private:
+  static void Unexpected(const char* what, const QString& text) {
+    ADD_FAILURE() << "unexpected " << what << " with no dialog expected: " << text.toStdString();
+  }
+};
+
 struct StartValues {
 #define KEEP(name) decltype(Global_vars::name) name = Global_vars::name;
   TOVRIN_GLOBALS(KEEP)
@@ -79,7 +118,6 @@ struct StartValues {
 #undef PUT
     Printers::MakePrinter = makePrinter;
     Tovrin::WriteDocument = writeDocument;
-    Ui::Install(nullptr);
     KeyState::Install(nullptr);
     SystemMemory::Pretend(std::nullopt);
   }
@@ -101,11 +139,18 @@ void CloseEverything() {
 
 class Fresh : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const ::testing::TestInfo&) override { start_.Restore(); }
-  void OnTestEnd(const ::testing::TestInfo&) override { CloseEverything(); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    start_.Restore();
+    Ui::Install(&noDialogs_);
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    Ui::Install(&noDialogs_);
+    CloseEverything();
+  }
 
  private:
   const StartValues start_;  // taken before the first case
+  NoDialogs noDialogs_;
 };
 
 }  // namespace

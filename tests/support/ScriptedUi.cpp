@@ -17,10 +17,10 @@ static const char* KindName(ScriptedUi::Kind k) {
   return "dialog";
 }
 
-ScriptedUi::ScriptedUi() { Ui::Install(this); }
+ScriptedUi::ScriptedUi() : previous_(&Ui::Get()) { Ui::Install(this); }
 
 ScriptedUi::~ScriptedUi() {
-  Ui::Install(nullptr);
+  Ui::Install(previous_);
   for (const Step& s : script_)
     ADD_FAILURE() << "expected " << KindName(s.kind) << " never appeared " << s.text.toStdString();
 }

@@ -11,7 +11,7 @@
 class ScriptedUi : public Ui {
  public:
   ScriptedUi();   // installs itself
-  ~ScriptedUi() override;  // uninstalls, and fails when expected dialogs never came
+  ~ScriptedUi() override;  // puts back the Ui it replaced, and fails when expected dialogs never came
 
   enum class Kind { Message, ThreeButton, OpenFile, SaveFile, Color, PageSetup, Print };
 
@@ -69,6 +69,7 @@ class ScriptedUi : public Ui {
     std::function<void(QPrinter&)> change;
     PrintAnswer printed;
   };
+  Ui* previous_;
   std::deque<Step> script_;
   bool Take(Kind kind, const QString& what, Step* out);
 };
