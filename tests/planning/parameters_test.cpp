@@ -2,6 +2,8 @@
 // checks of every control, staging per group, Apply, Reset and the pallets.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -550,6 +552,70 @@ TEST_F(Palette, ResetOfAColourOrBearingAloneStagesNothingButRedraws) {
   EXPECT_FALSE(p.Apply_button->isEnabled());
   EXPECT_TRUE(G::changed);
   EXPECT_EQ(rings, 1);
+}
+
+// Apply, and a Reset that changed a setting, rebuild the task list and then redraw the task
+// summary window, while one of its sections is open.
+TEST_F(Palette, ApplyAndAResetThatChangedASettingRedrawTheTaskSummary) {
+  parameters& p = P();
+  std::vector<std::string> calls;
+  Services::UpdateTaskList = [&] { calls.push_back("task list"); };
+  Services::RefreshTaskWindow = [&] { calls.push_back("redraw"); };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool redraws;  // with a section open
+  } cases[] = {
+      {"apply", [&] { p.wind->setValue(p.wind->value() + 5); p.Apply_button->click(); }, true},
+      {"reset that changed a speed", [&] { G::airspeed = 60; Refill(); G::tab = "left"; p.reset_button->click(); },
+       true},
+      {"reset with the presets on show", [&] { Refill(); G::tab = "left"; p.reset_button->click(); }, false},
+  };
+  for (const Case& c : cases) {
+    for (bool open : {true, false}) {
+      G::FlightPresets();
+      summaryOpen = open;
+      calls.clear();
+      c.act();
+      const std::vector<std::string> want =
+          open && c.redraws ? std::vector<std::string>{"task list", "redraw"} : std::vector<std::string>{};
+      EXPECT_EQ(calls, want) << c.what << (open ? ", a section open" : ", both sections closed");
+    }
+  }
+}
+
+// A press on the palette's background ends the print-area tool (Define or Move) while the
+// print-area palette is shown; with that palette hidden the tool stays.
+TEST_F(Palette, APressOnTheBackgroundEndsThePrintAreaTool) {
+  parameters& p = P();
+  p.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+  QPoint background(-1, -1);
+  for (int y = 0; y < p.height() && background.x() < 0; y += 4)
+    for (int x = 0; x < p.width() && background.x() < 0; x += 4)
+      if (!p.childAt(x, y)) background = QPoint(x, y);
+  ASSERT_GE(background.x(), 0);
+
+  bool paletteShown = false;
+  int released = 0, cursors = 0;
+  Services::PrintPaletteShown = [&] { return paletteShown; };
+  Services::ReleasePrintTools = [&] { ++released; };
+  Services::SetCanvasCursor = [&] { ++cursors; };
+  for (int tool : {7, 5}) {
+    for (bool shown : {false, true}) {
+      SCOPED_TRACE(std::to_string(tool) + (shown ? " shown" : " hidden"));
+      paletteShown = shown;
+      released = cursors = 0;
+      G::DrawMode = 3;
+      G::CursorType = "insert";
+      G::BeginPlacement(tool);
+      QTest::mouseClick(&p, Qt::LeftButton, {}, background);
+      EXPECT_EQ(G::DrawMode, shown ? 3 : tool);
+      EXPECT_EQ(G::CursorType, shown ? "insert" : "print");
+      EXPECT_EQ(released, shown ? 1 : 0);
+      EXPECT_EQ(cursors, shown ? 1 : 0);
+    }
+  }
 }
 
 TEST_F(Palette, TabClicksShowThePalletOfTheLayer) {

@@ -194,6 +194,46 @@ TEST_F(PrintCommand, FourPagesToPdfWithHeadersArrowsAndEachTile) {
   }
 }
 
+// The printer picked in the dialog prints at 300 dots per inch, the stored setup at 72: the
+// pages come out as the setup's dots place them, each tile filling its page below the header.
+TEST_F(PrintCommand, APrinterAtAnotherResolutionThanTheSetupPrintsTheSamePages) {
+  ASSERT_EQ(G::page_hrez, 72);
+  ui.ExpectPrint(true, {1, 0, 0, Pdf("fine.pdf"), 300});
+  Tovrin::instance().FilePrint();
+  EXPECT_TRUE(Tool("pdfinfo", {Pdf("fine.pdf")}).contains(QRegularExpression("Pages:\\s+4\\n")));
+  Tool("pdftoppm", {"-r", "72", "-png", Pdf("fine.pdf"), dir.filePath("fine")});
+  for (int n = 1; n <= 4; ++n) {
+    const QImage page(dir.filePath(QStringLiteral("fine-%1.png").arg(n)));
+    ASSERT_EQ(page.size(), QSize(612, 792)) << n;
+    const QColor want = Band((n - 1) % 2, (n - 1) / 2);
+    // Near the corners of the page's own band: 1080 x 1380 chart pixels of the tile's
+    // 1200 x 1500 fill 518 x 662 of the 576 x 720 points below the header.
+    for (QPoint at : {QPoint(18 + 10, 18 + 36 + 10), QPoint(18 + 505, 18 + 36 + 650)}) {
+      const QColor got = page.pixelColor(at);
+      EXPECT_NEAR(got.red(), want.red(), 12) << n << " at " << at.x() << "," << at.y();
+      EXPECT_NEAR(got.green(), want.green(), 12) << n << " at " << at.x() << "," << at.y();
+      EXPECT_NEAR(got.blue(), want.blue(), 12) << n << " at " << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(page.pixelColor(18 + 542, 18 + 3), QColor(0, 0, 0)) << "the number box, page " << n;
+  }
+}
+
+// No composition at full size can be made (here the chart's picture is gone, as when memory
+// runs out): the message, no page, and the view back at its scale.
+TEST_F(PrintCommand, ACompositionThatCannotBeMadePrintsNothingAndSaysSo) {
+  G::map = QImage();
+  G::MapScaled = QImage();
+  G::MapBuffer = QImage();
+  ui.ExpectPrint(true, {1, 0, 0, Pdf("none.pdf")});
+  ui.ExpectMessage(
+      "There is not enough memory to compose the chart at full size for printing.  Nothing was printed.");
+  Tovrin::instance().FilePrint();
+  EXPECT_FALSE(QFile::exists(Pdf("none.pdf")));
+  EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
+  EXPECT_FALSE(G::Printing);
+  EXPECT_FALSE(G::changed);
+}
+
 TEST_F(PrintCommand, RangeAndCopiesAndARangePastTheGrid) {
   ui.ExpectPrint(true, {2, 2, 3, Pdf("range.pdf")});
   Tovrin::instance().FilePrint();

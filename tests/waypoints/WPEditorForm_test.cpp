@@ -139,6 +139,28 @@ TEST(WPEditorForm, ColourWells) {
   EXPECT_EQ(Waypoints.Cell(0, 34), "&hFF0000");
 }
 
+// A press on either well opens the colour picker with its prompt, on the well's colour.
+TEST(WPEditorForm, ColourWellsOpenThePickerOnTheirColour) {
+  FormatWPPresets();
+  QStringList r = Row(1, "A");
+  r[28] = "&h0000FF";  // text
+  r[34] = "&hFF8000";  // box
+  Reset({r});
+  WPEditor& e = WPEditor::instance();
+  e.Update_WPRecord(0);
+  const struct {
+    ColorWell* well;
+    QColor colour;
+  } cases[] = {{e.TextSwatch, QColor(0, 0, 255)}, {e.BoxSwatch, QColor(255, 128, 0)}};
+  for (const auto& c : cases) {
+    ScriptedUi ui;
+    ui.ExpectColor(std::nullopt);
+    QTest::mouseClick(c.well, Qt::LeftButton);
+    EXPECT_EQ(ui.colorPrompts, QStringList{"Choose a color"}) << c.well->objectName().toStdString();
+    EXPECT_EQ(ui.colorStarts, QList<QColor>{c.colour}) << c.well->objectName().toStdString();
+  }
+}
+
 TEST(WPEditorForm, ChangeCheck) {
   FormatWPPresets();
   Reset({Row(1, "alpha")});

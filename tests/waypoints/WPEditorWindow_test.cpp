@@ -59,7 +59,7 @@ TEST(WPEditorWindow, OpensCollapsedExpandsAndFollowsTheBottomEdge) {
 
   e.DataTriangle->click();
   EXPECT_TRUE(WPEditor_Expanded);
-  QTRY_COMPARE(e.height(), 587);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.height() == 587; }, 3000)) << e.height();
   EXPECT_EQ(e.DataBox->geometry(), QRect(12, 194, 576, 373));
   EXPECT_TRUE(e.DataBox->isVisible());
   EXPECT_EQ(e.WPList->height(), 128);
@@ -67,17 +67,17 @@ TEST(WPEditorWindow, OpensCollapsedExpandsAndFollowsTheBottomEdge) {
 
   // The user drags the bottom edge down.
   e.resize(600, 700);
-  QTRY_COMPARE(e.height(), 700);
-  QTRY_COMPARE(e.WPList->height(), 700 - 459);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.height() == 700; }, 3000)) << e.height();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.WPList->height() == 700 - 459; }, 3000)) << e.WPList->height();
   EXPECT_EQ(e.DataBox->y(), 38 + e.WPList->height() + 28);
   EXPECT_EQ(e.DataTriangle->y(), 38 + e.WPList->height() + 3);
 
   e.DataTriangle->click();
-  QTRY_COMPARE(e.height(), 38 + 241 + 28);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.height() == 38 + 241 + 28; }, 3000)) << e.height();
   EXPECT_FALSE(e.DataBox->isVisible());
   EXPECT_EQ(e.minimumHeight(), 134);
   e.resize(600, 194);
-  QTRY_COMPARE(e.WPList->height(), 128);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.WPList->height() == 128; }, 3000)) << e.WPList->height();
   EXPECT_EQ(e.DataTriangle->y(), 169);
 }
 
@@ -119,13 +119,14 @@ TEST(WPEditorWindow, ExpandingNearTheMainWindowsBottomShrinksTheList) {
   MainWindow& m = MainWindow::instance();
   m.show();
   m.resize(900, 800);
-  QTRY_COMPARE(m.height(), 800);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.height() == 800; }, 3000)) << m.height();
   WPEditor& e = WPEditor::instance();
   e.show();
   e.move(10, 300);
-  QTRY_COMPARE(e.y(), 300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.y() == 300; }, 3000)) << e.y();
   e.DataTriangle->setChecked(true);
-  QTRY_COMPARE(e.y() + e.height(), m.height() + 38);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.y() + e.height() == m.height() + 38; }, 3000))
+      << e.y() + e.height();
   EXPECT_EQ(e.WPList->height(), m.height() - 300 - 421);
   EXPECT_EQ(e.DataTriangle->y(), 38 + e.WPList->height() + 3);
 }
@@ -136,9 +137,10 @@ TEST(WPEditorWindow, ReopeningKeepsPlaceAndState) {
   e->show();
   e->DataTriangle->setChecked(true);
   e->move(140, 210);
-  QTRY_COMPARE(e->pos(), QPoint(140, 210));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e->pos() == QPoint(140, 210); }, 3000))
+      << e->pos().x() << "," << e->pos().y();
   e->close();
-  QTRY_VERIFY(WPEditor::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return WPEditor::existing() == nullptr; }, 3000));
   EXPECT_EQ(WPtop, 210);
   EXPECT_EQ(WPleft, 140);
   EXPECT_FALSE(WP_was_open);
@@ -147,7 +149,7 @@ TEST(WPEditorWindow, ReopeningKeepsPlaceAndState) {
   EXPECT_EQ(e->pos(), QPoint(140, 210));
   EXPECT_TRUE(e->DataTriangle->isChecked());
   e->show();
-  QTRY_COMPARE(e->height(), 587);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e->height() == 587; }, 3000)) << e->height();
   EXPECT_TRUE(e->DataBox->isVisible());
 }
 

@@ -52,9 +52,9 @@ struct WaypointGesture : ::testing::Test {
   ScriptedUi ui;
   RecordingCanvas canvas;
   Gestures gestures{canvas};
-  static void SetUpTestSuite() { doctest::LoadChart(doctest::Maps("Monterey_Bay.jpg")); }
   void SetUp() override {
     RegisterWaypointLayer();
+    doctest::LoadChart(doctest::Maps("Monterey_Bay.jpg"));
     G::FormatWPPresets();
     G::Waypoints.Clear();
     G::turnpoints.Clear();
