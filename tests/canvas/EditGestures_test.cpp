@@ -9,6 +9,7 @@
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 #include "support/ScriptedUi.h"
+#include "waypoints/WaypointGestures.h"
 
 namespace G = Global_vars;
 
@@ -31,6 +32,7 @@ struct EditTest : ::testing::Test {
   Gestures gestures{canvas};
   PointerHover hover{canvas};
   void SetUp() override {
+    RegisterWaypointLayer();  // the waypoint layer's move is dragged too
     G::scale_factor = 1.0;
     G::dX = G::dY = 0;
     G::mode = 3;  // a redraw only marks the graphics
