@@ -81,7 +81,7 @@ class ImageView : public QWidget {
   // the waypoint editor's preview reads them from the main window's canvas.
   double HBold = 0, HPlain = 0, SubTextscale = 0, Leading = 0;
   int WPTextPad = 0;
-  WPTextMetrics TextMetrics() const;
+  WPTextMetrics TextMetrics() const;  // the five as one value (waypoints/WPLabel.h)
   // The label of the last waypoint laid out: its lines (1 to 5; WPLines) and layout results.
   std::array<QString, 6> Line;
   int WPTextWidth = 0, WPTextHeight = 0, WPBoxWidth = 0, WPBoxHeight = 0;
