@@ -203,6 +203,19 @@ TEST(RingOverlayGuard, AltitudeDistanceAndSpectrumOverlaysStayTheSame) {
   G::RingDist_Min = 6;
   Rings::DrawDistanceRings();
   take("distance, spectrum, thick, to 5 NM");
+  // A coarse chart and a poor glide: rings so close that a ring's labels reach into the
+  // interiors of the next ring in.
+  G::MapRez = 60;
+  G::glide_ratio = 15;
+  G::RingAlt_Max = 18000;
+  G::RingAlt_Min = 1000;
+  G::wind_vel = 0;
+  Rings::DrawAltitudeRings();
+  take("altitude, close rings");
+  G::spectrum = false;
+  G::dring_thick = 3;
+  Rings::DrawDistanceRings();
+  take("distance, close rings");
 
   guard.Check({
       {"altitude colours", "1a7c038c11571f140827"},
@@ -226,5 +239,11 @@ TEST(RingOverlayGuard, AltitudeDistanceAndSpectrumOverlaysStayTheSame) {
       {"distance, spectrum, thick, to 5 NM colours", "a05d82152860512d3bd1"},
       {"distance, spectrum, thick, to 5 NM mask", "e57c531bdd412558f593"},
       {"distance, spectrum, thick, to 5 NM origin", "0,0"},
+      {"altitude, close rings colours", "657a8a53b43b8ded2288"},
+      {"altitude, close rings mask", "6fa07c7b6954b6d751f1"},
+      {"altitude, close rings origin", "0,0"},
+      {"distance, close rings colours", "1be69722fef29b8c836c"},
+      {"distance, close rings mask", "3416a93c9211a5eb23fd"},
+      {"distance, close rings origin", "0,0"},
   });
 }
