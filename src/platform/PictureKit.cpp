@@ -318,6 +318,26 @@ int NextNotClear(const uchar* m, int i, int n) {
   return n;
 }
 
+// Asks for the colours under the mask's covered pixels ahead of their use: the covered
+// pixels are few and scattered, and waiting for each of their cache lines in turn would
+// cost more than all the rest. One check per 16 pixels (a 64-byte line of colours).
+inline void PrefetchCovered(const quint32* colours, const uchar* m, int n) {
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    quint64 a, b;
+    std::memcpy(&a, m + i, 8);
+    std::memcpy(&b, m + i + 8, 8);
+    if ((a & b) != ~quint64(0)) {
+      __builtin_prefetch(colours + i);
+      __builtin_prefetch(colours + i + 15);
+    }
+  }
+  if (i < n) {
+    __builtin_prefetch(colours + i);
+    __builtin_prefetch(colours + n - 1);
+  }
+}
+
 // Shrinks the rectangle src of a picture seen through its mask to w x h premultiplied
 // pixels, each the average of the source area it covers (partly covered source pixels
 // count by the part covered). Reads each source pixel about once and keeps no
@@ -356,6 +376,13 @@ QImage MaskedAreaDownscale(const QImage& colours, const QImage& grey, const QRec
     std::vector<float> acc(size_t(w) * 4);  // zero except at the touched pixels of a row
     std::vector<int> touched;
     touched.reserve(size_t(w));
+    int prefetched = -1;  // the colours are asked for a row ahead of their use
+    auto prefetch = [&](int r) {
+      if (r <= prefetched || r >= sh) return;
+      prefetched = r;
+      PrefetchCovered(reinterpret_cast<const quint32*>(c->constScanLine(src.y() + r)) + src.x(),
+                      g->constScanLine(src.y() + r) + src.x(), sw);
+    };
     for (int y = y0; y < y1; ++y) {
       touched.clear();
       const double a = y * fy, b = std::min<double>(sh, (y + 1) * fy);
@@ -364,6 +391,8 @@ QImage MaskedAreaDownscale(const QImage& colours, const QImage& grey, const QRec
       bool any = false;
       for (int r = r0; r <= r1; ++r) {
         const float wy = r0 == r1 ? float(b - a) : r == r0 ? float(r0 + 1 - a) : r == r1 ? float(b - r1) : 1.f;
+        prefetch(r);
+        prefetch(r + 1);
         const uchar* m = g->constScanLine(src.y() + r) + src.x();
         if (AllClear(m, sw)) continue;
         any = true;
@@ -747,9 +776,16 @@ void CopyPicture(QImage& dest, const QImage& src, const Layer& layer) {
       if (y < top0 || y >= top1 || tw <= 0) continue;
       quint32* d = reinterpret_cast<quint32*>(row) + tx;
       const quint32* s = reinterpret_cast<const quint32*>(lp->constScanLine(y + ly)) + lx;
-      if (masked)
+      if (masked) {
+        // The colours under the mask are asked for a row ahead of their use.
+        auto prefetch = [&](int r) {
+          PrefetchCovered(reinterpret_cast<const quint32*>(lp->constScanLine(r + ly)) + lx,
+                          gp->constScanLine(r + ly) + lx, tw);
+        };
+        if (y == y0 || y == top0) prefetch(y);
+        if (y + 1 < std::min(y1, top1)) prefetch(y + 1);
         MaskedRow(d, s, gp->constScanLine(y + ly) + lx, tw);
-      else
+      } else
         PremultipliedRow(d, s, tw);
     }
   });
@@ -902,6 +938,10 @@ bool DrawPictureMask(QImage& dest, const QImage& pic, const QImage& mask, int sx
       const quint32* s = reinterpret_cast<const quint32*>(c->constScanLine(py0 + r)) + px0;
       const uchar* m = g->constScanLine(py0 + r) + px0;
       quint32* d = reinterpret_cast<quint32*>(base + qsizetype(ty + r) * bpl) + tx;
+      if (r == r0) PrefetchCovered(s, m, tw);
+      if (r + 1 < r1)  // the next row's colours, ahead of their use
+        PrefetchCovered(reinterpret_cast<const quint32*>(c->constScanLine(py0 + r + 1)) + px0,
+                        g->constScanLine(py0 + r + 1) + px0, tw);
       MaskedRow(d, s, m, tw);
     }
   });
