@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "bench_util.h"
+#include "platform/SystemMemory.h"
 #include "canvas/ImageView.h"
 #include "canvas/Rings.h"
 #include "platform/CustomScrollBar.h"
@@ -112,6 +113,7 @@ int RssProbe(const QString& chart) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SystemMemory::StartWithHugePageAllocations(argv);  // as the program starts
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QImageReader::setAllocationLimit(0);
   QApplication app(argc, argv);
