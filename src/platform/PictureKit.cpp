@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csetjmp>
 #include <map>
@@ -631,26 +632,29 @@ namespace PictureKit {
 
 void ParallelFor(int n, int minPerSlice, const std::function<void(int, int)>& fn) {
   if (n <= 0) return;
-  const int slices = std::min(Cores(), std::max(1, n / std::max(1, minPerSlice)));
-  if (slices <= 1) {
+  const int cores = Cores();
+  // A few slices a core, taken in turn: a core that falls behind (another program busy on
+  // it) holds the others up by one small slice rather than by its whole share.
+  const int slices = std::min(cores * 4, std::max(1, n / std::max(1, minPerSlice)));
+  if (slices <= 1 || cores <= 1) {
     fn(0, n);
     return;
   }
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int s = next.fetch_add(1); s < slices; s = next.fetch_add(1))
+      fn(int(qint64(n) * s / slices), int(qint64(n) * (s + 1) / slices));
+  };
   QSemaphore done;
   int started = 0;
   auto* pool = QThreadPool::globalInstance();
-  for (int s = 1; s < slices; ++s) {
-    const int b = int(qint64(n) * s / slices);
-    const int e = int(qint64(n) * (s + 1) / slices);
-    if (pool->tryStart([&fn, &done, b, e] {
-          fn(b, e);
+  for (int h = 1; h < std::min(cores, slices); ++h)
+    if (pool->tryStart([&work, &done] {
+          work();
           done.release();
         }))
       ++started;
-    else
-      fn(b, e);  // the pool is busy: do the slice here
-  }
-  fn(0, int(qint64(n) / slices));
+  work();
   done.acquire(started);
 }
 
