@@ -1,7 +1,7 @@
 // The canvas's heavy paths on a 10,000 x 8,000 chart, each beside a reference measured in
-// the same run: loading the chart (djpeg), a zoom step (memcpy of the chart; vips resize
-// for information), recomposing after a graphics change (memcpy of MapScaled), one
-// scroll paint (memcpy of the canvas), and the peak memory at zoom 1.0.
+// the same run: loading the chart (djpeg), a zoom step out and one back in (memcpy of the
+// chart; vips resize for information), recomposing after a graphics change (memcpy of
+// MapScaled), one scroll paint (memcpy of the canvas), and the peak memory at zoom 1.0.
 //
 //   canvas_bench [--quick]      --quick: a 4,000 x 3,200 chart, for a fast look
 #include <QApplication>
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
               ch, QFileInfo(chart).size() / 1e6, decoded / 1e6, QThread::idealThreadCount());
 
   // ---- load ----------------------------------------------------------------------------------
-  Bench::Header(QStringLiteral("Load the chart into Global_vars.map"));
+  Bench::Header(QStringLiteral("Load the chart into Global_vars.map (goal 1.5x djpeg, aim 1.1x)"));
   const double djpeg = Bench::CommandMs(3, QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), chart});
   const double load = Bench::BestMs(3, [&] {
     map = QImage();
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
       ComposeAt(view, 0.5);
       best = std::min(best, Bench::BestMs(1, [&] { ComposeAt(view, 1.0); }));
     }
-    Bench::Row(QStringLiteral("  for information: 0.5 -> 1.0"), best, QStringLiteral("memcpy of the chart"), chartCopy, 0);
+    Bench::Row(QStringLiteral("0.5 -> 1.0"), best, QStringLiteral("memcpy of the chart"), chartCopy, 3.0);
   }
 
   // ---- graphics change ------------------------------------------------------------------------
@@ -223,6 +223,6 @@ int main(int argc, char** argv) {
 
   // ---- memory ---------------------------------------------------------------------------------
   std::printf("\nPeak resident memory at zoom 1.0 (fresh process: load, compose, paint)\n");
-  Bench::MemoryRow(Bench::ProbePeakRss({QStringLiteral("--rss-probe"), chart}), decoded, 4);
+  Bench::MemoryRow(Bench::ProbePeakRss({QStringLiteral("--rss-probe"), chart}), decoded, 3);
   return 0;
 }
