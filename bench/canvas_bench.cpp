@@ -131,11 +131,14 @@ int main(int argc, char** argv) {
   // ---- load ----------------------------------------------------------------------------------
   Bench::Header(QStringLiteral("Load the chart into Global_vars.map (goal 1.5x djpeg, aim 1.1x)"));
   const double djpeg = Bench::CommandMs(3, QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), chart});
-  const double load = Bench::BestMs(3, [&] {
-    map = QImage();
-    map = LoadPicture(chart);
-  });
+  const double firstLoad = Bench::BestMs(1, [&] { map = LoadPicture(chart); });
+  const double load = std::min(firstLoad, Bench::BestMs(2, [&] {
+                                 map = QImage();  // its memory makes the next one
+                                 map = LoadPicture(chart);
+                               }));
   Bench::Row(QStringLiteral("LoadPicture"), load, QStringLiteral("djpeg (libjpeg-turbo)"), djpeg, 1.5);
+  Bench::Row(QStringLiteral("  for information: the first, fresh memory"), firstLoad,
+             QStringLiteral("djpeg (libjpeg-turbo)"), djpeg, 0);
   const double qtLoad = Bench::BestMs(1, [&] {
     QImage img = QImageReader(chart).read();
     img.convertTo(QImage::Format_RGB32);

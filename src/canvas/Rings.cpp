@@ -127,15 +127,26 @@ struct Span {
   int a, b;  // pixels a .. b - 1
 };
 
+// floor and ceil of pixel coordinates (well within 64-bit integers), without a library
+// call: the span of every disc in every row needs them.
+inline double Floor(double v) {
+  const double t = double(static_cast<long long>(v));
+  return t > v ? t - 1 : t;
+}
+inline double Ceil(double v) {
+  const double t = double(static_cast<long long>(v));
+  return t < v ? t + 1 : t;
+}
+
 // The span of a disc (centre cx, cy; radius r) in row y, clipped to 0 .. width.
-bool DiscSpan(double cx, double cy, double r, int y, int width, Span& s) {
+inline bool DiscSpan(double cx, double cy, double r, int y, int width, Span& s) {
   if (r <= 0) return false;
   const double dy = y + 0.5 - cy;
   const double h2 = r * r - dy * dy;
   if (h2 <= 0) return false;
   const double half = std::sqrt(h2);
-  const double lo = std::floor(cx - 0.5 - half) + 1;
-  const double hi = std::ceil(cx - 0.5 + half);
+  const double lo = Floor(cx - 0.5 - half) + 1;
+  const double hi = Ceil(cx - 0.5 + half);
   s.a = int(std::max(lo, 0.0));
   s.b = int(std::min(hi, double(width)));
   return s.a < s.b;
