@@ -8,7 +8,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-urw-base35
-  poppler-utils
+  poppler-utils desktop-file-utils
   clang libclang-rt-14-dev
 )
 missing=()

@@ -140,6 +140,8 @@ void Tovrin::InitializeApp() {
   InchesPerNM = 0.1435;
   ZoomLevel = kStandardZoomSteps;
   parameters::instance().UpdatePallets();
+  // A reset replaces the tables and the plan under windows that are open.
+  Services::Call(Services::RefreshWPEditor);
   TPFlag = -1;
   LFlag = -1;
   PW_was_open = true;
@@ -182,6 +184,7 @@ void Tovrin::InitializeApp() {
   w.ImageView1->HorzScrollbar = w.HorzScrollBar;
   w.ImageView1->VertScrollbar = w.VertScrollBar;
   w.ImageView1->ResetScrollbars();
+  Services::Call(Services::PrintPlanReplaced);
 }
 
 void Tovrin::OpenDocument(const QString& path) {

@@ -237,6 +237,7 @@ void Tovrin::FileNew() {
   FitChart();
   FileUnchanged();
   if (MainWindow::instance().ImageView1) MainWindow::instance().ImageView1->Refresh(false);
+  Services::Call(Services::PrintPlanReplaced);
   Services::Call(Services::HideProgress);
 }
 

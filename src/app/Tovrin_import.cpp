@@ -29,8 +29,8 @@ void Tovrin::FileLoadTurnpointFile() {
 
   Import_CUP();
 
-  if (MainWindow* w = MainWindow::existing(); w && w->ImageView1) {
-    w->ImageView1->DrawWaypoints();
-    w->ImageView1->Refresh(false);
-  }
+  // The composition is made again, whatever the answer: waypoints drawn over the one on
+  // screen would draw every label already there a second time.
+  Graphics_Changed = true;
+  if (MainWindow* w = MainWindow::existing(); w && w->ImageView1) w->ImageView1->Refresh(false);
 }

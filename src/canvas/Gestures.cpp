@@ -200,6 +200,9 @@ void Gestures::MouseUp(int x, int y) {
     } else if (G::SameName(tool, "insert")) {
       if (G::TPFlag >= 0) InsertTurnpointRelease(x, y);
     }
+    // A target the release did not take would hold the position read-out until some later
+    // drag let it go.
+    if (G::SameName(tool, "move") || G::SameName(tool, "insert")) ForgetSnapTargets();
   } else if (layer == 5) {
     PrintAreaMoveRelease(x, y);
   } else if (layer == 6) {

@@ -302,10 +302,17 @@ void ImageView::ClearFeedback() { feedback_.clear(); }
 void ImageView::enterEvent(QEnterEvent*) { MouseEnter(); }
 void ImageView::leaveEvent(QEvent*) { MouseExit(); }
 void ImageView::mousePressEvent(QMouseEvent* e) {
-  // Only the left button starts a gesture; a double click comes here as a second press.
+  // Only the left button starts a gesture.
   if (e->button() != Qt::LeftButton) return;
   lastDrag_ = PixelAt(e->position());
   gestureOpen_ = MouseDown(lastDrag_.x(), lastDrag_.y());
+}
+// Qt sends a double click as press, release, double click, release: the double click is the
+// second press, except with the Add tool on the waypoint layer, where it would place a second
+// waypoint on the first.
+void ImageView::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (Global_vars::DrawMode == 4 && Global_vars::SameName(Global_vars::CursorType, "pointer")) return;
+  mousePressEvent(e);
 }
 void ImageView::mouseMoveEvent(QMouseEvent* e) {
   const QPoint p = PixelAt(e->position());

@@ -92,6 +92,7 @@ class ImageView : public QWidget {
   void DrawWaypoints();
   void UpdateWayMarkHi(int row);
   void ShowWPinfo(int row, int x, int y);  // the info window beside a chart point (WPWindow)
+  void HideWPinfo();                       // hides it when it exists
 
   // ---- print area (ImageView_print.cpp) ----
   void DrawTiledRect();
@@ -109,6 +110,7 @@ class ImageView : public QWidget {
   void enterEvent(class QEnterEvent* e) override;
   void leaveEvent(class QEvent* e) override;
   void mousePressEvent(class QMouseEvent* e) override;
+  void mouseDoubleClickEvent(class QMouseEvent* e) override;
   void mouseMoveEvent(class QMouseEvent* e) override;
   void mouseReleaseEvent(class QMouseEvent* e) override;
   void wheelEvent(class QWheelEvent* e) override;

@@ -125,6 +125,7 @@ CanvasPort& ImageView::Port() {
 
 bool ImageView::MouseDown(int x, int y) {
   Port();
+  HideWPinfo();  // every press on the chart
   return gestures_->MouseDown(x, y);
 }
 void ImageView::MouseDrag(int x, int y) {

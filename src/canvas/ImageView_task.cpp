@@ -123,6 +123,12 @@ void PaintLeg(QPainter* p, int x1, int y1, int x2, int y2) {
     }
   }
 
+  // Every drawing writes the leg's figures; only figures that differ from a figure the row
+  // held are a change of the plan. A row that held none (a plan stored without them) takes
+  // them as they are worked out.
+  const auto rewrites = [](const QString& held, const QString& now) { return !held.isEmpty() && held != now; };
+  const bool differs = rewrites(turnpoints.Cell(TPRowIndex, 6), g.durationCell) ||
+                       rewrites(turnpoints.Cell(TPRowIndex, 5), g.distCell);
   turnpoints.SetCell(TPRowIndex, 6, g.durationCell);
   turnpoints.SetCell(TPRowIndex, 5, g.distCell);
 
@@ -134,7 +140,7 @@ void PaintLeg(QPainter* p, int x1, int y1, int x2, int y2) {
   }
   if (p) p->restore();
 
-  FileChanged();
+  if (differs) FileChanged();
 }
 
 // The label box beside a task point: a rounded box in the mark colour centred on

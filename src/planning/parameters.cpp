@@ -12,14 +12,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
-#include <QScopedValueRollback>
 #include <QSlider>
 #include <algorithm>
 
 #include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "planning/ParameterRules.h"
+#include "platform/MaskedLineEdit.h"
 #include "platform/PaletteFont.h"
 #include "platform/Ui.h"
 #include "state/Global_vars.h"
@@ -43,19 +42,9 @@ constexpr int kFormatTop = 72;
 
 // A number field: digits only, up to three; text set by the program stays as set. Taking
 // the focus selects the first three characters, after a click has placed the caret.
-class MaskedField : public QLineEdit {
+class MaskedField : public MaskedLineEdit {
  public:
-  explicit MaskedField(QWidget* parent) : QLineEdit(parent) {
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), this));
-  }
-  // Text set by the program: the validator refuses a document's "1000" or "12.5" as well,
-  // but that is no key of the user's to complain about.
-  void SetText(const QString& text) {
-    QScopedValueRollback<bool> setting(programSet_, true);
-    setText(text);
-  }
-  // The mask refused input of the user's.
-  bool UserInputRejected() const { return !programSet_; }
+  explicit MaskedField(QWidget* parent) : MaskedLineEdit(QStringLiteral("\\d{0,3}"), parent) {}
 
  protected:
   void focusInEvent(QFocusEvent* e) override {
@@ -78,16 +67,13 @@ class MaskedField : public QLineEdit {
  private:
   void GotFocus() { setSelection(0, 3); }
   bool selectOnPress_ = false;
-  bool programSet_ = false;
 };
 
-void SetText(QLineEdit* field, const QString& text) { static_cast<MaskedField*>(field)->SetText(text); }
-// Connects a field's refused input to its handler; text the program sets is not refused input.
+void SetText(QLineEdit* field, const QString& text) { static_cast<MaskedField*>(field)->setText(text); }
+// Connects a key the field's mask refused to its handler.
 template <typename F>
 void OnRefused(QLineEdit* field, QObject* context, F handler) {
-  QObject::connect(field, &QLineEdit::inputRejected, context, [field, handler] {
-    if (static_cast<MaskedField*>(field)->UserInputRejected()) handler();
-  });
+  QObject::connect(field, &QLineEdit::inputRejected, context, handler);
 }
 
 QPixmap Picture(const QString& name) { return QPixmap(QStringLiteral(":/palette/") + name + QStringLiteral(".png")); }
@@ -148,7 +134,7 @@ void parameters::CreateControls() {
     f->setObjectName(QString::fromLatin1(name));
     f->setGeometry(r);
     f->setFont(small);
-    f->SetText(text);
+    f->setText(text);
     return static_cast<QLineEdit*>(f);
   };
   auto popup = [&](QWidget* in, const char* name, QRect r, const QStringList& items, int entry) {

@@ -34,6 +34,8 @@ DecorationLayout LayOutDecorations(const DecorationInputs& in) {
       const int dx = CInt(W - (H + 100 * s));
       l.texts.push_back({QStringLiteral("Date: ") + in.dateText, dx, CInt(0.4 * H)});
       l.texts.push_back({QStringLiteral("Page %1 of %2").arg(l.n).arg(pages), dx, CInt(0.8 * H)});
+      // The number box covers the band's right end; these two lines stop a little before it.
+      l.rightRoom = std::max(0, CInt(W - V / 2.0) - dx - std::max(1, CInt(2 * s)));
     }
   }
 
@@ -78,18 +80,41 @@ DecorationLayout LayOutDecorations(const DecorationInputs& in) {
 
 namespace {
 
-// The label shape: "Helvetica" bold, its text centred on x with its baseline on y.
+// The label shape: "Helvetica" bold, its text centred on x with its baseline on y. The painter
+// keeps its font and pen: it lives on from page to page, and the next page's header is drawn in
+// the surface's own font.
 void DrawLabel(QPainter& p, const DecorationLayout::Label& label, const QColor& colour) {
   QFont f(QStringLiteral("Helvetica"));
   f.setStyleHint(QFont::SansSerif);
   f.setBold(true);
   f.setPixelSize(std::max(1, Numbers::Round(label.size)));
+  p.save();
   p.setFont(f);
-  const QPen pen = p.pen();
   p.setPen(colour);
   const double advance = QFontMetricsF(f, p.device()).horizontalAdvance(label.text);
   p.drawText(QPointF(label.x - advance / 2, label.y), label.text);
-  p.setPen(pen);
+  p.restore();
+}
+
+// A header text on one line within room dots: at a smaller size when it would run further
+// (a long date format), cut short with an ellipsis when even the smallest size would.
+void DrawFitted(QPainter& p, const DecorationLayout::Text& t, int room) {
+  QFont f = p.font();
+  auto width = [&p, &t](const QFont& font) { return QFontMetricsF(font, p.device()).horizontalAdvance(t.text); };
+  if (room <= 0 || width(f) <= room) {
+    p.drawText(QPoint(t.x, t.y), t.text);
+    return;
+  }
+  const int full = f.pixelSize() > 0 ? f.pixelSize() : QFontMetrics(f, p.device()).height();
+  const int least = std::max(1, full * 2 / 3);
+  int size = full;
+  while (size > least && width(f) > room) f.setPixelSize(--size);
+  QString text = t.text;
+  if (width(f) > room) text = QFontMetricsF(f, p.device()).elidedText(text, Qt::ElideRight, room);
+  p.save();
+  p.setFont(f);
+  p.drawText(QPoint(t.x, t.y), text);
+  p.restore();
 }
 
 }  // namespace
@@ -113,7 +138,7 @@ void DrawDecorations(QPainter& p, const DecorationLayout& l, const QImage& logo)
     f.setBold(true);
     f.setPixelSize(std::max(1, l.textSize));
     p.setFont(f);
-    for (const auto& t : l.texts) p.drawText(QPoint(t.x, t.y), t.text);
+    for (size_t i = 0; i < l.texts.size(); ++i) DrawFitted(p, l.texts[i], i >= 2 ? l.rightRoom : 0);
   }
   // Arrows are outlined with the pen of the moment, in black.
   QPen outline = p.pen();

@@ -50,6 +50,7 @@ struct DecorationLayout {
   int textSize = 0;
   std::optional<QRect> logo;
   std::vector<Text> texts;  // "Map: ", "File: ", then "Date: " and "Page n of N"
+  int rightRoom = 0;        // dots the date and page lines may take before the number box
   // Arrows, in the order up, right, down, left; only those with a neighbour.
   std::vector<Arrow> arrows;
   int t = 0, d = 0, e = 0;
@@ -63,6 +64,7 @@ struct DecorationLayout {
 DecorationLayout LayOutDecorations(const DecorationInputs& in);
 
 // Carries the layout out on a page. The label shape is "Helvetica" bold; the header's text is
-// the painter's own font, bold. Arrows are outlined with the painter's pen of the moment,
-// which only the header sets.
+// the painter's own font, bold, the date and page lines made smaller (or cut short) to end
+// before the number box. Arrows are outlined with the painter's pen of the moment, which only
+// the header sets.
 void DrawDecorations(QPainter& p, const DecorationLayout& layout, const QImage& logo);

@@ -151,6 +151,11 @@ void PagePrintWindow::Open() { InitPagePrint(); }
 void PagePrintWindow::Activate() { InitPagePrint(); }
 
 void PagePrintWindow::InitPagePrint() {
+  TakePlan();
+  SelectTool(7);
+}
+
+void PagePrintWindow::TakePlan() {
   {
     const QSignalBlocker quiet(PageOverlap);
     PageHeader->setChecked(G::TileHeader);
@@ -168,8 +173,15 @@ void PagePrintWindow::InitPagePrint() {
   HP = G::PrintAreaHeight;
   TP = G::PrintAreaTop;
   LP = G::PrintAreaLeft;
+}
 
-  SelectTool(7);
+void PagePrintWindow::PlanReplaced() {
+  // Cancel must never write the plan before into this one.
+  TakePlan();
+  // Opening a plan selects its layer: the buttons show the tool that is in use now.
+  DefineButton->setChecked(PrintTool() && G::DrawMode == 7);
+  MoveButton->setChecked(PrintTool() && G::DrawMode == 5);
+  if (isVisible()) RedrawPreview();
 }
 
 // Define (7) or Move (5).

@@ -42,6 +42,9 @@ class PagePrintWindow : public QWidget {
   // Each showing by Set Print Area: the controls from the plan, a fresh Cancel copy, Define on.
   void Activate();
   void InitPagePrint();
+  // Another plan is in memory (a document opened, a new chart, a reset): the controls and the
+  // Cancel copy are taken from it; the tool in use stays.
+  void PlanReplaced();
   void Close();
   void DefineButton_Action();
   void MoveButton_Action();
@@ -64,6 +67,7 @@ class PagePrintWindow : public QWidget {
   explicit PagePrintWindow(QWidget* parent);
   ~PagePrintWindow() override;
   void CreateControls();
+  void TakePlan();  // the controls and the Cancel copy from the plan's print settings
   void SelectTool(int drawMode);
   void RedrawPreview();
   void GiveToolBack();

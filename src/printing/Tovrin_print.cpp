@@ -36,6 +36,7 @@ void Tovrin::InstallPrintServices() {
   Services::PageSetupFromSettings = [] { Printers::PageSetupFromSettings(); };
   Services::PrintPaletteShown = [] { return PagePrintWindow::Shown(); };
   Services::ReleasePrintTools = [] { if (PagePrintWindow* w = PagePrintWindow::existing()) w->ReleaseTools(); };
+  Services::PrintPlanReplaced = [] { if (PagePrintWindow* w = PagePrintWindow::existing()) w->PlanReplaced(); };
   Services::SetCanvasCursor = [] {
     if (MainWindow* m = MainWindow::existing(); m && m->ImageView1) m->ImageView1->SetCursor();
   };

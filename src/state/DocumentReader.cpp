@@ -419,6 +419,7 @@ bool OpenFile(const QString& path) {
   supress = false;
   Scale_Changed = true;
   RebuildMap();
+  Services::Call(Services::PrintPlanReplaced);
   return true;
 }
 

@@ -45,6 +45,7 @@ inline std::function<void()> PageSetupFromSettings;    // printing: PageSetup, p
 inline std::function<bool()> PrintPaletteShown;  // PagePrintWindow open and visible; never creates it
 inline std::function<void()> ReleasePrintTools;  // PagePrintWindow's Define and Move released; never creates it
 inline std::function<void()> SetCanvasCursor;    // ImageView1.SetCursor
+inline std::function<void()> PrintPlanReplaced;  // PagePrintWindow takes the plan now in memory; never creates it
 
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {

@@ -1,6 +1,7 @@
 #include <QHash>
 #include <algorithm>
 #include <limits>
+#include <set>
 
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -139,7 +140,14 @@ bool ApplyStyle(int row, int styleID) {
 int NextStyleID() {
   int largest = 100;
   for (int r = 0; r < WPStyle.RowCount(); ++r) largest = std::max(largest, WholeOf(WPStyle.Cell(r, 0)));
-  return largest == std::numeric_limits<int>::max() ? largest : largest + 1;
+  if (largest < std::numeric_limits<int>::max()) return largest + 1;
+  // Nothing is above the largest Integer: the first ID above 100 that no style holds. The
+  // menus know a style by its ID as a whole number, so that is what must be free.
+  std::set<int> taken;
+  for (int r = 0; r < WPStyle.RowCount(); ++r) taken.insert(WholeOf(WPStyle.Cell(r, 0)));
+  int id = 101;
+  while (taken.count(id)) ++id;
+  return id;
 }
 
 bool WriteStyle(int row, const QString& name, const StyleForm& form) {

@@ -17,3 +17,7 @@ void ImageView::ShowWPinfo(int row, int x, int y) {
   w.Fill(row);
   w.show();
 }
+
+void ImageView::HideWPinfo() {
+  if (WPWindow* w = WPWindow::existing()) w->hide();
+}

@@ -58,7 +58,10 @@ WPEditor& WPEditor::instance() {
 }
 WPEditor* WPEditor::existing() { return g_wpeditor.data(); }
 
-WPEditor::WPEditor() : QWidget(MainWindow::existing(), Qt::Tool) {
+// Close and minimise only: a zoom button would stretch the palette over the main window's menus.
+WPEditor::WPEditor()
+    : QWidget(MainWindow::existing(), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
   setObjectName(QStringLiteral("WPEditor"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("WayPoint Editor"));
@@ -184,13 +187,20 @@ void WPEditor::CreateForm() {
     at(c, l, t, w, h);
     return c;
   };
-  auto field = [&](const char* name, int l, int t, int w, int h) {
-    auto* c = new QLineEdit(DataBox);
+  auto place = [&](auto* c, const char* name, int l, int t, int w, int h) {
     c->setObjectName(QString::fromLatin1(name));
     c->setFont(small);
     at(c, l, t, w, h);
     return c;
   };
+  auto field = [&](const char* name, int l, int t, int w, int h) {
+    return place(new QLineEdit(DataBox), name, l, t, w, h);
+  };
+  // "999": at most three digits typed; the size also takes a half point.
+  auto masked = [&](const char* name, const QString& pattern, int l, int t, int w, int h) {
+    return place(new MaskedLineEdit(pattern, DataBox), name, l, t, w, h);
+  };
+  const QString digits = QStringLiteral("[0-9]{0,3}");
   auto check = [&](const char* name, const char* text, int l, int t, int w, int h) {
     auto* c = new QCheckBox(QString::fromLatin1(text), DataBox);
     c->setObjectName(QString::fromLatin1(name));
@@ -215,11 +225,11 @@ void WPEditor::CreateForm() {
   };
 
   StaticText3 = label("StaticText3", "Waypoint No.", 20, 204, 65, 18, true);
-  WPCode = field("WPCode", 90, 204, 38, 18);
+  WPCode = masked("WPCode", digits, 90, 204, 38, 18);
   StaticText8 = label("StaticText8", "Catagory", 261, 204, 64, 18, true);
   PopupWPType = popup("PopupWPType", 333, 204, 111, 15);
   StaticText9 = label("StaticText9", "RW Heading", 452, 204, 66, 18, true);
-  RWHead = field("RWHead", 522, 204, 47, 18);
+  RWHead = masked("RWHead", digits, 522, 204, 47, 18);
   StaticText4 = label("StaticText4", "Name", 20, 223, 65, 18, true);
   WPName = field("WPName", 90, 223, 154, 18);
   StaticText10 = label("StaticText10", "Length", 478, 223, 40, 18, true);
@@ -270,7 +280,7 @@ void WPEditor::CreateForm() {
   WPCanvas->mouseDrag = [this](int x, int y) { WPCanvas_MouseDrag(x, y); };
   WPCanvas->mouseUp = [this](int x, int y) { WPCanvas_MouseUp(x, y); };
 
-  pts = field("pts", 28, 487, 29, 18);
+  pts = masked("pts", QStringLiteral("[0-9]{0,3}(\\.[05]?)?"), 28, 487, 29, 18);
   UpDownArrows1 = new QWidget(DataBox);
   UpDownArrows1->setObjectName(QStringLiteral("UpDownArrows1"));
   at(UpDownArrows1, 60, 484, 13, 23);
@@ -306,11 +316,6 @@ void WPEditor::CreateForm() {
   at(SaveButton, 456, 530, 113, 20);
   SaveButton->setEnabled(false);
   for (QPushButton* b : {CancelButton, SaveButton}) b->setAutoDefault(false);
-
-  // "999": at most three digits typed; the size also takes a half point.
-  WPCode->setValidator(new WPEntryMask(WPCode, QStringLiteral("[0-9]{0,3}")));
-  RWHead->setValidator(new WPEntryMask(RWHead, QStringLiteral("[0-9]{0,3}")));
-  pts->setValidator(new WPEntryMask(pts, QStringLiteral("[0-9]{0,3}(\\.[05]?)?")));
 }
 
 void WPEditor::ConnectControls() {
@@ -436,7 +441,12 @@ void WPEditor::Close() {
 
 bool WPEditor::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Activate();
-  return QWidget::event(e);
+  const bool done = QWidget::event(e);
+  // Some window managers offer a zoom button whatever the window asks for, or zoom on a double
+  // click on the title: the editor is never maximised over the main window's menus.
+  if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+  return done;
 }
 
 void WPEditor::moveEvent(QMoveEvent* e) {

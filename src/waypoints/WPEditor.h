@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ColorWell.h"
+#include "platform/MaskedLineEdit.h"
 #include "state/Global_vars.h"
 #include "state/WPTables.h"
 
@@ -55,11 +56,11 @@ class WPEditor : public QWidget {
   // ---- record form ----
   QGroupBox* DataBox = nullptr;
   QLabel* StaticText3 = nullptr;
-  QLineEdit* WPCode = nullptr;
+  MaskedLineEdit* WPCode = nullptr;
   QLabel* StaticText8 = nullptr;
   QComboBox* PopupWPType = nullptr;
   QLabel* StaticText9 = nullptr;
-  QLineEdit* RWHead = nullptr;
+  MaskedLineEdit* RWHead = nullptr;
   QLabel* StaticText4 = nullptr;
   QLineEdit* WPName = nullptr;
   QLabel* StaticText10 = nullptr;
@@ -88,7 +89,7 @@ class WPEditor : public QWidget {
   QCheckBox* CDescrip = nullptr;
   WPPaintBox* Rectangle1 = nullptr;  // the preview's frame
   WPPaintBox* WPCanvas = nullptr;    // the label preview
-  QLineEdit* pts = nullptr;
+  MaskedLineEdit* pts = nullptr;
   QWidget* UpDownArrows1 = nullptr;
   QToolButton* UpArrow = nullptr;    // the two halves of UpDownArrows1
   QToolButton* DownArrow = nullptr;
@@ -190,6 +191,8 @@ class WPEditor : public QWidget {
   // Weighs the form against the stored waypoint and its style, sets Save and Save This Style,
   // and redraws the preview; false (nothing done) with no waypoint loaded or updates held.
   bool ShowWPChange();
+  // SChanged and "Save This Style" from the form's look against the style chosen in StylePop.
+  void CheckStyle();
   void SaveButton_Action();
   void CancelButton_Action();
 

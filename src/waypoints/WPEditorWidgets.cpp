@@ -1,6 +1,5 @@
 #include "waypoints/WPEditorWidgets.h"
 
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -28,14 +27,6 @@ void WPPaintBox::mouseReleaseEvent(QMouseEvent* e) {
   tracking_ = false;
   const QPoint p = e->position().toPoint();
   if (mouseUp) mouseUp(p.x(), p.y());
-}
-
-WPEntryMask::WPEntryMask(QLineEdit* field, const QString& pattern)
-    : QValidator(field), field_(field), pattern_(QRegularExpression::anchoredPattern(pattern)) {}
-
-QValidator::State WPEntryMask::validate(QString& input, int&) const {
-  if (input.size() <= field_->text().size()) return Acceptable;
-  return pattern_.match(input).hasMatch() ? Acceptable : Invalid;
 }
 
 // ---- list model ------------------------------------------------------------------------

@@ -1,16 +1,11 @@
 #pragma once
 // The small controls of the waypoint editor that Qt has no ready form of: a painted box with
-// mouse handlers (status box, preview frame, preview), an entry mask that limits
-// what the user types without refusing what the program writes, and the list's table model.
+// mouse handlers (status box, preview frame, preview) and the list's table model.
 #include <QAbstractTableModel>
-#include <QRegularExpression>
-#include <QValidator>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <vector>
-
-class QLineEdit;
 
 class WPPaintBox : public QWidget {
  public:
@@ -28,18 +23,6 @@ class WPPaintBox : public QWidget {
 
  private:
   bool tracking_ = false;
-};
-
-// Typing is taken only when the field's text then matches `pattern`; deleting is always taken,
-// and texts the program sets are never refused.
-class WPEntryMask : public QValidator {
- public:
-  WPEntryMask(QLineEdit* field, const QString& pattern);
-  State validate(QString& input, int& pos) const override;
-
- private:
-  QLineEdit* field_;
-  QRegularExpression pattern_;
 };
 
 // The waypoint list's lines: eight text cells each and the check box of column 1.

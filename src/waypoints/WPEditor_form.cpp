@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <initializer_list>
 
 #include "platform/Ui.h"
 #include "state/Numbers.h"
@@ -50,8 +51,9 @@ void WPEditor::WaypointMoved(int row) {
 void WPEditor::Unload() {
   loaded_ = false;
   SupressMMUpdate = true;
-  for (QLineEdit* f : {WPName, WPCode, WPLat, WPLong, WPElev, RWHead, RWLen, ARPTFreq, descrip, pts})
-    f->clear();
+  const std::initializer_list<QLineEdit*> fields = {WPName, WPCode,   WPLat,   WPLong, WPElev,
+                                                     RWHead, RWLen,    ARPTFreq, descrip, pts};
+  for (QLineEdit* f : fields) f->clear();
   for (QCheckBox* c : {CName, CCode, CLat, CElev, CType, CFreq, CDescrip}) c->setChecked(false);
   PopupWPType->setCurrentIndex(PopupWPType->count() > 0 ? 0 : -1);
   SetRunwayVisible(false);
@@ -137,6 +139,9 @@ void WPEditor::LoadRow(int row) {
   CurrentY = CInt(Val(t.Cell(row, 25)));
   CurrentFrame = CInt(Val(t.Cell(row, 33)));
   SupressMMUpdate = false;
+  // "Save This Style" and SChanged follow the waypoint just loaded, not the one before it: a
+  // waypoint may carry a look that differs from its style.
+  CheckStyle();
   UpdateMiniMap();
   SaveButton->setEnabled(false);
 }
@@ -234,6 +239,13 @@ bool WPEditor::ShowWPChange() {
   bool changed = false;
   for (bool d : differs) changed = changed || d;
 
+  CheckStyle();
+  SetSaveEnabled(changed, changed);
+  UpdateMiniMap();
+  return true;
+}
+
+void WPEditor::CheckStyle() {
   SChanged = false;
   const int s = StylePopRow();
   if (s >= 0) {
@@ -250,9 +262,6 @@ bool WPEditor::ShowWPChange() {
     for (bool d : sdiffers) SChanged = SChanged || d;
   }
   SaveStyle->setEnabled(SChanged && G::BooleanOf(G::WPStyle.Cell(s, 13)));
-  SetSaveEnabled(changed, changed);
-  UpdateMiniMap();
-  return true;
 }
 
 void WPEditor::SaveButton_Action() {

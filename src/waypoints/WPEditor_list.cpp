@@ -155,5 +155,9 @@ int WPEditor::ListIndex() const {
 void WPEditor::RemoveListLine(int line) { model_->RemoveLine(SourceRow(line)); }
 
 void WPEditor::ScrollToLine(int line) {
-  if (line >= 0 && line < ListCount()) WPList->scrollTo(sorter_->index(line, 0));
+  if (line < 0 || line >= ListCount()) return;
+  // Lines just listed are laid out first: the scroll range grows with them, and a scroll made
+  // before that stops at the old end of the list, the new last line half shown.
+  WPList->doItemsLayout();
+  WPList->scrollTo(sorter_->index(line, 0));
 }

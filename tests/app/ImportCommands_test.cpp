@@ -5,8 +5,11 @@
 #include <QTemporaryDir>
 
 #include "app/Tovrin.h"
+#include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
+#include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
+#include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
 
 using namespace Global_vars;
@@ -95,4 +98,33 @@ TEST(ImportCommand, AFileThatCannotBeReadImportsNothing) {
   EXPECT_EQ(doctext, QStringList{"kept"});
   EXPECT_TRUE(Waypoints.Empty());
   EXPECT_FALSE(changed);
+}
+
+TEST(ImportCommand, EachLabelIsDrawnOnceWhateverTheAnswer) {
+  // The demo plan's waypoints are on the chart; an import over them answers each way.
+  doctest::DemoPlanFolder folder;
+  ASSERT_TRUE(folder.copied);
+  QTemporaryDir dir;
+  const QString path = WriteCup(dir, kTwo);
+  DeleteAllData();
+  changed = false;
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  ASSERT_GT(Waypoints.RowCount(), 2);
+  ImageView& canvas = *MainWindow::instance().ImageView1;
+
+  struct Case { const char* what; Ui::Button answer; };
+  const Case cases[] = {{"Append", Ui::Button::Default}, {"Cancel", Ui::Button::Cancel}, {"Delete", Ui::Button::Alternate}};
+  for (const Case& c : cases) {
+    {
+      ScriptedUi ui;
+      ui.ExpectOpenFile(path).ExpectThreeButton(c.answer, "already contains");
+      Tovrin::instance().FileLoadTurnpointFile();
+    }
+    const QImage shown = MapScaled.copy();
+    // The same plan composed afresh: every label once over the chart.
+    Graphics_Changed = true;
+    canvas.Refresh(false);
+    ASSERT_FALSE(Graphics_Changed);
+    EXPECT_TRUE(shown == MapScaled) << c.what;
+  }
 }

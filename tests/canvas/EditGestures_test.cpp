@@ -186,6 +186,80 @@ TEST_F(EditTest, MoveGateOpensOnAnyIndexButOnlyTheLayersOwnIndexDraws) {
   EXPECT_EQ(G::lastdragx, 50);
 }
 
+// The insert drag: a band from the pointer to the hovered point and one to the point after it,
+// each ending where the point's exact position lies on the canvas.
+TEST_F(EditTest, InsertBandsRunToTheHoveredPointAndTheNext) {
+  AddNumberedTurnpoint("100.5", "100");
+  AddNumberedTurnpoint("300", "300");
+  AddNumberedTurnpoint("500", "100");
+  Layer(3, "insert");
+  G::scale_factor = 2.0;
+  canvas.xOffset = G::dX = 50;
+  canvas.yOffset = G::dY = 20;
+  const QPoint end[] = {{101, 160}, {500, 560}, {900, 160}};  // ((x - 50) x 2, (y - 20) x 2)
+  for (int t = 0; t < 3; ++t) {
+    G::TPFlag = t;
+    const QPoint at(5 + t, 5);  // far from every point: no target
+    gestures.MouseDrag(at.x(), at.y());
+    std::vector<QLine> bands;
+    for (const auto& m : canvas.feedback)
+      if (m.kind == FeedbackMark::Line) bands.push_back(m.line);
+    std::vector<QLine> want{QLine(at, end[t])};
+    if (t < 2) want.push_back(QLine(at, end[t + 1]));
+    EXPECT_EQ(bands, want) << "after row " << t;
+  }
+}
+
+// Leaving a landout or waypoint target repaints the canvas, which takes away what the event
+// drew before; the waypoint move's landout scan alone forgets its target without a repaint.
+struct LeavingCase {
+  const char* scan;
+  int layer;
+  const char* tool;
+  char target;  // 'L' a landout, 'W' a waypoint
+  bool repaints;
+};
+void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.scan; }
+
+struct LeavingTarget : EditTest, ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(LeavingTarget, RepaintsAsItsScanSays) {
+  const LeavingCase& c = GetParam();
+  // What is dragged, far from the target at (100, 100).
+  if (c.layer <= 2) {
+    AddLandout(500, 500);
+    G::LFlag = 0;
+  } else if (c.layer == 3) {
+    AddNumberedTurnpoint("500", "500");
+    AddNumberedTurnpoint("600", "600");
+    G::TPFlag = 0;
+  } else {
+    AddWaypoint(600, 600);
+    G::WPFlag = 0;
+  }
+  int& index = c.target == 'L' ? G::LFlag2 : G::WPFlag2;
+  if (c.target == 'L') AddLandout(100, 100);
+  else AddWaypoint(100, 100);
+  Layer(c.layer, c.tool);
+
+  gestures.MouseDrag(102, 101);
+  ASSERT_EQ(index, 0);  // the first of its table that is no dragged object
+  canvas.refreshes = 0;
+  gestures.MouseDrag(200, 200);  // out of reach of everything
+  EXPECT_EQ(index, -1);
+  EXPECT_EQ(canvas.refreshes, c.repaints ? 2 : 1);
+  EXPECT_EQ(canvas.feedback.empty(), c.repaints) << "bands and the pointer's highlight";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, LeavingTarget,
+                         ::testing::Values(LeavingCase{"L3", 3, "move", 'L', true},
+                                           LeavingCase{"LI", 3, "insert", 'L', true},
+                                           LeavingCase{"W12", 1, "move", 'W', true},
+                                           LeavingCase{"W3", 3, "move", 'W', true},
+                                           LeavingCase{"WI", 3, "insert", 'W', true},
+                                           LeavingCase{"L4", 4, "move", 'L', false}),
+                         [](const auto& info) { return std::string(info.param.scan); });
+
 // ---- landout presses and releases ------------------------------------------------------------
 
 TEST_F(EditTest, AddLandoutIsRefusedWithinTheHitSquareOfAnother) {

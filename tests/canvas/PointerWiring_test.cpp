@@ -96,7 +96,7 @@ TEST_F(Wiring, ADragHeldBeyondTheEdgeKeepsScrolling) {
   Drag(rig.view, {450, 150});  // 50 pixels past the right edge
   EXPECT_EQ(rig.horz.value(), 50);
   // No further events from the mouse: the canvas repeats the drag by itself.
-  QTRY_VERIFY_WITH_TIMEOUT(rig.horz.value() >= 200, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return rig.horz.value() >= 200; }, 5000));
   EXPECT_EQ(G::ZoomWidth, 450 + G::dX - 200);
   Release(rig.view, {450, 150});
 }

@@ -290,6 +290,32 @@ TEST_F(TaskDraw, LegWithoutGroundSpeedHasNoDuration) {
   EXPECT_EQ(Numbers::Val(turnpoints.Cell(1, 6)), 0.0);
 }
 
+TEST_F(TaskDraw, OnlyFiguresThatDifferFromTheRowsMarkThePlan) {
+  // The worked leg: 23.2 NM in 23.2 / 70 hours.
+  const QString dist = "23.2", dur = Numbers::Str(23.2 / 70);
+  struct Case { const char* what; QString dist, dur; bool marked; };
+  const Case cases[] = {
+      {"the same figures", dist, dur, false},
+      {"no figures yet (a plan stored without them)", "", "", false},
+      {"another distance", "23.1", dur, true},
+      {"another duration", dist, Numbers::Str(23.2 / 60), true},
+      {"a duration where the row held none", dist, "", false},
+  };
+  for (const Case& c : cases) {
+    turnpoints.Clear();
+    AddPoint("1000", "800");
+    AddPoint("1500", "800");
+    turnpoints.SetCell(1, 5, c.dist);
+    turnpoints.SetCell(1, 6, c.dur);
+    TPRowIndex = 1;
+    changed = false;
+    view.DrawLeg(1000, 800, 1500, 800);
+    EXPECT_EQ(turnpoints.Cell(1, 5), dist) << c.what;
+    EXPECT_EQ(turnpoints.Cell(1, 6), dur) << c.what;
+    EXPECT_EQ(changed, c.marked) << c.what;
+  }
+}
+
 TEST_F(TaskDraw, LegWithoutBufferStillWritesItsFigures) {
   MapScaled = QImage();
   AddPoint("1000", "800");

@@ -51,8 +51,8 @@ struct WaypointGesture : ::testing::Test {
   ScriptedUi ui;
   RecordingCanvas canvas;
   Gestures gestures{canvas};
-  static void SetUpTestSuite() { doctest::LoadChart(doctest::Maps("Monterey_Bay.jpg")); }
   void SetUp() override {
+    doctest::LoadChart(doctest::Maps("Monterey_Bay.jpg"));
     G::FormatWPPresets();
     G::Waypoints.Clear();
     G::turnpoints.Clear();

@@ -2,6 +2,8 @@
 // checks of every control, staging per group, Apply, Reset and the pallets.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <functional>
 
 #include "app/Tovrin.h"
 #include "mainwindow/LegendWindow.h"
@@ -200,6 +203,67 @@ TEST_F(Palette, TheMaskRefusesALetterOrAFourthDigitWithoutStaging) {
   ui.ExpectMessage("Please enter a number between 0 and 360 degrees.");
   QTest::keyClick(p.windbearing, 'x');
   EXPECT_EQ(p.windbearing->text(), "0");
+}
+
+// A key the mask refuses leaves the field's text exactly as it was and says so once, whatever
+// text the program put there: a document's circling share of 0.125 shows "12.5", its speed of
+// 1000 shows "1000"; a field the pilot emptied takes nothing but digits; Undo goes back to
+// the program's text without a word.
+TEST_F(Palette, ARefusedKeyLeavesWhateverTextTheProgramPutThere) {
+  const char* const kBearing = "Please enter a number between 0 and 360 degrees.";
+  struct Case {
+    const char* what;
+    QLineEdit* parameters::*field;
+    std::function<void()> settings;  // before the palette is filled from them
+    const char* over;                // then the pilot types this over the whole text (none: null)
+    QKeyCombination key;
+    const char* after;
+    const char* message;  // the one message of the key, or none
+    bool staged;          // the Flight group afterwards
+  };
+  const auto speed = [](int v) { return [v] { G::airspeed = v; }; };
+  const auto share = [](double v) { return [v] { G::CircleRatio = v; }; };
+  const auto none = [] {};
+  const Case cases[] = {
+      {"valid", &parameters::LDfield, speed(50), nullptr, Qt::Key_A, "50", kWhole, false},
+      {"valid, a fourth digit", &parameters::LDfield, speed(123), nullptr, Qt::Key_4, "123", kWhole, false},
+      {"12.5", &parameters::circlefield, share(0.125), nullptr, Qt::Key_A, "12.5", kWhole, false},
+      {"12.5, a digit", &parameters::circlefield, share(0.125), nullptr, Qt::Key_5, "12.5", kWhole, false},
+      {"12.5, Backspace", &parameters::circlefield, share(0.125), nullptr, Qt::Key_Backspace, "12.", nullptr, true},
+      {"12.5 typed over, Undo", &parameters::circlefield, share(0.125), "3", Qt::CTRL | Qt::Key_Z, "12.5", nullptr,
+       true},
+      {"1000", &parameters::LDfield, speed(1000), nullptr, Qt::Key_A, "1000", kWhole, false},
+      {"1000, a digit", &parameters::LDfield, speed(1000), nullptr, Qt::Key_5, "1000", kWhole, false},
+      {"empty", &parameters::CruiseField, none, "", Qt::Key_A, "", kWhole, false},
+      {"empty, a digit", &parameters::CruiseField, none, "", Qt::Key_7, "7", nullptr, true},
+      {"bearing", &parameters::windbearing, [] { G::wind_dir = 90; }, nullptr, Qt::Key_X, "90", kBearing, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AllPresets();
+    Refill();
+    c.settings();
+    if (G::airspeed > 200) ui.ExpectMessage(kRange200);  // once, as the palette is filled
+    Refill();
+    parameters& p = P();
+    QLineEdit* f = p.*c.field;
+    if (c.over) {
+      f->selectAll();
+      if (*c.over) QTest::keyClicks(f, c.over);
+      else QTest::keyClick(f, Qt::Key_Backspace);
+      ASSERT_EQ(f->text().toStdString(), c.over);
+      p.apply_flight = false;
+      p.Apply_button->setEnabled(false);
+    }
+    const qsizetype shown = ui.messages.size();
+    f->setCursorPosition(int(f->text().size()));
+    if (c.message) ui.ExpectMessage(c.message);
+    QTest::keyClick(f, c.key.key(), c.key.keyboardModifiers());
+    EXPECT_EQ(f->text().toStdString(), c.after);
+    EXPECT_EQ(ui.messages.mid(shown).join(" | ").toStdString(), c.message ? c.message : "");
+    EXPECT_EQ(p.apply_flight, c.staged);
+    EXPECT_EQ(p.Apply_button->isEnabled(), c.staged);
+  }
 }
 
 TEST_F(Palette, ADocumentsOutOfRangeSpeedShowsOnceAndStagesNothing) {
@@ -488,6 +552,70 @@ TEST_F(Palette, ResetOfAColourOrBearingAloneStagesNothingButRedraws) {
   EXPECT_FALSE(p.Apply_button->isEnabled());
   EXPECT_TRUE(G::changed);
   EXPECT_EQ(rings, 1);
+}
+
+// Apply, and a Reset that changed a setting, rebuild the task list and then redraw the task
+// summary window, while one of its sections is open.
+TEST_F(Palette, ApplyAndAResetThatChangedASettingRedrawTheTaskSummary) {
+  parameters& p = P();
+  std::vector<std::string> calls;
+  Services::UpdateTaskList = [&] { calls.push_back("task list"); };
+  Services::RefreshTaskWindow = [&] { calls.push_back("redraw"); };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool redraws;  // with a section open
+  } cases[] = {
+      {"apply", [&] { p.wind->setValue(p.wind->value() + 5); p.Apply_button->click(); }, true},
+      {"reset that changed a speed", [&] { G::airspeed = 60; Refill(); G::tab = "left"; p.reset_button->click(); },
+       true},
+      {"reset with the presets on show", [&] { Refill(); G::tab = "left"; p.reset_button->click(); }, false},
+  };
+  for (const Case& c : cases) {
+    for (bool open : {true, false}) {
+      G::FlightPresets();
+      summaryOpen = open;
+      calls.clear();
+      c.act();
+      const std::vector<std::string> want =
+          open && c.redraws ? std::vector<std::string>{"task list", "redraw"} : std::vector<std::string>{};
+      EXPECT_EQ(calls, want) << c.what << (open ? ", a section open" : ", both sections closed");
+    }
+  }
+}
+
+// A press on the palette's background ends the print-area tool (Define or Move) while the
+// print-area palette is shown; with that palette hidden the tool stays.
+TEST_F(Palette, APressOnTheBackgroundEndsThePrintAreaTool) {
+  parameters& p = P();
+  p.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+  QPoint background(-1, -1);
+  for (int y = 0; y < p.height() && background.x() < 0; y += 4)
+    for (int x = 0; x < p.width() && background.x() < 0; x += 4)
+      if (!p.childAt(x, y)) background = QPoint(x, y);
+  ASSERT_GE(background.x(), 0);
+
+  bool paletteShown = false;
+  int released = 0, cursors = 0;
+  Services::PrintPaletteShown = [&] { return paletteShown; };
+  Services::ReleasePrintTools = [&] { ++released; };
+  Services::SetCanvasCursor = [&] { ++cursors; };
+  for (int tool : {7, 5}) {
+    for (bool shown : {false, true}) {
+      SCOPED_TRACE(std::to_string(tool) + (shown ? " shown" : " hidden"));
+      paletteShown = shown;
+      released = cursors = 0;
+      G::DrawMode = 3;
+      G::CursorType = "insert";
+      G::BeginPlacement(tool);
+      QTest::mouseClick(&p, Qt::LeftButton, {}, background);
+      EXPECT_EQ(G::DrawMode, shown ? 3 : tool);
+      EXPECT_EQ(G::CursorType, shown ? "insert" : "print");
+      EXPECT_EQ(released, shown ? 1 : 0);
+      EXPECT_EQ(cursors, shown ? 1 : 0);
+    }
+  }
 }
 
 TEST_F(Palette, TabClicksShowThePalletOfTheLayer) {

@@ -107,6 +107,7 @@ TEST(PrintAreaScreenshot, DemoPlanPrintedThroughThePrintDialog) {
   TwoByTwoArea();
 
   // The real dialog: looked at, then accepted as it stands.
+  Ui::Install(nullptr);
   bool seen = false;
   QTimer::singleShot(0, [&seen] {
     auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -12,7 +13,9 @@
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
+#include "printing/PageGrid.h"
 #include "printing/PagePrintWindow.h"
+#include "printing/PrintJob.h"
 #include "printing/Printers.h"
 #include "printing/PrintRig.h"
 #include "state/Global_vars.h"
@@ -41,6 +44,38 @@ QString Tool(const QString& program, const QStringList& args) {
   p.start(program, args);
   if (!p.waitForFinished(60000)) return QString();
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The fonts that page n of a PDF uses, as poppler lists them: name, type and encoding.
+std::string FontsOfPage(const QString& pdf, int n) {
+  QStringList fonts;
+  const QStringList lines =
+      Tool("pdffonts", {"-f", QString::number(n), "-l", QString::number(n), pdf}).split('\n', Qt::SkipEmptyParts);
+  for (const QString& line : lines.mid(2)) {  // after the heading and its rule
+    // The object number differs from page to page for the same font; the name and kind do not.
+    const QStringList f = line.simplified().split(' ');
+    if (f.size() >= 3) fonts << f.mid(0, 3).join(' ');
+  }
+  fonts.sort();
+  return fonts.join(", ").toStdString();
+}
+
+// The words on page 1 of a PDF, each with its box in points from the paper's top left.
+struct Word {
+  QString text;
+  double xMin, yMin, xMax, yMax;
+};
+std::vector<Word> WordsOfPage1(const QString& pdf) {
+  std::vector<Word> words;
+  const QString html = Tool("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+  static const QRegularExpression re(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+  for (auto it = re.globalMatch(html); it.hasNext();) {
+    const auto m = it.next();
+    words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                     m.captured(4).toDouble()});
+  }
+  return words;
 }
 
 class PrintCommand : public ::testing::Test {
@@ -159,6 +194,46 @@ TEST_F(PrintCommand, FourPagesToPdfWithHeadersArrowsAndEachTile) {
   }
 }
 
+// The printer picked in the dialog prints at 300 dots per inch, the stored setup at 72: the
+// pages come out as the setup's dots place them, each tile filling its page below the header.
+TEST_F(PrintCommand, APrinterAtAnotherResolutionThanTheSetupPrintsTheSamePages) {
+  ASSERT_EQ(G::page_hrez, 72);
+  ui.ExpectPrint(true, {1, 0, 0, Pdf("fine.pdf"), 300});
+  Tovrin::instance().FilePrint();
+  EXPECT_TRUE(Tool("pdfinfo", {Pdf("fine.pdf")}).contains(QRegularExpression("Pages:\\s+4\\n")));
+  Tool("pdftoppm", {"-r", "72", "-png", Pdf("fine.pdf"), dir.filePath("fine")});
+  for (int n = 1; n <= 4; ++n) {
+    const QImage page(dir.filePath(QStringLiteral("fine-%1.png").arg(n)));
+    ASSERT_EQ(page.size(), QSize(612, 792)) << n;
+    const QColor want = Band((n - 1) % 2, (n - 1) / 2);
+    // Near the corners of the page's own band: 1080 x 1380 chart pixels of the tile's
+    // 1200 x 1500 fill 518 x 662 of the 576 x 720 points below the header.
+    for (QPoint at : {QPoint(18 + 10, 18 + 36 + 10), QPoint(18 + 505, 18 + 36 + 650)}) {
+      const QColor got = page.pixelColor(at);
+      EXPECT_NEAR(got.red(), want.red(), 12) << n << " at " << at.x() << "," << at.y();
+      EXPECT_NEAR(got.green(), want.green(), 12) << n << " at " << at.x() << "," << at.y();
+      EXPECT_NEAR(got.blue(), want.blue(), 12) << n << " at " << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(page.pixelColor(18 + 542, 18 + 3), QColor(0, 0, 0)) << "the number box, page " << n;
+  }
+}
+
+// No composition at full size can be made (here the chart's picture is gone, as when memory
+// runs out): the message, no page, and the view back at its scale.
+TEST_F(PrintCommand, ACompositionThatCannotBeMadePrintsNothingAndSaysSo) {
+  G::map = QImage();
+  G::MapScaled = QImage();
+  G::MapBuffer = QImage();
+  ui.ExpectPrint(true, {1, 0, 0, Pdf("none.pdf")});
+  ui.ExpectMessage(
+      "There is not enough memory to compose the chart at full size for printing.  Nothing was printed.");
+  Tovrin::instance().FilePrint();
+  EXPECT_FALSE(QFile::exists(Pdf("none.pdf")));
+  EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
+  EXPECT_FALSE(G::Printing);
+  EXPECT_FALSE(G::changed);
+}
+
 TEST_F(PrintCommand, RangeAndCopiesAndARangePastTheGrid) {
   ui.ExpectPrint(true, {2, 2, 3, Pdf("range.pdf")});
   Tovrin::instance().FilePrint();
@@ -194,4 +269,67 @@ TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysSo) {
   Tovrin::instance().FilePrint();
   EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
   EXPECT_FALSE(G::Printing);
+}
+
+TEST_F(PrintCommand, EveryPagesHeaderIsInTheSameFont) {
+  // The painter lives from page to page: a label must not leave its face for the next header.
+  ui.ExpectPrint(true, {1, 0, 0, Pdf("fonts.pdf")});
+  Tovrin::instance().FilePrint();
+  const std::string first = FontsOfPage(Pdf("fonts.pdf"), 1);
+  ASSERT_NE(first.find(", "), std::string::npos) << "the header's own face and the labels': " << first;
+  for (int n = 2; n <= 4; ++n)
+    EXPECT_EQ(FontsOfPage(Pdf("fonts.pdf"), n), first) << "page " << n;
+}
+
+TEST_F(PrintCommand, TheDateEndsBeforeTheNumberBox) {
+  // Letter at 72 dpi with 18-point margins: the box covers the header's last 36 points, from
+  // 558 points on the paper. Short dates of several locales, and one no size can fit.
+  constexpr double kBoxLeft = 18 + 576 - 36;
+  const QDate day(2026, 12, 13);
+  struct Case { QString date; bool whole; };
+  const Case cases[] = {
+      {QLocale::c().toString(day, QLocale::ShortFormat), true},
+      {QLocale(QLocale::English, QLocale::UnitedStates).toString(day, QLocale::ShortFormat), true},
+      {QLocale(QLocale::Hungarian).toString(day, QLocale::ShortFormat), true},
+      {QLocale(QLocale::Bulgarian).toString(day, QLocale::ShortFormat), true},
+      {"13 December 2026", true},
+      {"Wednesday, 13 December 2026 (Gregorian)", false},
+  };
+  const std::optional<PageGrid> grid = ComputePageGrid(PageGridInputs::FromGlobals());
+  ASSERT_TRUE(grid);
+  int k = 0;
+  for (const Case& c : cases) {
+    const QString pdf = Pdf("date") + QString::number(++k) + ".pdf";
+    std::unique_ptr<QPrinter> printer = Printers::PrinterFromSettings();
+    printer->setOutputFileName(pdf);
+    PrintJobInputs in;
+    in.grid = *grid;
+    in.page_w = G::page_w;
+    in.page_h = G::page_h;
+    in.page_vrez = G::page_vrez;
+    in.header = in.arrows = true;
+    in.composition = &G::map;
+    in.mapFileName = "Bands.jpg";
+    in.docFileName = "Untitled";
+    in.dateText = c.date;
+    PrinterSurface surface(*printer, G::page_hrez, G::page_vrez);
+    ASSERT_TRUE(RunPrintJob(in, surface).begun) << c.date.toStdString();
+
+    const std::vector<Word> words = WordsOfPage1(pdf);
+    // The date's line: the words from "Date:" on, on its baseline in the band's upper half.
+    double yMax = -1;
+    QStringList line;
+    for (const Word& w : words) {
+      if (w.text == "Date:") yMax = w.yMax;
+      if (yMax >= 0 && std::abs(w.yMax - yMax) < 2 && w.xMin < kBoxLeft) {
+        line << w.text;
+        EXPECT_LE(w.xMax, kBoxLeft) << c.date.toStdString() << ": \"" << w.text.toStdString() << "\" runs under the box";
+      }
+      if (w.text == "Page" || w.text == "of") EXPECT_LE(w.xMax, kBoxLeft) << c.date.toStdString();
+    }
+    ASSERT_GE(yMax, 0) << c.date.toStdString() << ": no date line";
+    const QString shown = line.join(' ');
+    if (c.whole) EXPECT_EQ(shown.toStdString(), ("Date: " + c.date).toStdString()) << "made smaller, never cut";
+    else EXPECT_TRUE(shown.startsWith("Date: Wednesday") && shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  }
 }

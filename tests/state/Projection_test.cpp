@@ -48,6 +48,24 @@ QStringList MontereyLines() {
   EXPECT_TRUE(TextFile::ReadLines(Fixture("Monterey_Bay.tfw"), &lines));
   return lines;
 }
+
+// A chart south of the equator: the cone of the parallels 33 and 45 south, origin 23 south on
+// the meridian 147 east, 3000 x 2500 pixels of 63.5 m from its top left corner at 34.6 S
+// 147.8 E; its boundaries taken from its corners.
+void LoadSouthern(const QTemporaryDir& dir) {
+  const QStringList lines = {
+      "<file_format>\t2.0",      "<std_par_1>\t-33",           "<std_par_2>\t-45",
+      "<ref_long>\t147",         "<ref_lat>\t-23",             "<world_x_scale>\t63.5",
+      "<world_y_scale>\t-63.5",  "<world_map_left>\t73121.472", "<world_map_top>\t-1306673.910",
+      "<boundary_west>\t-1",     "<boundary_east>\t0",         "<boundary_north>\t0",
+      "<boundary_south>\t0"};
+  MapRez = 200;
+  W = 3000;
+  H = 2500;
+  Bailout = false;
+  Load_Map_Projection(ChartWithWorldFile(dir, lines));
+  ASSERT_FALSE(Bailout);
+}
 }  // namespace
 
 TEST(Projection, ConicConstantsOfTheSectionalCone) {
@@ -114,6 +132,65 @@ TEST(Projection, PixelsComeBackThroughLatitudeAndLongitude) {
   for (int i = 0; i < 5000; ++i) {
     const int x = rng.bounded(-500, W + 500), y = rng.bounded(-500, H + 500);
     XY_To_LatLong(x, y);
+    LatLong_to_XY(Latitude, Longitude);
+    ASSERT_EQ(Map_X, x);
+    ASSERT_EQ(Map_Y, y);
+  }
+}
+
+// Positions worked out by hand from the cone's formulas (for the southern cone n, F and the
+// radii are negative, and the signs reversed before the angle is taken).
+TEST(Projection, SouthernChartPutsPlacesWhereTheyBelong) {
+  QTemporaryDir dir;
+  LoadSouthern(dir);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  EXPECT_NEAR(Conic_n, -0.6304776973154274, 1e-12);
+  EXPECT_NEAR(Conic_F, -1.9550002015937933, 1e-12);
+  const struct {
+    const char* name;
+    double lat, lon, x, y;
+  } places[] = {
+      {"Canberra", -35.2809, 149.1300, 1886.266, 1220.711},
+      {"Yass", -34.8417, 148.9100, 1588.685, 446.322},
+      {"Tumut", -35.3000, 148.2233, 592.797, 1230.221},
+      {"the top left corner", -34.6, 147.8, 0, 0},
+      {"the middle", -35.302512, 148.859663, 1500, 1250},
+  };
+  for (const auto& p : places) {
+    LatLong_to_XY(p.lat, p.lon);
+    EXPECT_EQ(Map_X, std::lround(p.x)) << p.name;
+    EXPECT_EQ(Map_Y, std::lround(p.y)) << p.name;
+    XY_To_LatLong(p.x, p.y);
+    EXPECT_NEAR(Latitude, p.lat, 1e-6) << p.name;
+    EXPECT_NEAR(Longitude, p.lon, 1e-6) << p.name;
+  }
+  // The corners give the boundaries: north and west at pixel (1, 1), south and east at (W, H).
+  EXPECT_NEAR(Map_Boundary_North, -34.6005668, 1e-7);
+  EXPECT_NEAR(Map_Boundary_West, 147.8007008, 1e-7);
+  EXPECT_NEAR(Map_Boundary_South, -35.9952954, 1e-7);
+  EXPECT_NEAR(Map_Boundary_East, 149.9394519, 1e-7);
+  EXPECT_TRUE(InsideBoundaries(-35.2809, 149.13));
+  EXPECT_FALSE(InsideBoundaries(35.2809, 149.13)) << "the same place north of the equator";
+}
+
+// Every pixel, on the chart and around it, comes back; its latitude is south and falls as the
+// row goes down, its longitude grows to the right.
+TEST(Projection, SouthernPixelsComeBackThroughLatitudeAndLongitude) {
+  QTemporaryDir dir;
+  LoadSouthern(dir);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  QRandomGenerator rng(4321);
+  for (int i = 0; i < 5000; ++i) {
+    const int x = rng.bounded(-500, W + 500), y = rng.bounded(-500, H + 500);
+    XY_To_LatLong(x, y + 1);
+    const double below = Latitude;
+    XY_To_LatLong(x + 1, y);
+    const double right = Longitude;
+    XY_To_LatLong(x, y);
+    ASSERT_LT(Latitude, -34.0) << x << "," << y;
+    ASSERT_GT(Latitude, -36.5) << x << "," << y;
+    ASSERT_LT(below, Latitude) << x << "," << y;
+    ASSERT_GT(right, Longitude) << x << "," << y;
     LatLong_to_XY(Latitude, Longitude);
     ASSERT_EQ(Map_X, x);
     ASSERT_EQ(Map_Y, y);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "state/Global_vars.h"
+#include "state/Numbers.h"
 #include "state/WPTables.h"
 
 using namespace Global_vars;
@@ -119,6 +120,27 @@ TEST(WPStyles, NewStyleIDsStartAbove100) {
     FormatWPPresets();
     AddUserStyle(c.id);
     EXPECT_EQ(WPTables::NextStyleID(), c.next) << c.id;
+  }
+}
+
+TEST(WPStyles, NewStyleIDIsFreeWhenTheLargestIsTheLargestInteger) {
+  // Nothing is above 2147483647: the new ID is the first above 100 that no style holds, as
+  // the menus read IDs (whole numbers).
+  struct Case { QStringList ids; int next; };
+  const Case cases[] = {
+      {{"2147483647"}, 101},
+      {{"2147483647", "101", "102"}, 103},
+      {{"101", "99999999999"}, 102},  // a huge cell counts as the largest Integer
+      {{"2147483647", "101.5"}, 102},
+      {{"2147483646"}, 2147483647},
+  };
+  for (const Case& c : cases) {
+    FormatWPPresets();
+    for (const QString& id : c.ids) AddUserStyle(id);
+    const int next = WPTables::NextStyleID();
+    EXPECT_EQ(next, c.next) << c.ids.join(' ').toStdString();
+    for (int r = 0; r < WPStyle.RowCount(); ++r)
+      EXPECT_NE(Numbers::CInt(Numbers::Val(WPStyle.Cell(r, 0))), next) << c.ids.join(' ').toStdString();
   }
 }
 

@@ -17,10 +17,10 @@ static const char* KindName(ScriptedUi::Kind k) {
   return "dialog";
 }
 
-ScriptedUi::ScriptedUi() { Ui::Install(this); }
+ScriptedUi::ScriptedUi() : previous_(&Ui::Get()) { Ui::Install(this); }
 
 ScriptedUi::~ScriptedUi() {
-  Ui::Install(nullptr);
+  Ui::Install(previous_);
   for (const Step& s : script_)
     ADD_FAILURE() << "expected " << KindName(s.kind) << " never appeared " << s.text.toStdString();
 }
@@ -131,6 +131,7 @@ bool ScriptedUi::PrintDialog(QPrinter& printer, int pages) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(s.printed.pdf);
   }
+  if (s.printed.resolution > 0) printer.setResolution(s.printed.resolution);
   printer.setCopyCount(s.printed.copies);
   if (s.printed.from != 0 || s.printed.to != 0) {
     printer.setPrintRange(QPrinter::PageRange);

@@ -11,7 +11,7 @@
 class ScriptedUi : public Ui {
  public:
   ScriptedUi();   // installs itself
-  ~ScriptedUi() override;  // uninstalls, and fails when expected dialogs never came
+  ~ScriptedUi() override;  // puts back the Ui it replaced, and fails when expected dialogs never came
 
   enum class Kind { Message, ThreeButton, OpenFile, SaveFile, Color, PageSetup, Print };
 
@@ -28,6 +28,7 @@ class ScriptedUi : public Ui {
     int copies = 1;
     int from = 0, to = 0;  // 0, 0: all pages
     QString pdf;
+    int resolution = 0;  // dots per inch of the printer picked; 0: as the page setup left it
   };
   ScriptedUi& ExpectPrint(bool answer);
   ScriptedUi& ExpectPrint(bool answer, PrintAnswer printed);
@@ -68,6 +69,7 @@ class ScriptedUi : public Ui {
     std::function<void(QPrinter&)> change;
     PrintAnswer printed;
   };
+  Ui* previous_;
   std::deque<Step> script_;
   bool Take(Kind kind, const QString& what, Step* out);
 };

@@ -58,7 +58,8 @@ TEST(FrameWindow, ColumnOfSamplesAndItsScrollRange) {
     EXPECT_EQ(f->minimumSize(), QSize(298, 64));
     EXPECT_EQ(f->maximumSize(), QSize(298, 32000));
     f->resize(298, c.height);
-    QTRY_COMPARE(f->Canvas1->height(), c.height - 32);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->Canvas1->height() == c.height - 32; }, 3000))
+        << f->Canvas1->height();
     EXPECT_EQ(f->Canvas1->width(), 282);
     EXPECT_EQ(f->ScrollBar1->geometry(), QRect(282, 0, 16, c.height - 32));
     EXPECT_EQ(f->BevelButton1->geometry(), QRect(102, c.height - 26, 95, 18));
@@ -76,7 +77,7 @@ TEST(FrameWindow, ColumnOfSamplesAndItsScrollRange) {
       EXPECT_EQ(f->samples.back()->geometry().bottom() + 1, 345);
     }
     f->BevelButton1->click();
-    QTRY_VERIFY(FrameWindow::existing() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FrameWindow::existing() == nullptr; }, 3000));
   }
 }
 
@@ -99,7 +100,7 @@ TEST(FrameWindow, SamplesShowTheFormsLabelInEachFrame) {
   // Behind the label, the checker at half size.
   EXPECT_NE(f->samples[1]->picture.pixel(1, 1), f->samples[1]->picture.pixel(9, 1));
   f->reject();
-  QTRY_VERIFY(FrameWindow::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FrameWindow::existing() == nullptr; }, 3000));
 
   // The form's unsaved colour.
   e.BoxSwatch->SetFillColor(QColor(0, 200, 0));
@@ -117,7 +118,7 @@ TEST(FrameWindow, APressChoosesTheFrameAndCloseChangesNothing) {
 
   FrameWindow* f = OpenFrames(e);
   f->BevelButton1->click();
-  QTRY_VERIFY(FrameWindow::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FrameWindow::existing() == nullptr; }, 3000));
   EXPECT_EQ(e.CurrentFrame, 4);
   EXPECT_FALSE(e.SaveButton->isEnabled());
   EXPECT_EQ(e.MiniMap, preview);
@@ -125,7 +126,7 @@ TEST(FrameWindow, APressChoosesTheFrameAndCloseChangesNothing) {
   f = OpenFrames(e);
   f->ScrollBar1->setValue(f->ScrollBar1->maximum());
   QTest::mouseClick(f->samples[10], Qt::LeftButton, {}, QPoint(20, 20));  // type 9: text only
-  QTRY_VERIFY(FrameWindow::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FrameWindow::existing() == nullptr; }, 3000));
   EXPECT_EQ(e.CurrentFrame, 9);
   EXPECT_TRUE(e.SaveButton->isEnabled());  // the change check ran
   EXPECT_NE(e.MiniMap, preview);
@@ -134,7 +135,7 @@ TEST(FrameWindow, APressChoosesTheFrameAndCloseChangesNothing) {
   e.Update_WPRecord(0);
   f = OpenFrames(e);
   f->WPFCanvas_MouseDown(5);
-  QTRY_VERIFY(FrameWindow::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FrameWindow::existing() == nullptr; }, 3000));
   EXPECT_EQ(e.CurrentFrame, 4);
   EXPECT_FALSE(e.SaveButton->isEnabled());
 }
@@ -168,7 +169,7 @@ TEST(IconWindow, GridOfWellsForEveryIcon) {
     const int k = c.n - 1;
     EXPECT_EQ(w->wells.back()->geometry(), QRect((k % 4) * 52 + 2, (k / 4) * 52 + 2, 50, 50));
     w->BevelButton1->click();
-    QTRY_VERIFY(IconWindow::existing() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IconWindow::existing() == nullptr; }, 3000));
   }
   WPIcon = all;
   e.BevelButton1->click();
@@ -214,7 +215,7 @@ TEST(IconWindow, FocusMarksTheCurrentIconAndAPressChoosesOne) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->focusWidget(), w->wells[11]);
   w->BevelButton1->click();
-  QTRY_VERIFY(IconWindow::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return IconWindow::existing() == nullptr; }, 3000));
   EXPECT_EQ(e.CurrentIcon, 10);
   EXPECT_FALSE(e.SaveButton->isEnabled());
 
@@ -227,7 +228,7 @@ TEST(IconWindow, FocusMarksTheCurrentIconAndAPressChoosesOne) {
     EXPECT_EQ(w->wells.size(), 26u);
     for (auto* well : w->wells) EXPECT_NE(w->focusWidget(), well) << current;
     w->reject();
-    QTRY_VERIFY(IconWindow::existing() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return IconWindow::existing() == nullptr; }, 3000));
   }
 
   e.CurrentIcon = 10;
@@ -235,7 +236,7 @@ TEST(IconWindow, FocusMarksTheCurrentIconAndAPressChoosesOne) {
   w = IconWindow::existing();
   const QImage preview = e.MiniMap;
   QTest::mouseClick(w->wells[25], Qt::LeftButton, {}, QPoint(25, 25));
-  QTRY_VERIFY(IconWindow::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return IconWindow::existing() == nullptr; }, 3000));
   EXPECT_EQ(e.CurrentIcon, 24);
   EXPECT_TRUE(e.SaveButton->isEnabled());
   EXPECT_NE(e.MiniMap, preview);

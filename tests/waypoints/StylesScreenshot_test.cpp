@@ -55,7 +55,7 @@ TEST(StylesScreenshot, TheDemoPlan) {
   // A style made from Hollister's form: orange box, callout frame, big blue dot.
   e.SetListSelected(hollister, true);
   e.EditButton->click();
-  QTRY_COMPARE(e.height(), 587);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.height() == 587; }, 3000)) << e.height();
   e.BoxSwatch->SetFillColor(QColor(255, 170, 40));
   e.CElev->setChecked(true);
   e.CurrentFrame = 3;
@@ -68,7 +68,7 @@ TEST(StylesScreenshot, TheDemoPlan) {
   QTest::qWait(50);
   ShotOf(*d, "style-dialog.png");
   d->create->click();
-  QTRY_VERIFY(NewStyle::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return NewStyle::existing() == nullptr; }, 3000));
   ASSERT_EQ(e.StylePop->currentText(), "Ridge turnpoints");
   QTest::qWait(50);
   ShotOf(e, "style-created.png");
@@ -82,7 +82,7 @@ TEST(StylesScreenshot, TheDemoPlan) {
   QTest::qWait(50);
   ShotOf(*f, "frame-picker.png");
   f->BevelButton1->click();
-  QTRY_VERIFY(FrameWindow::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return FrameWindow::existing() == nullptr; }, 3000));
   e.BevelButton1->click();
   IconWindow* w = IconWindow::existing();
   ASSERT_NE(w, nullptr);
@@ -90,7 +90,7 @@ TEST(StylesScreenshot, TheDemoPlan) {
   QTest::qWait(50);
   ShotOf(*w, "icon-picker.png");
   w->BevelButton1->click();
-  QTRY_VERIFY(IconWindow::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return IconWindow::existing() == nullptr; }, 3000));
 
   // Applied to the three from the list; the chart around them.
   e.UnselectAll();

@@ -37,7 +37,7 @@ TEST(WPEditorCommandsScreenshot, TheDemoPlan) {
   WPEditor& e = *WPEditor::existing();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
   e.DataTriangle->click();
-  QTRY_COMPARE(e.height(), 587);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.height() == 587; }, 3000)) << e.height();
 
   // Add with "Informational" chosen above the list.
   e.MultiStylePop->setCurrentIndex(5);

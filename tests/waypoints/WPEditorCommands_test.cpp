@@ -2,6 +2,7 @@
 // form, the chart and the unsaved-changes mark show afterwards.
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTest>
 
 #include "WPEditorFixture.h"
 #include "state/DocumentFixture.h"
@@ -283,4 +284,37 @@ TEST(WPEditorCommands, DemoPlanDropsItsOffMapPoints) {
   e.BevelButton6_Action();
   EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 118  Listed: 118  Off map: 0");
   EXPECT_TRUE(changed);
+}
+
+TEST(WPEditorCommands, AddShowsTheWholeNewLine) {
+  // A list longer than its box, on screen and scrolled to its top: Add brings the new last line
+  // wholly into view, as the list shows it once it has painted.
+  FormatWPPresets();
+  doctest::LoadChart(doctest::Maps("Monterey_Bay.jpg"));
+  Waypoints.Clear();
+  for (int id = 1; id <= 60; ++id) Waypoints.Append(Row(id, QStringLiteral("Point %1").arg(id)));
+  WPEditor& e = Editor();
+  e.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  e.WPList->scrollToTop();
+
+  struct Paints : QObject {
+    int n = 0;
+    bool eventFilter(QObject*, QEvent* ev) override {
+      if (ev->type() == QEvent::Paint) ++n;
+      return false;
+    }
+  } paints;
+  QWidget* viewport = e.WPList->viewport();
+  viewport->installEventFilter(&paints);
+  e.AddButton_Action();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return paints.n > 0; }, 5000));
+  viewport->removeEventFilter(&paints);
+
+  const QModelIndex last = e.WPList->model()->index(e.ListCount() - 1, 1);
+  ASSERT_EQ(last.data().toString(), "New WayPoint");
+  const QRect line = e.WPList->visualRect(last);
+  EXPECT_TRUE(viewport->rect().contains(line))
+      << "line " << line.top() << " to " << line.bottom() << " in a box " << viewport->height() << " high";
+  e.hide();
 }

@@ -1,5 +1,6 @@
 // The waypoint editor's record form: loading a waypoint, the change check, Save Changes and
 // Cancel, and a form whose waypoint has gone.
+#include <QKeySequence>
 #include <QTest>
 
 #include "WPEditorFixture.h"
@@ -136,6 +137,28 @@ TEST(WPEditorForm, ColourWells) {
   }
   e.SaveButton_Action();
   EXPECT_EQ(Waypoints.Cell(0, 34), "&hFF0000");
+}
+
+// A press on either well opens the colour picker with its prompt, on the well's colour.
+TEST(WPEditorForm, ColourWellsOpenThePickerOnTheirColour) {
+  FormatWPPresets();
+  QStringList r = Row(1, "A");
+  r[28] = "&h0000FF";  // text
+  r[34] = "&hFF8000";  // box
+  Reset({r});
+  WPEditor& e = WPEditor::instance();
+  e.Update_WPRecord(0);
+  const struct {
+    ColorWell* well;
+    QColor colour;
+  } cases[] = {{e.TextSwatch, QColor(0, 0, 255)}, {e.BoxSwatch, QColor(255, 128, 0)}};
+  for (const auto& c : cases) {
+    ScriptedUi ui;
+    ui.ExpectColor(std::nullopt);
+    QTest::mouseClick(c.well, Qt::LeftButton);
+    EXPECT_EQ(ui.colorPrompts, QStringList{"Choose a color"}) << c.well->objectName().toStdString();
+    EXPECT_EQ(ui.colorStarts, QList<QColor>{c.colour}) << c.well->objectName().toStdString();
+  }
 }
 
 TEST(WPEditorForm, ChangeCheck) {
@@ -368,4 +391,60 @@ TEST(WPEditorForm, AMoveOnTheChartReloadsTheFormsWaypoint) {
   e.WaypointMoved(1);
   EXPECT_EQ(e.CurrentX, 700);
   EXPECT_EQ(e.WPLat->text(), "37:15:00");
+}
+
+// The "999" masks judge each key against the text the field holds, whatever text the program put
+// there: a refused key leaves it exactly as it was, with no message and nothing to save.
+TEST(WPEditorForm, TheNumberMasksRefuseAKeyWhateverTextTheProgramPutThere) {
+  FormatWPPresets();
+  ScriptedUi ui;
+  struct Case {
+    const char* field;
+    const char* loaded;  // the waypoint's cell, as the record load puts it into the field
+    int caret;           // -1: at the end
+    Qt::Key key;
+    const char* after;
+    bool save;
+  };
+  const Case cases[] = {
+      {"WPCode", "12", -1, Qt::Key_A, "12", false},
+      {"WPCode", "12", 0, Qt::Key_A, "12", false},
+      {"WPCode", "123", -1, Qt::Key_4, "123", false},
+      {"WPCode", "", -1, Qt::Key_A, "", false},
+      {"WPCode", "1000", -1, Qt::Key_A, "1000", false},
+      {"WPCode", "1000", -1, Qt::Key_5, "1000", false},
+      {"WPCode", "12", -1, Qt::Key_3, "123", true},
+      {"WPCode", "12345", -1, Qt::Key_Backspace, "1234", true},
+      {"RWHead", "270", -1, Qt::Key_A, "270", false},
+      {"RWHead", "2700", 0, Qt::Key_1, "2700", false},
+      {"pts", "14", -1, Qt::Key_A, "14", false},
+      {"pts", "14", 0, Qt::Key_A, "14", false},
+      {"pts", "10.5", -1, Qt::Key_A, "10.5", false},
+      {"pts", "10.5", -1, Qt::Key_5, "10.5", false},
+      {"pts", "10.5", -1, Qt::Key_Period, "10.5", false},
+      {"pts", "14", -1, Qt::Key_Period, "14.", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " \"" + c.loaded + "\" + " + QKeySequence(c.key).toString().toStdString());
+    QStringList r = Row(1, "A");
+    r[7] = "3";  // a runway category: the runway fields show
+    r[2] = "7";
+    r[8] = "90";
+    r[29] = "14";
+    const int column = QString(c.field) == "WPCode" ? 2 : QString(c.field) == "RWHead" ? 8 : 29;
+    r[column] = c.loaded;
+    Reset({r});
+    WPEditor& e = WPEditor::instance();
+    e.Update_WPList();
+    e.Update_WPRecord(0);
+    auto* f = e.findChild<QLineEdit*>(c.field);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->text(), c.loaded);
+    ASSERT_FALSE(e.SaveButton->isEnabled());
+    f->setCursorPosition(c.caret < 0 ? int(f->text().size()) : c.caret);
+    QTest::keyClick(f, c.key);
+    EXPECT_EQ(f->text().toStdString(), c.after);
+    EXPECT_EQ(e.SaveButton->isEnabled(), c.save);
+    EXPECT_TRUE(ui.messages.isEmpty()) << "the editor says nothing of a refused key";
+  }
 }

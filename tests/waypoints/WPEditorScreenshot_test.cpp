@@ -37,7 +37,7 @@ TEST(WPEditorScreenshot, TheDemoPlan) {
   e.SetListSelected(line, true);
   e.ScrollToLine(line);
   e.EditButton->click();
-  QTRY_COMPARE(e.height(), 587);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.height() == 587; }, 3000)) << e.height();
   EXPECT_TRUE(e.WPName->text().startsWith("HOLLISTER"));
   QTest::qWait(50);
   ShotOf(e, "editor-expanded.png");

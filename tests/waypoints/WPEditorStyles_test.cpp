@@ -269,7 +269,7 @@ TEST(WPEditorStyles, OpeningADocumentRefillsTheMenusOfAHiddenEditor) {
   ASSERT_NE(d, nullptr);
   d->StyleName->setText("Sea breeze");
   d->create->click();
-  QTRY_VERIFY(NewStyle::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return NewStyle::existing() == nullptr; }, 3000));
   ASSERT_EQ(WPStyle.Cell(8, 0), "301");
   {
     ScriptedUi ui;
@@ -322,7 +322,7 @@ TEST(WPEditorStyles, SavingAUserStyleRestylesItsWaypoints) {
   EXPECT_EQ(d->StaticText1->text(),
             "Saving changes updates all waypoints with this style.  Style name can be changed below if desired.");
   d->cancel->click();
-  QTRY_VERIFY(UpdateStyle::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return UpdateStyle::existing() == nullptr; }, 3000));
   EXPECT_EQ(Waypoints.rows, before);
   EXPECT_EQ(WPStyle.Cell(s, 15), "11");
   EXPECT_FALSE(changed);
@@ -336,7 +336,7 @@ TEST(WPEditorStyles, SavingAUserStyleRestylesItsWaypoints) {
   ASSERT_NE(d, nullptr);
   d->StyleName->setText("Ridge lift");
   d->SaveStyleButton->click();
-  QTRY_VERIFY(UpdateStyle::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return UpdateStyle::existing() == nullptr; }, 3000));
   EXPECT_EQ(WPStyle.Cell(s, 0), "101");
   EXPECT_EQ(WPStyle.Cell(s, 1), "Ridge lift");
   EXPECT_EQ(WPStyle.Cell(s, 4), "0");
@@ -435,7 +435,7 @@ TEST(WPEditorStyles, CreatingAStyleFromTheForm) {
   EXPECT_FALSE(d->cancel->isDefault());
   EXPECT_FALSE(d->cancel->autoDefault());
   d->cancel->click();
-  QTRY_VERIFY(NewStyle::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return NewStyle::existing() == nullptr; }, 3000));
   EXPECT_EQ(WPStyle.RowCount(), 7);
   EXPECT_FALSE(changed);
 
@@ -450,7 +450,7 @@ TEST(WPEditorStyles, CreatingAStyleFromTheForm) {
   d->StyleName->clear();
   EXPECT_TRUE(d->create->isDefault());
   d->create->click();
-  QTRY_VERIFY(NewStyle::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return NewStyle::existing() == nullptr; }, 3000));
   ASSERT_EQ(WPStyle.RowCount(), 8);
   const QStringList want = {"101", "", "1", "1", "0", "0", "0", "1", "0", "0", "0", "0", "0", "1",
                             "&h000000", "13.5", "", "", "24", "4", "&h38B7CD", "", "", "", ""};
@@ -469,15 +469,44 @@ TEST(WPEditorStyles, CreatingAStyleFromTheForm) {
   d = NewStyle::existing();
   d->StyleName->setText("Ridge\tlift");
   d->create->click();
-  QTRY_VERIFY(NewStyle::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return NewStyle::existing() == nullptr; }, 3000));
   EXPECT_EQ(WPStyle.Cell(8, 0), "102");
   EXPECT_EQ(WPStyle.Cell(8, 1), "Ridge\tlift");
   e.BevelButton4->click();
   d = NewStyle::existing();
   d->StyleName->setText("Ridge\tlift");
   d->create->click();
-  QTRY_VERIFY(NewStyle::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return NewStyle::existing() == nullptr; }, 3000));
   EXPECT_EQ(WPStyle.Cell(9, 0), "103");
   EXPECT_EQ(e.StylePop->itemText(9), "Ridge\tlift");
 
+}
+
+TEST(WPEditorStyles, SaveThisStyleFollowsEachLoadedWaypoint) {
+  // "Save This Style" is on exactly while the form's look differs from a user style.
+  FormatWPPresets();
+  AddUserStyle("101", "Ridge");
+  Reset({Row(1, "Ridge as styled"), Row(2, "Ridge restyled"), Row(3, "Informational restyled")});
+  WPTables::ApplyStyle(0, 101);
+  WPTables::ApplyStyle(1, 101);
+  Waypoints.SetCell(1, 29, "20");
+  WPTables::ApplyStyle(2, 5);
+  Waypoints.SetCell(2, 29, "20");
+  WPEditor& e = WPEditor::instance();
+  e.PopulateWPEditor();
+  struct Step { int line; bool edit; bool differs, saveStyle; };
+  const Step steps[] = {
+      {1, false, true, true},    // a user style's waypoint with a look of its own
+      {0, false, false, false},  // one that looks as its style
+      {2, false, true, false},   // a built-in style is never saved
+      {0, true, true, true},     // edited in the form...
+      {0, false, false, false},  // ...then loaded again
+      {1, false, true, true},
+  };
+  for (const Step& st : steps) {
+    e.Update_WPRecord(st.line);
+    if (st.edit) e.pts->setText("9");
+    EXPECT_EQ(e.SChanged, st.differs) << e.WPName->text().toStdString() << (st.edit ? ", edited" : "");
+    EXPECT_EQ(e.SaveStyle->isEnabled(), st.saveStyle) << e.WPName->text().toStdString() << (st.edit ? ", edited" : "");
+  }
 }

@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindow.h"
 #include "state/DocumentFixture.h"
 #include "support/ScriptedUi.h"
+#include "waypoints/ViewWPData.h"
 #include "waypoints/WPEditorLayout.h"
 
 using namespace Global_vars;
@@ -58,7 +59,7 @@ TEST(WPEditorWindow, OpensCollapsedExpandsAndFollowsTheBottomEdge) {
 
   e.DataTriangle->click();
   EXPECT_TRUE(WPEditor_Expanded);
-  QTRY_COMPARE(e.height(), 587);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.height() == 587; }, 3000)) << e.height();
   EXPECT_EQ(e.DataBox->geometry(), QRect(12, 194, 576, 373));
   EXPECT_TRUE(e.DataBox->isVisible());
   EXPECT_EQ(e.WPList->height(), 128);
@@ -66,18 +67,51 @@ TEST(WPEditorWindow, OpensCollapsedExpandsAndFollowsTheBottomEdge) {
 
   // The user drags the bottom edge down.
   e.resize(600, 700);
-  QTRY_COMPARE(e.height(), 700);
-  QTRY_COMPARE(e.WPList->height(), 700 - 459);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.height() == 700; }, 3000)) << e.height();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.WPList->height() == 700 - 459; }, 3000)) << e.WPList->height();
   EXPECT_EQ(e.DataBox->y(), 38 + e.WPList->height() + 28);
   EXPECT_EQ(e.DataTriangle->y(), 38 + e.WPList->height() + 3);
 
   e.DataTriangle->click();
-  QTRY_COMPARE(e.height(), 38 + 241 + 28);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.height() == 38 + 241 + 28; }, 3000)) << e.height();
   EXPECT_FALSE(e.DataBox->isVisible());
   EXPECT_EQ(e.minimumHeight(), 134);
   e.resize(600, 194);
-  QTRY_COMPARE(e.WPList->height(), 128);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.WPList->height() == 128; }, 3000)) << e.WPList->height();
   EXPECT_EQ(e.DataTriangle->y(), 169);
+}
+
+TEST(WPEditorWindow, TitleBarHasCloseAndMinimiseOnly) {
+  // Without the customised hint the window system adds a zoom button of its own.
+  FormatWPPresets();
+  struct Case { const char* what; QWidget* window; };
+  const Case cases[] = {{"the editor", &WPEditor::instance()},
+                        {"the waypoint table", &ViewWPData::instance()},
+                        {"the style table", &ViewWPStyles::instance()}};
+  for (const Case& c : cases) {
+    const Qt::WindowFlags f = c.window->windowFlags();
+    EXPECT_TRUE(f & Qt::CustomizeWindowHint) << c.what;
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint) << c.what;
+    EXPECT_TRUE(f & Qt::WindowMinimizeButtonHint) << c.what;
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint) << c.what;
+  }
+  EXPECT_EQ(WPEditor::instance().windowType(), Qt::Tool) << "the editor floats over the main window";
+}
+
+TEST(WPEditorWindow, AZoomByTheWindowSystemIsUndone) {
+  // A window manager may zoom the editor whatever its title bar asks for (a button of its own,
+  // a double click on the title); it must not stay stretched over the main window's menus.
+  FormatWPPresets();
+  Reset({Row(1, "Alpha")});
+  WPEditor& e = WPEditor::instance();
+  e.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+  const QSize before = e.size();
+  e.setWindowState(e.windowState() | Qt::WindowMaximized);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !(e.windowState() & Qt::WindowMaximized); }, 2000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return e.size() == before; }, 2000))
+      << e.width() << " x " << e.height() << ", not " << before.width() << " x " << before.height();
+  e.hide();
 }
 
 TEST(WPEditorWindow, ExpandingNearTheMainWindowsBottomShrinksTheList) {
@@ -85,13 +119,14 @@ TEST(WPEditorWindow, ExpandingNearTheMainWindowsBottomShrinksTheList) {
   MainWindow& m = MainWindow::instance();
   m.show();
   m.resize(900, 800);
-  QTRY_COMPARE(m.height(), 800);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return m.height() == 800; }, 3000)) << m.height();
   WPEditor& e = WPEditor::instance();
   e.show();
   e.move(10, 300);
-  QTRY_COMPARE(e.y(), 300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.y() == 300; }, 3000)) << e.y();
   e.DataTriangle->setChecked(true);
-  QTRY_COMPARE(e.y() + e.height(), m.height() + 38);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e.y() + e.height() == m.height() + 38; }, 3000))
+      << e.y() + e.height();
   EXPECT_EQ(e.WPList->height(), m.height() - 300 - 421);
   EXPECT_EQ(e.DataTriangle->y(), 38 + e.WPList->height() + 3);
 }
@@ -102,9 +137,10 @@ TEST(WPEditorWindow, ReopeningKeepsPlaceAndState) {
   e->show();
   e->DataTriangle->setChecked(true);
   e->move(140, 210);
-  QTRY_COMPARE(e->pos(), QPoint(140, 210));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e->pos() == QPoint(140, 210); }, 3000))
+      << e->pos().x() << "," << e->pos().y();
   e->close();
-  QTRY_VERIFY(WPEditor::existing() == nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return WPEditor::existing() == nullptr; }, 3000));
   EXPECT_EQ(WPtop, 210);
   EXPECT_EQ(WPleft, 140);
   EXPECT_FALSE(WP_was_open);
@@ -113,7 +149,7 @@ TEST(WPEditorWindow, ReopeningKeepsPlaceAndState) {
   EXPECT_EQ(e->pos(), QPoint(140, 210));
   EXPECT_TRUE(e->DataTriangle->isChecked());
   e->show();
-  QTRY_COMPARE(e->height(), 587);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return e->height() == 587; }, 3000)) << e->height();
   EXPECT_TRUE(e->DataBox->isVisible());
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
+#include <string>
 
 #include "canvas/ImageView.h"
 #include "state/DocumentFixture.h"
@@ -52,7 +54,7 @@ TEST(WPWindow, ShowsTheDemosWaypoint) {
   ASSERT_GE(withFreq, 0);
   ASSERT_TRUE(Waypoints.Cell(sisters, 10).isEmpty());
 
-  // The window is made by the first show; a press on the chart only hides an existing one.
+  // The window is made by the first show.
   EXPECT_EQ(WPWindow::existing(), nullptr);
   QWidget form;
   form.resize(800, 500);
@@ -98,4 +100,45 @@ TEST(WPWindow, FitsNowhereKeepsItsPlaceButFillsAndShows) {
   EXPECT_EQ(w.freq->text(), "Freq: 122.9");
   EXPECT_EQ(w.info->text(), "Rocky ridge");
   EXPECT_EQ(w.lat->text(), "Lat:36:30:00   Long:-121:12:00");
+}
+
+// Every press on the chart hides the window, whatever the layer and tool; a press makes none.
+TEST(WPWindow, EveryPressOnTheChartHidesIt) {
+  ScriptedUi ui;
+  delete WPWindow::existing();
+  Waypoints.Clear();
+  QStringList r = Waypoints.BlankRow();
+  r[1] = "Pinnacles";
+  r[6] = "1200";
+  Waypoints.Append(r);
+  turnpoints.Clear();
+  landouts.clear();
+  LFlag = TPFlag = WPFlag = -1;
+  scale_factor = 1.0;
+  dX = dY = 0;
+  QWidget form;
+  form.resize(800, 500);
+  auto* canvas = new ImageView(&form);
+  canvas->setGeometry(0, 75, 777, 409);
+
+  DrawMode = 1;
+  CursorType = "dragscale";
+  QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(50, 60));
+  EXPECT_EQ(WPWindow::existing(), nullptr);
+
+  struct Case {
+    int layer;
+    const char* tool;
+  };
+  for (const Case& c : {Case{1, "dragscale"}, Case{3, "erase"}, Case{4, "move"}, Case{5, "pointer"}}) {
+    SCOPED_TRACE(std::to_string(c.layer) + " " + c.tool);
+    canvas->ShowWPinfo(0, 100, 200);
+    ASSERT_NE(WPWindow::existing(), nullptr);
+    ASSERT_TRUE(WPWindow::existing()->isVisible());
+    DrawMode = c.layer;
+    CursorType = c.tool;
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(50, 60));
+    EXPECT_FALSE(WPWindow::existing()->isVisible());
+  }
+  delete WPWindow::existing();
 }

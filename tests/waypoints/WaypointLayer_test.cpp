@@ -200,7 +200,7 @@ TEST(WaypointLayer, BadFlagMessagesWaitForTheEndOfThePaint) {
   rig.view.repaint();
   EXPECT_TRUE(ui.messages.isEmpty());
   EXPECT_FALSE(Scale_Changed);
-  QTRY_COMPARE(ui.messages.size(), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ui.messages.size() == 1; }, 3000)) << ui.messages.size();
   QCoreApplication::processEvents();
   EXPECT_EQ(ui.messages.size(), 1);
 }

@@ -1,0 +1,42 @@
+# No test source asserts with QtTest's macros: inside a gtest case a failed QVERIFY or
+# QCOMPARE, or a QTRY_ wait that timed out, only returns from the function; gtest never sees
+# it and the case passes. Waits are ASSERT_TRUE(QTest::qWaitFor(...)), checks are gtest's.
+# Run as: cmake -DTOP=<project folder> -DROOTS="tests;fuzz" -P QtTestAssertions.cmake
+set(macro "(^|[^A-Za-z0-9_])(QTRY_[A-Z_]+|QVERIFY[A-Z0-9_]*|QCOMPARE[A-Z_]*|QFAIL|QEXPECT_FAIL|QSKIP|QTEST)[ \t]*\\(")
+set(sources "")
+foreach(root ${ROOTS})
+  file(GLOB_RECURSE found RELATIVE ${TOP} ${TOP}/${root}/*.cpp ${TOP}/${root}/*.h)
+  list(APPEND sources ${found})
+endforeach()
+cmake_policy(SET CMP0007 NEW)  # keep empty lines, so that line numbers stay true
+set(bad "")
+foreach(f ${sources})
+  file(READ ${TOP}/${f} text)
+  if(NOT text MATCHES "Q(TRY_|VERIFY|COMPARE|FAIL|EXPECT_FAIL|SKIP|TEST)")
+    continue()
+  endif()
+  # One list element a line: take out what a CMake list would read as its own.
+  string(REPLACE "\\" "<bs>" text "${text}")
+  string(REPLACE ";" "<sc>" text "${text}")
+  string(REPLACE "[" "<lb>" text "${text}")
+  string(REPLACE "]" "<rb>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(n 0)
+  foreach(line IN LISTS lines)
+    math(EXPR n "${n} + 1")
+    string(REGEX REPLACE "//.*$" "" code "${line}")
+    if(code MATCHES "${macro}")
+      string(STRIP "${line}" shown)
+      list(APPEND bad "${f}:${n}: ${CMAKE_MATCH_2} in: ${shown}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  string(REPLACE "<sc>" ";" text "${text}")
+  string(REPLACE "<lb>" "[" text "${text}")
+  string(REPLACE "<rb>" "]" text "${text}")
+  string(REPLACE "<bs>" "\\" text "${text}")
+  message(FATAL_ERROR "QtTest assertions do not fail a gtest case; use ASSERT_TRUE(QTest::qWaitFor(...)) "
+                      "and gtest's checks instead:\n  ${text}")
+endif()

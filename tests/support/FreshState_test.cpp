@@ -1,0 +1,61 @@
+// The start values put back before each case cover every global of the planner's state and
+// every window hook: one left out would carry over from case to case in a whole run.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "support/FreshState.h"
+
+namespace {
+
+// The names a header declares with "inline" at the start of a line, functions and
+// constants left out: "inline double a = 0, b = 0;" declares a and b.
+QStringList InlineVariables(const QString& header) {
+  QFile f(QStringLiteral(TOVRIN_FIXTURES "/../../src/") + header);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << header.toStdString();
+  QStringList names;
+  const QRegularExpression identifier(QStringLiteral("[A-Za-z_]\\w*"));
+  for (QString line : QString::fromUtf8(f.readAll()).split('\n')) {
+    if (!line.startsWith(QLatin1String("inline ")) || line.startsWith(QLatin1String("inline const"))) continue;
+    line = line.section(QStringLiteral("//"), 0, 0).trimmed();
+    if (line.endsWith(';')) line.chop(1);
+    // Declarators split at the commas outside brackets; each ends at its initializer.
+    QStringList declarators{QString()};
+    int depth = 0;
+    bool initializer = false, function = false;
+    for (QChar c : line.mid(7)) {
+      if (depth == 0 && c == ',') {
+        declarators << QString();
+        initializer = false;
+        continue;
+      }
+      if (depth == 0 && (c == '=' || c == '{')) initializer = true;
+      if (depth == 0 && c == '(' && !initializer) function = true;
+      if (QStringLiteral("<({[").contains(c)) ++depth;
+      if (QStringLiteral(">)}]").contains(c)) --depth;
+      if (!initializer) declarators.last() += c;
+    }
+    if (function) continue;
+    for (const QString& d : declarators) {
+      QString last;
+      for (auto m = identifier.globalMatch(d); m.hasNext();) last = m.next().captured();
+      names << last;
+    }
+  }
+  return names;
+}
+
+}  // namespace
+
+TEST(FreshState, EveryGlobalAndEveryHookIsPutBack) {
+  const QStringList globals = InlineVariables(QStringLiteral("state/Global_vars.h"));
+  ASSERT_GT(globals.size(), 100);
+  EXPECT_TRUE(globals.contains("Rearth") && globals.contains("Conic_Po") && globals.contains("turnpoints"));
+  for (const QString& name : globals)
+    EXPECT_TRUE(FreshState::KeptGlobals().contains(name)) << "Global_vars::" << name.toStdString();
+  const QStringList hooks = InlineVariables(QStringLiteral("state/Services.h"));
+  ASSERT_GT(hooks.size(), 20);
+  for (const QString& name : hooks)
+    EXPECT_TRUE(FreshState::KeptHooks().contains(name)) << "Services::" << name.toStdString();
+}
