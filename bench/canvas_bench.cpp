@@ -225,7 +225,11 @@ int main(int argc, char** argv) {
   view.hide();
 
   // ---- memory ---------------------------------------------------------------------------------
+  // At zoom 1.0 four full-size pictures live at once: the chart, MapScaled, the ring overlay's
+  // colours (32-bit) and its grey mask (8-bit), 3.25 times the decoded chart before any code
+  // or library. The goal leaves room for those and catches one more full-size buffer.
   std::printf("\nPeak resident memory at zoom 1.0 (fresh process: load, compose, paint)\n");
-  Bench::MemoryRow(Bench::ProbePeakRss({QStringLiteral("--rss-probe"), chart}), decoded, 3);
+  std::printf("  floor: chart + MapScaled + overlay + mask = %.2fx the decoded chart\n", (4.0 + 4.0 + 4.0 + 1.0) / 4.0);
+  Bench::MemoryRow(Bench::ProbePeakRss({QStringLiteral("--rss-probe"), chart}), decoded, 3.5);
   return 0;
 }
