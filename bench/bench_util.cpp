@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QProcess>
 #include <algorithm>
+#include <cerrno>  // program_invocation_short_name
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -142,15 +143,31 @@ qint64 ProbePeakRss(const QStringList& args) {
   return probe.readAllStandardOutput().trimmed().toLongLong();
 }
 
+void NoteGoal(const QString& path, double ratio, double goal) {
+  const QByteArray file = qgetenv("TOVRIN_BENCH_GOALS");
+  if (file.isEmpty() || goal <= 0) return;
+  QFile f(QString::fromLocal8Bit(file));
+  if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+  const QString name = QString::fromLocal8Bit(program_invocation_short_name);
+  f.write(QStringLiteral("%1\t%2: %3\t%4\t<=%5\n")
+              .arg(ratio >= 0 && ratio <= goal ? QStringLiteral("ok") : QStringLiteral("MISSED"), name,
+                   path.trimmed(), QString::number(ratio, 'f', 2), QString::number(goal))
+              .toUtf8());
+}
+
 void MemoryRow(qint64 peak, qint64 decoded, double goal) {
   if (peak <= 0) {
     std::printf("peak RSS: the probe failed\n");
+    NoteGoal(QStringLiteral("peak RSS (the probe failed)"), -1, goal);
     return;
   }
   const double ratio = double(peak) / double(decoded);
   std::printf("%-44s %8.1f MB   decoded chart %8.1f MB   ratio %.2f", "peak RSS", peak / 1e6, decoded / 1e6, ratio);
   if (goal > 0) std::printf("  goal <=%g  %s", goal, ratio <= goal ? "ok" : "MISSED");
+  else std::printf("  (information)");
   std::printf("\n");
+  std::fflush(stdout);
+  NoteGoal(QStringLiteral("peak RSS"), ratio, goal);
 }
 
 void Header(const QString& title) {
@@ -161,11 +178,15 @@ void Header(const QString& title) {
 }
 
 void Row(const QString& path, double oursMs, const QString& reference, double refMs, double goal) {
-  const double ratio = refMs > 0 ? oursMs / refMs : 0;
-  const char* verdict = goal <= 0 ? "" : ratio <= goal ? "ok" : "MISSED";
-  std::printf("%-44s %10.1f   %-34s %10.1f %7.2f %6s  %s\n", qPrintable(path), oursMs, qPrintable(reference),
-              refMs, ratio, goal > 0 ? qPrintable(QStringLiteral("<=%1").arg(goal)) : "", verdict);
+  const double ratio = refMs > 0 ? oursMs / refMs : -1;
+  const char* verdict = goal <= 0 ? "" : ratio >= 0 && ratio <= goal ? "ok" : "MISSED";
+  // Short times keep three decimals.
+  const int decimals = std::max(oursMs, refMs) < 10 ? 3 : 1;
+  std::printf("%-44s %10.*f   %-34s %10.*f %7.2f %6s  %s\n", qPrintable(path), decimals, oursMs,
+              qPrintable(reference), decimals, refMs, ratio,
+              goal > 0 ? qPrintable(QStringLiteral("<=%1").arg(goal)) : "info", verdict);
   std::fflush(stdout);
+  NoteGoal(path, ratio, goal);
 }
 
 }  // namespace Bench

@@ -49,4 +49,9 @@ struct Lcg {
 void Row(const QString& path, double oursMs, const QString& reference, double refMs, double goal);
 void Header(const QString& title);
 
+// Notes a goal's outcome for scripts/bench.sh: a line "ok" or "MISSED", the path, the ratio
+// and the goal, appended to the file named by TOVRIN_BENCH_GOALS (nothing when it is not
+// set). Row and MemoryRow note theirs.
+void NoteGoal(const QString& path, double ratio, double goal);
+
 }  // namespace Bench

@@ -1,7 +1,7 @@
 // The canvas's heavy paths on a 10,000 x 8,000 chart, each beside a reference measured in
-// the same run: loading the chart (djpeg), a zoom step (memcpy of the chart; vips resize
-// for information), recomposing after a graphics change (memcpy of MapScaled), one
-// scroll paint (memcpy of the canvas), and the peak memory at zoom 1.0.
+// the same run: loading the chart (djpeg), a zoom step out and one back in (memcpy of the
+// chart; vips resize for information), recomposing after a graphics change (memcpy of
+// MapScaled), one scroll paint (memcpy of the canvas), and the peak memory at zoom 1.0.
 //
 //   canvas_bench [--quick]      --quick: a 4,000 x 3,200 chart, for a fast look
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "bench_util.h"
+#include "platform/SystemMemory.h"
 #include "canvas/ImageView.h"
 #include "canvas/Rings.h"
 #include "platform/CustomScrollBar.h"
@@ -112,6 +113,7 @@ int RssProbe(const QString& chart) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SystemMemory::StartWithHugePageAllocations(argv);  // as the program starts
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QImageReader::setAllocationLimit(0);
   QApplication app(argc, argv);
@@ -127,13 +129,16 @@ int main(int argc, char** argv) {
               ch, QFileInfo(chart).size() / 1e6, decoded / 1e6, QThread::idealThreadCount());
 
   // ---- load ----------------------------------------------------------------------------------
-  Bench::Header(QStringLiteral("Load the chart into Global_vars.map"));
+  Bench::Header(QStringLiteral("Load the chart into Global_vars.map (goal 1.5x djpeg, aim 1.1x)"));
   const double djpeg = Bench::CommandMs(3, QStringLiteral("djpeg"), {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), chart});
-  const double load = Bench::BestMs(3, [&] {
-    map = QImage();
-    map = LoadPicture(chart);
-  });
+  const double firstLoad = Bench::BestMs(1, [&] { map = LoadPicture(chart); });
+  const double load = std::min(firstLoad, Bench::BestMs(2, [&] {
+                                 map = QImage();  // its memory makes the next one
+                                 map = LoadPicture(chart);
+                               }));
   Bench::Row(QStringLiteral("LoadPicture"), load, QStringLiteral("djpeg (libjpeg-turbo)"), djpeg, 1.5);
+  Bench::Row(QStringLiteral("  for information: the first, fresh memory"), firstLoad,
+             QStringLiteral("djpeg (libjpeg-turbo)"), djpeg, 0);
   const double qtLoad = Bench::BestMs(1, [&] {
     QImage img = QImageReader(chart).read();
     img.convertTo(QImage::Format_RGB32);
@@ -182,7 +187,7 @@ int main(int argc, char** argv) {
       ComposeAt(view, 0.5);
       best = std::min(best, Bench::BestMs(1, [&] { ComposeAt(view, 1.0); }));
     }
-    Bench::Row(QStringLiteral("  for information: 0.5 -> 1.0"), best, QStringLiteral("memcpy of the chart"), chartCopy, 0);
+    Bench::Row(QStringLiteral("0.5 -> 1.0"), best, QStringLiteral("memcpy of the chart"), chartCopy, 3.0);
   }
 
   // ---- graphics change ------------------------------------------------------------------------
@@ -220,7 +225,11 @@ int main(int argc, char** argv) {
   view.hide();
 
   // ---- memory ---------------------------------------------------------------------------------
+  // At zoom 1.0 four full-size pictures live at once: the chart, MapScaled, the ring overlay's
+  // colours (32-bit) and its grey mask (8-bit), 3.25 times the decoded chart before any code
+  // or library. The goal leaves room for those and catches one more full-size buffer.
   std::printf("\nPeak resident memory at zoom 1.0 (fresh process: load, compose, paint)\n");
-  Bench::MemoryRow(Bench::ProbePeakRss({QStringLiteral("--rss-probe"), chart}), decoded, 4);
+  std::printf("  floor: chart + MapScaled + overlay + mask = %.2fx the decoded chart\n", (4.0 + 4.0 + 4.0 + 1.0) / 4.0);
+  Bench::MemoryRow(Bench::ProbePeakRss({QStringLiteral("--rss-probe"), chart}), decoded, 3.5);
   return 0;
 }

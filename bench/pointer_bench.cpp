@@ -93,13 +93,8 @@ int main() {
   const double add = perMove(3, "pointer");
   const double edit = perMove(4, "edit");
 
-  std::printf("\nOne pointer motion over empty chart: 100 landouts, 10 turnpoints, 5,000 waypoints\n");
-  std::printf("%-40s %10s   %-28s %10s %7s %6s\n", "path", "ours ms", "reference", "ref ms", "ratio", "goal");
-  for (auto [name, ms] : {std::pair{"MouseMove, Add tool, task layer", add},
-                          std::pair{"MouseMove, edit tool, waypoint layer", edit}}) {
-    const double ratio = ms / copy;
-    std::printf("%-40s %10.3f   %-28s %10.3f %7.2f %6s  %s\n", name, ms, "memcpy 1600x1000 canvas", copy, ratio,
-                "<=2", ratio <= 2.0 ? "ok" : "MISSED");
-  }
+  Bench::Header(QStringLiteral("One pointer motion over empty chart: 100 landouts, 10 turnpoints, 5,000 waypoints"));
+  Bench::Row(QStringLiteral("MouseMove, Add tool, task layer"), add, QStringLiteral("memcpy 1600x1000 canvas"), copy, 2.0);
+  Bench::Row(QStringLiteral("MouseMove, edit tool, waypoint layer"), edit, QStringLiteral("memcpy 1600x1000 canvas"), copy, 2.0);
   return 0;
 }

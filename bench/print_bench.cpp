@@ -16,6 +16,7 @@
 #include <jpeglib.h>
 
 #include "bench_util.h"
+#include "platform/SystemMemory.h"
 #include "canvas/ImageView.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/PictureKit.h"
@@ -111,6 +112,7 @@ int RssProbe(const QString& chart, const QString& pdf) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SystemMemory::StartWithHugePageAllocations(argv);  // as the program starts
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QImageReader::setAllocationLimit(0);
   QApplication app(argc, argv);

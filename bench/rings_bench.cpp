@@ -1,5 +1,6 @@
 // Rebuild of the ring overlay for 100 landouts over a 10,000 x 8,000 chart at 300 dpi,
-// beside a memset of the overlay's bytes in the same run.
+// beside a memset of the overlay's bytes in the same run. Goals: 4x the memset for the
+// altitude and the distance rings, 8x for the distance rings in spectrum colours.
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
@@ -45,7 +46,9 @@ void Setup() {
     }
 }
 
-void Run(const char* name, int passes, void (*draw)()) {
+// The median of seven rebuilds beside the median of seven memsets of the overlay's bytes,
+// interleaved; the first rebuild (fresh memory) for information.
+void Run(const QString& name, int passes, void (*draw)(), double goal) {
   const int reps = 7;
   const double first = Millis(draw);
   std::vector<double> drawTimes, memsetTimes;
@@ -58,8 +61,9 @@ void Run(const char* name, int passes, void (*draw)()) {
   }
   if (buffer[bytes / 2] == 7) std::puts("");  // keep the memset
   const double d = Median(drawTimes), m = Median(memsetTimes);
-  std::printf("%-28s %d passes, overlay %d x %d (%.0f MB): rebuild %.1f ms (first %.1f ms), memset %.1f ms, ratio %.2f\n",
-              name, passes, q.width(), q.height(), bytes / 1e6, d, first, m, d / m);
+  const QString reference = QStringLiteral("memset of the overlay (%1 MB)").arg(bytes / 1e6, 0, 'f', 0);
+  Bench::Row(QStringLiteral("%1, %2 passes").arg(name).arg(passes), d, reference, m, goal);
+  Bench::Row(QStringLiteral("  for information: its first drawing"), first, reference, m, 0);
 }
 
 }  // namespace
@@ -68,12 +72,19 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   Setup();
-  Run("altitude rings (presets)", int(Rings::Passes(RingAlt_Max, RingAlt_Min, 1000).size()), &Rings::DrawAltitudeRings);
-  Run("distance rings (presets)", int(Rings::Passes(RingDist_max, RingDist_Min, 5).size()), &Rings::DrawDistanceRings);
+  Bench::Header(QStringLiteral("Rebuild of the ring overlay, 100 landouts, %1 x %2 chart at 300 dpi")
+                    .arg(map.width())
+                    .arg(map.height()));
+  Run(QStringLiteral("altitude rings (presets)"), int(Rings::Passes(RingAlt_Max, RingAlt_Min, 1000).size()),
+      &Rings::DrawAltitudeRings, 4.0);
+  Run(QStringLiteral("distance rings (presets)"), int(Rings::Passes(RingDist_max, RingDist_Min, 5).size()),
+      &Rings::DrawDistanceRings, 4.0);
   wind_vel = 15;
   wind_dir = 300;
-  Run("altitude rings, 15 kt wind", int(Rings::Passes(RingAlt_Max, RingAlt_Min, 1000).size()), &Rings::DrawAltitudeRings);
+  Run(QStringLiteral("altitude rings, 15 kt wind"), int(Rings::Passes(RingAlt_Max, RingAlt_Min, 1000).size()),
+      &Rings::DrawAltitudeRings, 4.0);
   spectrum = true;
-  Run("distance rings, spectrum", int(Rings::Passes(RingDist_max, RingDist_Min, 5).size()), &Rings::DrawDistanceRings);
+  Run(QStringLiteral("distance rings, spectrum"), int(Rings::Passes(RingDist_max, RingDist_Min, 5).size()),
+      &Rings::DrawDistanceRings, 8.0);
   return 0;
 }

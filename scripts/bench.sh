@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs them. The first run generates the test chart
-# under bench/data (ignored by git). Pass --quick for a smaller chart.
+# Builds the benchmarks in Release and runs them; not part of the tests (CI never runs it).
+# Every heavy path is timed beside a reference measured in the same run (a reference tool,
+# or memcpy/memset of as many bytes), and each row shows ours, the reference, their ratio
+# and the goal. The last line says how many goals were met; the exit status is non-zero
+# when a goal is missed or a benchmark fails.
+#
+#   scripts/bench.sh [--quick]    --quick: a smaller chart, for a fast look (goals as usual)
+#
+# The first run generates the test chart under bench/data (ignored by git). Timings move
+# with whatever else the machine is doing: compare runs on a quiet machine.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
@@ -13,6 +21,31 @@ fi
 build="$here/build/bench"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRIN_BENCH=ON -DTOVRIN_TESTS=OFF >/dev/null
 cmake --build "$build"
+
+echo
+echo "Tovrin benchmarks, $(date '+%Y-%m-%d %H:%M')"
+echo "  commit:    $(git -C "$here" describe --always --dirty 2>/dev/null || echo unknown)"
+echo "  processor: $(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores"
+echo "  load:      $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min) before the first run"
+echo "  huge pages on request: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown)"
+
+goals="$(mktemp)"
+trap 'rm -f "$goals"' EXIT
+export TOVRIN_BENCH_GOALS="$goals"
+failed=()
 for b in "$build"/bench/*_bench; do
-  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$b" "$@"
+  if ! QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$b" "$@"; then
+    failed+=("$(basename "$b")")
+  fi
 done
+
+met=$(grep -c '^ok' "$goals" || true)
+total=$(wc -l < "$goals")
+echo
+if [ "$met" -ne "$total" ]; then
+  echo "Missed:"
+  grep '^MISSED' "$goals" | cut -f2- | sed 's/^/  /; s/\t/  ratio /; s/\t/  goal /'
+fi
+if [ ${#failed[@]} -gt 0 ]; then echo "Failed to run: ${failed[*]}"; fi
+echo "$met of $total goals met"
+[ "$met" -eq "$total" ] && [ "$total" -gt 0 ] && [ ${#failed[@]} -eq 0 ]

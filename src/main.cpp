@@ -1,8 +1,10 @@
 #include <QImageReader>
 
 #include "app/TovrinApplication.h"
+#include "platform/SystemMemory.h"
 
 int main(int argc, char** argv) {
+  SystemMemory::StartWithHugePageAllocations(argv);
   QImageReader::setAllocationLimit(0);
   TovrinApplication app(argc, argv);
   // A path on the command line is a document handed over by the desktop.

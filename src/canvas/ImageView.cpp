@@ -171,35 +171,46 @@ void ImageView::Refresh(bool) {
   }
 }
 
-void ImageView::RestoreFromBuffer() {
-  // Into the same memory when the size is unchanged: one copy, no allocation.
-  PictureKit::CopyPicture(Global_vars::MapScaled, Global_vars::MapBuffer);
-}
-
-void ImageView::CompositeOverlay() {
+QRect ImageView::OverlayTarget() const {
   using namespace Global_vars;
   // No ring drawing yet, or an overlay whose mask belongs to another picture (the blank
   // overlay of a new chart over an older mask): nothing to composite.
-  if (q.isNull() || QMask.isNull() || q.size() != QMask.size() || MapScaled.isNull()) return;
+  if (q.isNull() || QMask.isNull() || q.size() != QMask.size()) return {};
   const double sf = scale_factor;
   const QRect target(CInt(MinX * sf), CInt(MinY * sf), CInt(q.width() * sf), CInt(q.height() * sf));
-  if (target.width() <= 0 || target.height() <= 0) return;
-  if (target.size() == q.size()) {
-    DrawPictureMask(MapScaled, q, QMask, 0, 0, q.width(), q.height(), target.x(), target.y(),
-                    target.width(), target.height());
+  if (target.width() <= 0 || target.height() <= 0) return {};
+  return target;
+}
+
+void ImageView::ComposeChartAndOverlay() {
+  using namespace Global_vars;
+  // MapScaled = MapBuffer with the ring overlay over it, in one pass over the rows; into
+  // MapScaled's own memory when the size is unchanged.
+  const QRect target = OverlayTarget();
+  if (MapBuffer.isNull() || target.isEmpty()) {
+    PictureKit::CopyPicture(MapScaled, MapBuffer);
     return;
   }
-  // Resampled overlays are kept until the overlay, its mask or the zoom changes, so that a
-  // waypoint or task edit does not resample the rings again.
-  if (overlayScaled_.size() != target.size() || overlayKeyQ_ != q.cacheKey() ||
-      overlayKeyMask_ != QMask.cacheKey()) {
-    PictureKit::ReleaseLater(overlayScaled_);
-    overlayScaled_ =
-        PictureKit::MaskedToPremultiplied(q, QMask, q.rect(), target.width(), target.height());
-    overlayKeyQ_ = q.cacheKey();
-    overlayKeyMask_ = QMask.cacheKey();
+  PictureKit::Layer layer;
+  layer.x = target.x();
+  layer.y = target.y();
+  if (target.size() == q.size()) {
+    layer.colours = &q;
+    layer.mask = &QMask;
+  } else {
+    // Resampled overlays are kept until the overlay, its mask or the zoom changes, so that a
+    // waypoint or task edit does not resample the rings again.
+    if (overlayScaled_.size() != target.size() || overlayKeyQ_ != q.cacheKey() ||
+        overlayKeyMask_ != QMask.cacheKey()) {
+      PictureKit::ReleaseLater(overlayScaled_);
+      overlayScaled_ =
+          PictureKit::MaskedToPremultiplied(q, QMask, q.rect(), target.width(), target.height());
+      overlayKeyQ_ = q.cacheKey();
+      overlayKeyMask_ = QMask.cacheKey();
+    }
+    layer.premultiplied = &overlayScaled_;
   }
-  PictureKit::BlendPremultiplied(MapScaled, overlayScaled_, target.x(), target.y());
+  PictureKit::CopyPicture(MapScaled, MapBuffer, layer);
 }
 
 void ImageView::clip() {
@@ -211,27 +222,24 @@ void ImageView::clip() {
     else Progress(QStringLiteral("Scaling Sectional..."), 0);  // printing: set, never shown
     const int w = std::max(1, CInt(map.width() * sf));
     const int h = std::max(1, CInt(map.height() * sf));
-    // The old buffers go back once the new ones are made: unmapping them meanwhile would
-    // hold up the mapping of the new ones.
-    QImage oldScaled = std::move(MapScaled);
-    QImage oldBuffer = std::move(MapBuffer);
+    // The old buffers go first: the new ones are made in their memory. A resampled overlay
+    // of another size goes too.
+    PictureKit::ReleaseLater(MapScaled);
+    PictureKit::ReleaseLater(MapBuffer);
+    if (overlayScaled_.size() != OverlayTarget().size()) PictureKit::ReleaseLater(overlayScaled_);
     QImage scaled = ScalePicture(map, w, h, false);
     if (scaled.format() != QImage::Format_RGB32) scaled.convertTo(QImage::Format_RGB32);
     MapBuffer = scaled;  // at zoom 1.0 this shares the chart's memory: nothing draws on it
     scaled = QImage();
     Progress(QStringLiteral("Scaling Graphics..."), 40);
-    PictureKit::CopyPicture(MapScaled, MapBuffer);
-    CompositeOverlay();
+    ComposeChartAndOverlay();
     Progress(QString(), 70);
-    PictureKit::ReleaseLater(oldScaled);
-    PictureKit::ReleaseLater(oldBuffer);
     Scale_Changed = false;
     Graphics_Changed = false;
   } else if (Graphics_Changed) {
     if (!painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Graphics..."), 0, -1);
-    RestoreFromBuffer();
+    ComposeChartAndOverlay();  // the restore and the overlay in one pass: both steps after it
     Progress(QString(), 40);
-    CompositeOverlay();
     Progress(QString(), 70);
     Graphics_Changed = false;
   }

@@ -138,9 +138,9 @@ class ImageView : public QWidget {
   QPoint wheelRest_;      // wheel turns not yet worth a whole step
   QImage overlayScaled_;  // the ring overlay through its mask, resampled for the zoom
   qint64 overlayKeyQ_ = 0, overlayKeyMask_ = 0;
-  void CompositeOverlay();
+  QRect OverlayTarget() const;    // where the ring overlay goes in MapScaled; empty: nowhere
+  void ComposeChartAndOverlay();  // MapScaled from MapBuffer and the ring overlay
   // Label patches kept between waypoint passes, by what shapes them (ImageView_waypoints.cpp).
   std::shared_ptr<struct WPLayerCache> wpCache_;
-  void RestoreFromBuffer();
   void Progress(const QString& text, int value);
 };

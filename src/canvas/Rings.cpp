@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "platform/PictureKit.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 #include "state/Services.h"
@@ -126,15 +127,26 @@ struct Span {
   int a, b;  // pixels a .. b - 1
 };
 
+// floor and ceil of pixel coordinates (well within 64-bit integers), without a library
+// call: the span of every disc in every row needs them.
+inline double Floor(double v) {
+  const double t = double(static_cast<long long>(v));
+  return t > v ? t - 1 : t;
+}
+inline double Ceil(double v) {
+  const double t = double(static_cast<long long>(v));
+  return t < v ? t + 1 : t;
+}
+
 // The span of a disc (centre cx, cy; radius r) in row y, clipped to 0 .. width.
-bool DiscSpan(double cx, double cy, double r, int y, int width, Span& s) {
+inline bool DiscSpan(double cx, double cy, double r, int y, int width, Span& s) {
   if (r <= 0) return false;
   const double dy = y + 0.5 - cy;
   const double h2 = r * r - dy * dy;
   if (h2 <= 0) return false;
   const double half = std::sqrt(h2);
-  const double lo = std::floor(cx - 0.5 - half) + 1;
-  const double hi = std::ceil(cx - 0.5 + half);
+  const double lo = Floor(cx - 0.5 - half) + 1;
+  const double hi = Ceil(cx - 0.5 + half);
   s.a = int(std::max(lo, 0.0));
   s.b = int(std::min(hi, double(width)));
   return s.a < s.b;
@@ -186,82 +198,146 @@ void Insert(std::vector<Span>& v, Span s) {
 
 void Fill32(QRgb* row, int a, int b, QRgb c) { std::fill(row + a, row + b, c); }
 
+// A drawn ring's disc, with the rows it covers.
+struct Disc {
+  double cx, cy, r;
+  int y0, y1;
+  QRgb colour;
+};
+
+std::vector<Disc> DrawnDiscs(const std::vector<Ring>& rings, int height, bool spectrum) {
+  std::vector<Disc> out;
+  for (const Ring& g : rings) {
+    if (!g.drawn) continue;
+    Disc d{double(g.cx), double(g.cy), double(g.r), 0, 0, spectrum ? SpectrumColor(g.index).rgb() : 0u};
+    RowRange(d.cy, d.r, height, d.y0, d.y1);
+    out.push_back(d);
+  }
+  return out;
+}
+
 // One pass's discs and punched interiors, with the effect of filling every disc and
 // then punching every interior: clear on the union of the interiors, the ring grey on
 // the rest of the union of the discs, the rest untouched. With spectrum colours the
-// discs also go into the overlay picture, later discs over earlier ones.
-void DrawPassDiscs(const std::vector<Ring>& rings, int thick, uchar grey, bool spectrum) {
+// discs also go into the overlay picture, later discs over earlier ones; where a disc of
+// the next pass will paint over them anyway (later), they are left out. Rows are
+// independent and are done on several cores.
+// What the passes before left in the mask, so that a pass writes only what it changes.
+// After a pass's discs, its interiors are clear: the next pass need not clear them again
+// except where labels were drawn since (or where the previous pass had no interior).
+struct MaskState {
+  bool allClear = true;                   // nothing drawn into the mask yet
+  std::vector<std::vector<Span>> punched;  // each row's interiors of the last pass
+  std::vector<QRect> labelled;             // where the last pass's labels went into the mask
+};
+
+void DrawPassDiscs(const std::vector<Ring>& rings, const std::vector<Ring>& later, int thick, uchar grey,
+                   bool spectrum, MaskState& state) {
   using Global_vars::QMask;
   using Global_vars::q;
   const int W = QMask.width(), H = QMask.height();
-  std::vector<const Ring*> drawn;
+  state.punched.resize(size_t(H));
+  const std::vector<Disc> drawn = DrawnDiscs(rings, H, spectrum);
+  const std::vector<Disc> covered = spectrum ? DrawnDiscs(later, H, false) : std::vector<Disc>();
   int top = H, bottom = 0;
-  for (const Ring& g : rings) {
-    if (!g.drawn) continue;
-    drawn.push_back(&g);
-    int y0, y1;
-    RowRange(g.cy, g.r, H, y0, y1);
-    top = std::min(top, y0);
-    bottom = std::max(bottom, y1);
+  for (const Disc& d : drawn) {
+    top = std::min(top, d.y0);
+    bottom = std::max(bottom, d.y1);
   }
-  if (drawn.empty()) return;
-  std::vector<QRgb> colours;
-  if (spectrum)
-    for (const Ring* g : drawn) colours.push_back(SpectrumColor(g->index).rgb());
+  // Rows this pass leaves alone have no interior of it.
+  for (int y = 0; y < H; ++y)
+    if (y < top || y >= bottom) state.punched[size_t(y)].clear();
+  if (top >= bottom) {
+    state.allClear = false;
+    return;
+  }
+  const bool allClear = state.allClear;
+  state.allClear = false;
 
   uchar* maskBits = QMask.bits();
   const qsizetype maskLine = QMask.bytesPerLine();
   uchar* qBits = spectrum ? q.bits() : nullptr;
   const qsizetype qLine = q.bytesPerLine();
-  std::vector<Span> fills, punches, painted;
-  std::vector<std::pair<Span, QRgb>> coloured;
-  for (int y = top; y < bottom; ++y) {
-    fills.clear();
-    punches.clear();
-    coloured.clear();
-    Span s;
-    for (size_t k = 0; k < drawn.size(); ++k) {
-      const Ring& g = *drawn[k];
-      if (!DiscSpan(g.cx, g.cy, g.r, y, W, s)) continue;
-      fills.push_back(s);
-      if (spectrum) coloured.push_back({s, colours[k]});
-      if (DiscSpan(g.cx, g.cy, double(g.r) - thick, y, W, s)) punches.push_back(s);
-    }
-    if (fills.empty()) continue;
-    Merge(fills);
-    Merge(punches);
-    uchar* row = maskBits + y * maskLine;
-    // The band: the discs less the interiors.
-    size_t p = 0;
-    for (const Span& f : fills) {
-      int cur = f.a;
-      while (p < punches.size() && punches[p].b <= cur) ++p;
-      for (size_t k = p; k < punches.size() && punches[k].a < f.b; ++k) {
-        if (punches[k].a > cur) std::memset(row + cur, grey, size_t(punches[k].a - cur));
-        cur = std::max(cur, punches[k].b);
+  PictureKit::ParallelFor(bottom - top, 16, [&](int first, int end) {
+    std::vector<Span> fills, punches, painted;
+    std::vector<std::pair<Span, QRgb>> coloured;
+    std::vector<QRect> labelled;  // those in these rows
+    for (const QRect& r : state.labelled)
+      if (r.bottom() >= top + first && r.top() < top + end) labelled.push_back(r);
+    for (int y = top + first; y < top + end; ++y) {
+      fills.clear();
+      punches.clear();
+      coloured.clear();
+      Span s;
+      for (const Disc& d : drawn) {
+        if (y < d.y0 || y >= d.y1 || !DiscSpan(d.cx, d.cy, d.r, y, W, s)) continue;
+        fills.push_back(s);
+        if (spectrum) coloured.push_back({s, d.colour});
+        if (DiscSpan(d.cx, d.cy, d.r - thick, y, W, s)) punches.push_back(s);
       }
-      if (cur < f.b) std::memset(row + cur, grey, size_t(f.b - cur));
-    }
-    for (const Span& u : punches) std::memset(row + u.a, 255, size_t(u.b - u.a));
-
-    if (spectrum) {
-      // The last disc over a pixel gives its colour: paint from the last back,
-      // each only where no later disc has painted.
-      QRgb* qrow = reinterpret_cast<QRgb*>(qBits + y * qLine);
-      painted.clear();
-      for (auto it = coloured.rbegin(); it != coloured.rend(); ++it) {
-        const Span d = it->first;
-        int cur = d.a;
-        auto c = std::lower_bound(painted.begin(), painted.end(), cur, [](const Span& x, int a) { return x.b <= a; });
-        for (; c != painted.end() && c->a < d.b; ++c) {
-          if (c->a > cur) Fill32(qrow, cur, c->a, it->second);
-          cur = std::max(cur, c->b);
+      std::vector<Span>& before = state.punched[size_t(y)];
+      if (fills.empty()) {
+        before.clear();
+        continue;
+      }
+      Merge(fills);
+      Merge(punches);
+      uchar* row = maskBits + y * maskLine;
+      // The band: the discs less the interiors.
+      size_t p = 0;
+      for (const Span& f : fills) {
+        int cur = f.a;
+        while (p < punches.size() && punches[p].b <= cur) ++p;
+        for (size_t k = p; k < punches.size() && punches[k].a < f.b; ++k) {
+          if (punches[k].a > cur) std::memset(row + cur, grey, size_t(punches[k].a - cur));
+          cur = std::max(cur, punches[k].b);
         }
-        if (cur < d.b) Fill32(qrow, cur, d.b, it->second);
-        Insert(painted, d);
+        if (cur < f.b) std::memset(row + cur, grey, size_t(f.b - cur));
+      }
+      // The interiors: clear already where the last pass's interiors were, unless a label
+      // went there since.
+      for (const Span& u : punches) {
+        int cur = u.a;
+        if (allClear) {
+          cur = u.b;
+        } else {
+          auto b = std::lower_bound(before.begin(), before.end(), cur, [](const Span& x, int a) { return x.b <= a; });
+          for (; b != before.end() && b->a < u.b; ++b) {
+            if (b->a > cur) std::memset(row + cur, 255, size_t(b->a - cur));
+            cur = std::max(cur, b->b);
+          }
+        }
+        if (cur < u.b) std::memset(row + cur, 255, size_t(u.b - cur));
+        for (const QRect& r : labelled) {
+          if (y < r.top() || y > r.bottom()) continue;
+          const int a = std::max(u.a, r.left()), e = std::min(u.b, r.right() + 1);
+          if (a < e) std::memset(row + a, 255, size_t(e - a));
+        }
+      }
+      before.swap(punches);
+
+      if (spectrum) {
+        // The last disc over a pixel gives its colour: paint from the last back,
+        // each only where no later disc has painted (or will).
+        QRgb* qrow = reinterpret_cast<QRgb*>(qBits + y * qLine);
+        painted.clear();
+        for (const Disc& d : covered)
+          if (y >= d.y0 && y < d.y1 && DiscSpan(d.cx, d.cy, d.r, y, W, s)) painted.push_back(s);
+        Merge(painted);
+        for (auto it = coloured.rbegin(); it != coloured.rend(); ++it) {
+          const Span d = it->first;
+          int cur = d.a;
+          auto c = std::lower_bound(painted.begin(), painted.end(), cur, [](const Span& x, int a) { return x.b <= a; });
+          for (; c != painted.end() && c->a < d.b; ++c) {
+            if (c->a > cur) Fill32(qrow, cur, c->a, it->second);
+            cur = std::max(cur, c->b);
+          }
+          if (cur < d.b) Fill32(qrow, cur, d.b, it->second);
+          Insert(painted, d);
+        }
       }
     }
-  }
+  });
 }
 
 // Draws a picture through its own mask (255 clear, 0 opaque) into a grey picture.
@@ -286,8 +362,10 @@ void DrawThroughMask(QImage& target, const MaskedPicture& pic, int left, int top
 
 // Makes a QImage for this call, reusing the old buffer when nobody else shares it.
 void Prepare(QImage& img, int w, int h, QImage::Format format) {
-  if (img.width() != w || img.height() != h || img.format() != format || !img.isDetached())
-    img = QImage(w, h, format);
+  if (img.width() != w || img.height() != h || img.format() != format || !img.isDetached()) {
+    img = QImage();  // its memory may make the new one
+    img = PictureKit::NewPicture(w, h, format);
+  }
 }
 
 struct LabelPainters {
@@ -317,7 +395,15 @@ struct LabelPainters {
 
   static double Degrees(double a) { return a / 57.2958 * (180.0 / std::numbers::pi); }
 
+  // Squares around everything drawn into the mask, whatever its rotation.
+  std::vector<QRect> touched;
+  void Touch(QPoint at, double reach) {
+    const int r = int(std::ceil(reach)) + 2;
+    touched.push_back(QRect(at.x() - r, at.y() - r, 2 * r + 1, 2 * r + 1));
+  }
+
   void Box(QPoint at, int angle, int width) {
+    Touch(at, std::hypot(width / 2.0, kLabelHeight / 2.0) + 1);  // the border's pen
     mask.save();
     mask.translate(at);
     mask.rotate(Degrees(angle));
@@ -332,7 +418,10 @@ struct LabelPainters {
   }
 
   void Text(QPoint at, int angle, const QString& text) {
-    const double w = QFontMetricsF(font).horizontalAdvance(text);
+    const QFontMetricsF metrics(font);
+    const double w = metrics.horizontalAdvance(text);
+    // Glyphs may reach a little past the advance and the ascent.
+    Touch(at, std::hypot(w / 2 + 4, std::max(metrics.ascent(), metrics.descent()) + 4));
     const QColor g(labelGrey, labelGrey, labelGrey);
     for (auto [p, c] : {std::pair{&mask, g}, std::pair{&colour, textColor}}) {
       p->save();
@@ -418,16 +507,34 @@ void Draw(Kind kind) {
     EmptyOverlay();
     return;
   }
-  q.fill(look.ringColor);
-  QMask.fill(255u);
+  {
+    // The ring colour and a clear mask everywhere, on several cores.
+    const QRgb ring = look.ringColor.rgb();
+    const int w = q.width();
+    uchar* colours = q.bits();
+    uchar* mask = QMask.bits();
+    const qsizetype colourLine = q.bytesPerLine(), maskLine = QMask.bytesPerLine();
+    PictureKit::ParallelFor(q.height(), 64, [=](int y0, int y1) {
+      for (int y = y0; y < y1; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(colours + y * colourLine);
+        std::fill(row, row + w, ring);
+        std::memset(mask + y * maskLine, 255, size_t(w));
+      }
+    });
+  }
 
   const std::vector<int> passes = Passes(look.highest, look.lowest, look.step);
   const std::vector<int> progress = ProgressValues(look.highest, look.lowest, look.step);
+  std::vector<std::vector<Ring>> ringsOfPasses;
+  for (const int value : passes) ringsOfPasses.push_back(RingsOfPass(look, value, chartW, chartH));
+  MaskState maskState;
   for (size_t n = 0; n < passes.size(); ++n) {
     const int value = passes[n];
     const bool last = n + 1 == passes.size();
-    const std::vector<Ring> rings = RingsOfPass(look, value, chartW, chartH);
-    DrawPassDiscs(rings, look.thick, uchar(look.ringGrey), kind == Kind::Distance && spectrum);
+    const std::vector<Ring>& rings = ringsOfPasses[n];
+    static const std::vector<Ring> none;
+    DrawPassDiscs(rings, last ? none : ringsOfPasses[n + 1], look.thick, uchar(look.ringGrey),
+                  kind == Kind::Distance && spectrum, maskState);
     {
       LabelPainters lp(look);
       for (const Ring& g : rings) {
@@ -436,6 +543,7 @@ void Draw(Kind kind) {
         if (g.inChart && g.r > look.labelFrom - 2) DrawRingLabels(lp, look, g, value);
         if (last && g.inChart) DrawMarkAndElevation(lp, g);
       }
+      maskState.labelled.swap(lp.touched);
     }
     Services::Call(Services::SetProgress, std::clamp(progress[n], 0, 100));
   }

@@ -7,14 +7,25 @@
 #include <QThread>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csetjmp>
+#include <map>
+#include <mutex>
+#include <unordered_map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TOVRIN_ASAN 1
+#else
+#define TOVRIN_ASAN 0
+#endif
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -64,9 +75,158 @@ void PopulateRange(uchar* p, qsizetype bytes, int threads) {
 #endif
 }
 
-void FreeBuffer(void* p) { std::free(p); }
+#if defined(__linux__)
+// ---- Memory of big pictures -------------------------------------------------------
+// Big pictures take their memory from the system in 2 MB aligned blocks marked for huge
+// pages, so that fresh memory faults in 2 MB at a time rather than 4 KB. A freed block is
+// kept and the next big picture is cut from it: zooming back and forth maps no new memory.
+// Idle memory is given back before any fresh block is mapped, so what is mapped never
+// exceeds the most that big pictures held at one time.
+class BigMemory {
+ public:
+  static BigMemory& Get() {
+    static BigMemory* memory = new BigMemory;  // outlives every picture, also at exit
+    return *memory;
+  }
 
-uchar* AllocBuffer(qsizetype bytes) {
+  // Memory for bytes, or null; *fresh tells whether it was just mapped (and so not yet
+  // faulted in).
+  uchar* Take(qsizetype bytes, bool* fresh) {
+    const size_t need = RoundUp(size_t(bytes));
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto best = idle_.end();
+    for (auto it = idle_.begin(); it != idle_.end(); ++it)
+      if (it->second >= need && (best == idle_.end() || it->second < best->second)) best = it;
+    if (best != idle_.end()) {
+      const uintptr_t start = best->first;
+      const size_t length = best->second;
+      idle_.erase(best);
+      if (length > need) idle_.emplace(start + need, length - need);
+      live_.emplace(start, need);
+      *fresh = false;
+      Unpoison(start, need);
+      return reinterpret_cast<uchar*>(start);
+    }
+    for (const auto& [start, length] : idle_) Unmap(start, length);
+    idle_.clear();
+    uchar* p = Map(need);
+    if (!p) return nullptr;
+    live_.emplace(reinterpret_cast<uintptr_t>(p), need);
+    *fresh = true;
+    return p;
+  }
+
+  // Takes back memory from Take; false when p did not come from it.
+  bool Give(void* p) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(p);
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = live_.find(start);
+    if (it == live_.end()) return false;
+    size_t length = it->second;
+    live_.erase(it);
+    Poison(start, length);
+    uintptr_t from = start;
+    // Joined with idle neighbours, so that two small pictures' memory makes one big one.
+    auto next = idle_.lower_bound(start);
+    if (next != idle_.end() && next->first == start + length) {
+      length += next->second;
+      next = idle_.erase(next);
+    }
+    if (next != idle_.begin()) {
+      auto prev = std::prev(next);
+      if (prev->first + prev->second == from) {
+        from = prev->first;
+        length += prev->second;
+        idle_.erase(prev);
+      }
+    }
+    idle_.emplace(from, length);
+    return true;
+  }
+
+  bool Owns(const void* p) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return live_.count(reinterpret_cast<uintptr_t>(p)) != 0;
+  }
+
+  qsizetype IdleBytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t n = 0;
+    for (const auto& [start, length] : idle_) n += length;
+    return qsizetype(n);
+  }
+
+ private:
+  static constexpr size_t kBlock = size_t(2) << 20;
+  static size_t RoundUp(size_t bytes) { return (bytes + kBlock - 1) / kBlock * kBlock; }
+
+  static uchar* Map(size_t need) {
+    // Room to cut a 2 MB aligned start from; the ends beyond it go back at once.
+    void* raw = mmap(nullptr, need + kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const uintptr_t r = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t start = (r + kBlock - 1) / kBlock * kBlock;
+    if (start > r) munmap(raw, start - r);
+    const uintptr_t end = r + need + kBlock;
+    if (end > start + need) munmap(reinterpret_cast<void*>(start + need), end - (start + need));
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void*>(start), need, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<uchar*>(start);
+  }
+  static void Unmap(uintptr_t start, size_t length) {
+    Unpoison(start, length);
+    munmap(reinterpret_cast<void*>(start), length);
+  }
+  // Under AddressSanitizer idle memory is poisoned, so that a picture used after it was
+  // freed is still caught.
+  static void Poison(uintptr_t start, size_t length) {
+#if TOVRIN_ASAN
+    __asan_poison_memory_region(reinterpret_cast<void*>(start), length);
+#else
+    Q_UNUSED(start);
+    Q_UNUSED(length);
+#endif
+  }
+  static void Unpoison(uintptr_t start, size_t length) {
+#if TOVRIN_ASAN
+    __asan_unpoison_memory_region(reinterpret_cast<void*>(start), length);
+#else
+    Q_UNUSED(start);
+    Q_UNUSED(length);
+#endif
+  }
+
+  std::mutex mutex_;
+  std::map<uintptr_t, size_t> idle_;  // start -> length; no two touch
+  std::unordered_map<uintptr_t, size_t> live_;
+};
+
+#endif  // __linux__
+
+bool OwnedByBigMemory(const void* p) {
+#if defined(__linux__)
+  return BigMemory::Get().Owns(p);
+#else
+  Q_UNUSED(p);
+  return false;
+#endif
+}
+
+void FreeBuffer(void* p) {
+#if defined(__linux__)
+  if (BigMemory::Get().Give(p)) return;
+#endif
+  std::free(p);
+}
+
+// Memory for a picture; big ones come from BigMemory, *fresh telling whether they still
+// have to be faulted in.
+uchar* AllocBuffer(qsizetype bytes, bool* fresh) {
+  *fresh = true;
+#if defined(__linux__)
+  if (bytes >= kBigPicture) return BigMemory::Get().Take(bytes, fresh);
+#endif
   const size_t align = 64;
   const size_t size = (size_t(bytes) + align - 1) / align * align;
   return static_cast<uchar*>(std::aligned_alloc(align, size));
@@ -94,6 +254,31 @@ inline quint32 ByteMul(quint32 x, quint32 a) {
   x = x + ((x >> 8) & 0xff00ff) + 0x800080;
   x &= 0xff00ff00;
   return x | t;
+}
+
+// One row of a picture drawn through its grey-level mask (255 clear, 0 opaque) onto d.
+// Masks are mostly clear: clear stretches are passed over eight mask bytes at a time.
+inline void MaskedRow(quint32* d, const quint32* s, const uchar* m, int n) {
+  int i = 0;
+  while (i < n) {
+    quint64 v;
+    while (i + 8 <= n && (std::memcpy(&v, m + i, 8), v == ~quint64(0))) i += 8;
+    for (const int end = std::min(n, i + 8); i < end; ++i) {
+      const quint32 k = m[i];
+      if (k == 255) continue;
+      const quint32 p = s[i] | 0xff000000u;
+      d[i] = k == 0 ? p : Interpolate255(p, 255u - k, d[i], k);
+    }
+  }
+}
+
+// One row of a premultiplied picture drawn source-over onto d.
+inline void PremultipliedRow(quint32* d, const quint32* s, int n) {
+  for (int i = 0; i < n; ++i) {
+    const quint32 a = s[i] >> 24;
+    if (a == 0) continue;
+    d[i] = a == 255 ? s[i] : s[i] + ByteMul(d[i], 255u - a);
+  }
 }
 
 QImage GreyMask(const QImage& mask) {
@@ -134,12 +319,32 @@ int NextNotClear(const uchar* m, int i, int n) {
   return n;
 }
 
+// Asks for the colours under the mask's covered pixels ahead of their use: the covered
+// pixels are few and scattered, and waiting for each of their cache lines in turn would
+// cost more than all the rest. One check per 16 pixels (a 64-byte line of colours).
+inline void PrefetchCovered(const quint32* colours, const uchar* m, int n) {
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    quint64 a, b;
+    std::memcpy(&a, m + i, 8);
+    std::memcpy(&b, m + i + 8, 8);
+    if ((a & b) != ~quint64(0)) {
+      __builtin_prefetch(colours + i);
+      __builtin_prefetch(colours + i + 15);
+    }
+  }
+  if (i < n) {
+    __builtin_prefetch(colours + i);
+    __builtin_prefetch(colours + n - 1);
+  }
+}
+
 // Shrinks the rectangle src of a picture seen through its mask to w x h premultiplied
 // pixels, each the average of the source area it covers (partly covered source pixels
 // count by the part covered). Reads each source pixel about once and keeps no
 // full-size intermediate; clear rows and pixels cost next to nothing.
 QImage MaskedAreaDownscale(const QImage& colours, const QImage& grey, const QRect& src, int w, int h) {
-  QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+  QImage out = PictureKit::NewPicture(w, h, QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return {};
   const int sw = src.width(), sh = src.height();
   const double fx = double(sw) / w, fy = double(sh) / h;
@@ -172,6 +377,13 @@ QImage MaskedAreaDownscale(const QImage& colours, const QImage& grey, const QRec
     std::vector<float> acc(size_t(w) * 4);  // zero except at the touched pixels of a row
     std::vector<int> touched;
     touched.reserve(size_t(w));
+    int prefetched = -1;  // the colours are asked for a row ahead of their use
+    auto prefetch = [&](int r) {
+      if (r <= prefetched || r >= sh) return;
+      prefetched = r;
+      PrefetchCovered(reinterpret_cast<const quint32*>(c->constScanLine(src.y() + r)) + src.x(),
+                      g->constScanLine(src.y() + r) + src.x(), sw);
+    };
     for (int y = y0; y < y1; ++y) {
       touched.clear();
       const double a = y * fy, b = std::min<double>(sh, (y + 1) * fy);
@@ -180,6 +392,8 @@ QImage MaskedAreaDownscale(const QImage& colours, const QImage& grey, const QRec
       bool any = false;
       for (int r = r0; r <= r1; ++r) {
         const float wy = r0 == r1 ? float(b - a) : r == r0 ? float(r0 + 1 - a) : r == r1 ? float(b - r1) : 1.f;
+        prefetch(r);
+        prefetch(r + 1);
         const uchar* m = g->constScanLine(src.y() + r) + src.x();
         if (AllClear(m, sw)) continue;
         any = true;
@@ -282,7 +496,7 @@ void DecodeJpeg(std::FILE* file, JpegResult* out) {
       populate->join();
       delete populate;
     }
-    std::free(buffer);
+    if (buffer) FreeBuffer(buffer);
     out->buffer = nullptr;
     std::memcpy(out->message, err.message, sizeof(err.message));
     jpeg_destroy_decompress(&cinfo);
@@ -300,7 +514,8 @@ void DecodeJpeg(std::FILE* file, JpegResult* out) {
   jpeg_start_decompress(&cinfo);
   const qsizetype bpl = qsizetype(cinfo.output_width) * 4;
   const qsizetype bytes = bpl * qsizetype(cinfo.output_height);
-  if (cinfo.output_width <= 0x7fff'ffffu / 4 && bytes > 0) buffer = AllocBuffer(bytes);
+  bool fresh = true;
+  if (cinfo.output_width <= 0x7fff'ffffu / 4 && bytes > 0) buffer = AllocBuffer(bytes, &fresh);
   if (!buffer) {
     std::snprintf(out->message, sizeof(out->message), "not enough memory for %u x %u pixels",
                   cinfo.output_width, cinfo.output_height);
@@ -308,7 +523,7 @@ void DecodeJpeg(std::FILE* file, JpegResult* out) {
     return;
   }
   // Map the pages on other cores while this one decodes from the top.
-  if (bytes >= kBigPicture) {
+  if (fresh && bytes >= kBigPicture) {
     uchar* b = buffer;
     populate = new std::thread([b, bytes] { PopulateRange(b, bytes, std::max(1, Cores() - 1)); });
   }
@@ -417,26 +632,29 @@ namespace PictureKit {
 
 void ParallelFor(int n, int minPerSlice, const std::function<void(int, int)>& fn) {
   if (n <= 0) return;
-  const int slices = std::min(Cores(), std::max(1, n / std::max(1, minPerSlice)));
-  if (slices <= 1) {
+  const int cores = Cores();
+  // A few slices a core, taken in turn: a core that falls behind (another program busy on
+  // it) holds the others up by one small slice rather than by its whole share.
+  const int slices = std::min(cores * 4, std::max(1, n / std::max(1, minPerSlice)));
+  if (slices <= 1 || cores <= 1) {
     fn(0, n);
     return;
   }
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int s = next.fetch_add(1); s < slices; s = next.fetch_add(1))
+      fn(int(qint64(n) * s / slices), int(qint64(n) * (s + 1) / slices));
+  };
   QSemaphore done;
   int started = 0;
   auto* pool = QThreadPool::globalInstance();
-  for (int s = 1; s < slices; ++s) {
-    const int b = int(qint64(n) * s / slices);
-    const int e = int(qint64(n) * (s + 1) / slices);
-    if (pool->tryStart([&fn, &done, b, e] {
-          fn(b, e);
+  for (int h = 1; h < std::min(cores, slices); ++h)
+    if (pool->tryStart([&work, &done] {
+          work();
           done.release();
         }))
       ++started;
-    else
-      fn(b, e);  // the pool is busy: do the slice here
-  }
-  fn(0, int(qint64(n) / slices));
+  work();
   done.acquire(started);
 }
 
@@ -448,14 +666,24 @@ QImage NewPicture(int w, int h, QImage::Format format) {
   const qsizetype bytes = bpl * h;
   if (bytes < kBigPicture || depth < 8 || format == QImage::Format_Indexed8)
     return QImage(w, h, format);
-  uchar* buffer = AllocBuffer(bytes);
+  bool fresh = true;
+  uchar* buffer = AllocBuffer(bytes, &fresh);
   if (!buffer) return {};
-  PopulateRange(buffer, bytes, Cores());
+  if (fresh) PopulateRange(buffer, bytes, Cores());
   return QImage(buffer, w, h, bpl, format, FreeBuffer, buffer);
 }
 
+qsizetype IdleMemory() {
+#if defined(__linux__)
+  return BigMemory::Get().IdleBytes();
+#else
+  return 0;
+#endif
+}
+
 void ReleaseLater(QImage& img) {
-  if (img.isNull() || !img.isDetached() || img.sizeInBytes() < kBigPicture) {
+  // Memory kept for reuse goes back at once: nothing is unmapped.
+  if (img.isNull() || !img.isDetached() || img.sizeInBytes() < kBigPicture || OwnedByBigMemory(img.constBits())) {
     img = QImage();
     return;
   }
@@ -464,34 +692,106 @@ void ReleaseLater(QImage& img) {
   QThreadPool::globalInstance()->start([held] { delete held; });
 }
 
-void CopyPicture(QImage& dest, const QImage& src) {
-  if (src.isNull()) {
-    dest = QImage();
-    return;
-  }
+namespace {
+
+// dest made an unshared picture of src's size and format, reusing its memory when it can;
+// false when the copy was made some other way (and is done).
+bool PrepareCopy(QImage& dest, const QImage& src) {
   const bool reuse = dest.size() == src.size() && dest.format() == src.format() &&
                      dest.bytesPerLine() == src.bytesPerLine() && dest.isDetached() &&
                      dest.constBits() != src.constBits();
   if (!reuse) {
     if (src.format() == QImage::Format_Indexed8 || src.depth() < 8) {
       dest = src.copy();
-      return;
+      return false;
     }
     ReleaseLater(dest);
     dest = NewPicture(src.width(), src.height(), src.format());
-    if (dest.isNull()) return;
+    if (dest.isNull()) return false;
     if (dest.bytesPerLine() != src.bytesPerLine()) {  // plain allocation with other padding
       dest = src.copy();
-      return;
+      return false;
     }
   }
   dest.setDotsPerMeterX(src.dotsPerMeterX());
   dest.setDotsPerMeterY(src.dotsPerMeterY());
+  return true;
+}
+
+}  // namespace
+
+void CopyPicture(QImage& dest, const QImage& src) {
+  if (src.isNull()) {
+    dest = QImage();
+    return;
+  }
+  if (!PrepareCopy(dest, src)) return;
   const qsizetype bpl = src.bytesPerLine();
   const uchar* from = src.constBits();
   uchar* to = dest.bits();
   ParallelFor(src.height(), 64, [=](int y0, int y1) {
     std::memcpy(to + qsizetype(y0) * bpl, from + qsizetype(y0) * bpl, size_t(y1 - y0) * size_t(bpl));
+  });
+}
+
+void CopyPicture(QImage& dest, const QImage& src, const Layer& layer) {
+  const QImage* top = layer.premultiplied ? layer.premultiplied : layer.colours;
+  const bool masked = !layer.premultiplied;
+  const bool direct = src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32_Premultiplied;
+  if (src.isNull() || !top || top->isNull() || !direct ||
+      (masked && (!layer.mask || layer.mask->size() != top->size()))) {
+    CopyPicture(dest, src);
+    if (top && !top->isNull() && !dest.isNull()) {
+      if (masked && layer.mask)
+        DrawPictureMask(dest, *top, *layer.mask, 0, 0, top->width(), top->height(), layer.x, layer.y,
+                        top->width(), top->height());
+      else if (!masked)
+        BlendPremultiplied(dest, *top, layer.x, layer.y);
+    }
+    return;
+  }
+  // The layer in the forms its rows are drawn from.
+  const QImage pm = masked ? QImage()
+                    : top->format() == QImage::Format_ARGB32_Premultiplied
+                        ? *top
+                        : top->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage colours = masked ? Colour32(*top) : QImage();
+  const QImage grey = masked ? GreyMask(*layer.mask) : QImage();
+  if (!PrepareCopy(dest, src)) {  // copied some other way: draw the layer after it
+    if (masked)
+      DrawPictureMask(dest, *top, *layer.mask, 0, 0, top->width(), top->height(), layer.x, layer.y,
+                      top->width(), top->height());
+    else
+      BlendPremultiplied(dest, pm, layer.x, layer.y);
+    return;
+  }
+  const QRect target = QRect(layer.x, layer.y, top->width(), top->height()).intersected(dest.rect());
+  const qsizetype bpl = src.bytesPerLine();
+  const uchar* from = src.constBits();
+  uchar* to = dest.bits();
+  const QImage* lp = masked ? &colours : &pm;
+  const QImage* gp = &grey;
+  const int tx = target.x(), tw = target.width(), top0 = target.top(), top1 = target.bottom() + 1;
+  const int lx = tx - layer.x, ly = -layer.y;
+  ParallelFor(src.height(), 64, [=](int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      uchar* row = to + qsizetype(y) * bpl;
+      std::memcpy(row, from + qsizetype(y) * bpl, size_t(bpl));
+      if (y < top0 || y >= top1 || tw <= 0) continue;
+      quint32* d = reinterpret_cast<quint32*>(row) + tx;
+      const quint32* s = reinterpret_cast<const quint32*>(lp->constScanLine(y + ly)) + lx;
+      if (masked) {
+        // The colours under the mask are asked for a row ahead of their use.
+        auto prefetch = [&](int r) {
+          PrefetchCovered(reinterpret_cast<const quint32*>(lp->constScanLine(r + ly)) + lx,
+                          gp->constScanLine(r + ly) + lx, tw);
+        };
+        if (y == y0 || y == top0) prefetch(y);
+        if (y + 1 < std::min(y1, top1)) prefetch(y + 1);
+        MaskedRow(d, s, gp->constScanLine(y + ly) + lx, tw);
+      } else
+        PremultipliedRow(d, s, tw);
+    }
   });
 }
 
@@ -549,11 +849,7 @@ void BlendPremultiplied(QImage& dest, const QImage& src, int x, int y) {
     for (int r = r0; r < r1; ++r) {
       const quint32* s = reinterpret_cast<const quint32*>(sp->constScanLine(sy0 + r)) + sx0;
       quint32* d = reinterpret_cast<quint32*>(base + qsizetype(ty + r) * bpl) + tx;
-      for (int i = 0; i < tw; ++i) {
-        const quint32 a = s[i] >> 24;
-        if (a == 0) continue;
-        d[i] = a == 255 ? s[i] : s[i] + ByteMul(d[i], 255u - a);
-      }
+      PremultipliedRow(d, s, tw);
     }
   });
   if (!direct) dest.convertTo(original);
@@ -646,12 +942,11 @@ bool DrawPictureMask(QImage& dest, const QImage& pic, const QImage& mask, int sx
       const quint32* s = reinterpret_cast<const quint32*>(c->constScanLine(py0 + r)) + px0;
       const uchar* m = g->constScanLine(py0 + r) + px0;
       quint32* d = reinterpret_cast<quint32*>(base + qsizetype(ty + r) * bpl) + tx;
-      for (int i = 0; i < tw; ++i) {
-        const quint32 k = m[i];
-        if (k == 255) continue;
-        const quint32 p = s[i] | 0xff000000u;
-        d[i] = k == 0 ? p : Interpolate255(p, 255u - k, d[i], k);
-      }
+      if (r == r0) PrefetchCovered(s, m, tw);
+      if (r + 1 < r1)  // the next row's colours, ahead of their use
+        PrefetchCovered(reinterpret_cast<const quint32*>(c->constScanLine(py0 + r + 1)) + px0,
+                        g->constScanLine(py0 + r + 1) + px0, tw);
+      MaskedRow(d, s, m, tw);
     }
   });
   if (!direct) dest.convertTo(original);

@@ -31,18 +31,39 @@ bool DrawPictureMask(QImage& dest, const QImage& pic, const QImage& mask, int sx
 
 namespace PictureKit {
 
-// A new picture whose memory is already mapped, page by page on several cores, so that
-// filling it runs at copying speed. Its content is undefined.
+// A new picture whose memory is already mapped, so that filling it runs at copying speed.
+// Its content is undefined. Big pictures reuse the memory of big pictures freed before
+// (see IdleMemory); fresh memory is mapped on several cores, in huge pages where the
+// system offers them.
 QImage NewPicture(int w, int h, QImage::Format format = QImage::Format_RGB32);
 
-// Empties img at once and gives its memory back on another thread when img held the
-// only reference to a big picture: unmapping hundreds of megabytes takes tens of
-// milliseconds that the caller need not wait for.
+// Bytes of freed big pictures' memory kept for the next ones. It is given back to the
+// system before any fresh memory is mapped, so the memory held never exceeds the most that
+// big pictures held at one time.
+qsizetype IdleMemory();
+
+// Empties img at once. When img held the only reference to a big picture of other memory
+// than NewPicture's, that memory goes back on another thread: unmapping hundreds of
+// megabytes takes tens of milliseconds that the caller need not wait for.
 void ReleaseLater(QImage& img);
 
 // Makes dest an unshared copy of src, reusing dest's memory when it has src's size and
 // format and nothing else shares it. Copies on several cores.
 void CopyPicture(QImage& dest, const QImage& src);
+
+// A picture drawn over another at its natural size, its top-left corner at (x, y): either
+// a premultiplied ARGB picture, source over, or a 32-bit picture through a grey-level mask
+// of its size (255 clear, 0 opaque), as DrawPictureMask draws it.
+struct Layer {
+  const QImage* premultiplied = nullptr;
+  const QImage* colours = nullptr;
+  const QImage* mask = nullptr;
+  int x = 0, y = 0;
+};
+// CopyPicture with the layer drawn over the copy, each row right after it is copied while
+// it is still in the cache: the same pixels as the copy followed by BlendPremultiplied or
+// DrawPictureMask, in one pass over the memory.
+void CopyPicture(QImage& dest, const QImage& src, const Layer& layer);
 
 // The source rectangle of pic as a premultiplied ARGB picture whose opacity is
 // 255 - mask (the mask's grey level), resampled to w x h. Null on the same faults as

@@ -290,3 +290,150 @@ TEST(MaskedToPremultiplied, ShrinksByAveragingTheAreaThroughTheMask) {
     EXPECT_LE(worst, 1) << size.width() << "x" << size.height();
   }
 }
+
+namespace {
+
+// Random colours and a mask with clear stretches of every length and alignment, opaque
+// stretches and grey levels between, as ring bands and labels leave them.
+void Noise(QImage& colours, QImage& mask, unsigned seed) {
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) & 0xffffff;
+  };
+  for (int y = 0; y < colours.height(); ++y) {
+    auto* c = reinterpret_cast<QRgb*>(colours.scanLine(y));
+    uchar* m = mask.scanLine(y);
+    for (int x = 0; x < colours.width();) {
+      const int run = 1 + int(next() % 23);
+      const unsigned kind = next() % 4;
+      for (int i = 0; i < run && x < colours.width(); ++i, ++x) {
+        c[x] = next() | 0xff000000u;
+        m[x] = uchar(kind < 2 ? 255 : kind == 2 ? 0 : next() & 255);
+      }
+    }
+  }
+}
+
+// The largest difference of a channel between out and the base with the layer drawn over
+// it by plain arithmetic: through the mask (255 clear), or premultiplied source over.
+int WorstAgainstArithmetic(const QImage& out, const QImage& base, const QImage& layer, const QImage* mask, QPoint at) {
+  int worst = 0;
+  for (int y = 0; y < base.height(); ++y)
+    for (int x = 0; x < base.width(); ++x) {
+      const QRgb d = base.pixel(x, y);
+      QRgb want = d;
+      const int u = x - at.x(), v = y - at.y();
+      if (u >= 0 && v >= 0 && u < layer.width() && v < layer.height()) {
+        const QRgb s = reinterpret_cast<const QRgb*>(layer.constScanLine(v))[u];
+        auto mix = [&](int sc, int dc) {
+          if (mask) {
+            const int k = mask->constScanLine(v)[u];
+            return int(std::lround((sc * (255.0 - k) + dc * k) / 255));
+          }
+          return sc + int(std::lround(dc * (255.0 - qAlpha(s)) / 255));
+        };
+        want = qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)));
+      }
+      const QRgb got = out.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                        std::abs(qBlue(got) - qBlue(want))});
+    }
+  return worst;
+}
+
+}  // namespace
+
+TEST(CopyPicture, WithALayerGivesTheCopyThenTheDrawing) {
+  // Small and big (several cores, reused memory) pictures; layers inside, across every edge
+  // and wholly outside.
+  for (QSize size : {QSize(97, 61), QSize(2100, 1300)}) {
+    const QImage base = Photo(size.width(), size.height());
+    QImage colours(301, 203, QImage::Format_RGB32);
+    QImage mask(301, 203, QImage::Format_Grayscale8);
+    Noise(colours, mask, 11);
+    QImage overlay(301, 203, QImage::Format_ARGB32_Premultiplied);
+    QImage alphaMask(301, 203, QImage::Format_Grayscale8);
+    Noise(overlay, alphaMask, 12);
+    for (int y = 0; y < overlay.height(); ++y) {  // premultiplied: colour within alpha
+      auto* p = reinterpret_cast<QRgb*>(overlay.scanLine(y));
+      for (int x = 0; x < overlay.width(); ++x) {
+        const int a = 255 - alphaMask.constScanLine(y)[x];
+        p[x] = qRgba(qRed(p[x]) * a / 255, qGreen(p[x]) * a / 255, qBlue(p[x]) * a / 255, a);
+      }
+    }
+    const int w = size.width(), h = size.height();
+    for (QPoint at : {QPoint(20, 10), QPoint(-150, -100), QPoint(w - 200, h - 50), QPoint(w + 5, 0), QPoint(-3, h - 202)}) {
+      QImage expectMasked = base.copy();
+      DrawPictureMask(expectMasked, colours, mask, 0, 0, 301, 203, at.x(), at.y(), 301, 203);
+      QImage expectBlended = base.copy();
+      PictureKit::BlendPremultiplied(expectBlended, overlay, at.x(), at.y());
+
+      PictureKit::Layer masked;
+      masked.colours = &colours;
+      masked.mask = &mask;
+      masked.x = at.x();
+      masked.y = at.y();
+      QImage dest;
+      PictureKit::CopyPicture(dest, base, masked);
+      EXPECT_EQ(dest, expectMasked) << w << " at " << at.x() << "," << at.y();
+      if (w < 1000) EXPECT_LE(WorstAgainstArithmetic(dest, base, colours, &mask, at), 1);
+      PictureKit::Layer blended;
+      blended.premultiplied = &overlay;
+      blended.x = at.x();
+      blended.y = at.y();
+      PictureKit::CopyPicture(dest, base, blended);  // into the same memory
+      EXPECT_EQ(dest, expectBlended) << w << " at " << at.x() << "," << at.y();
+      if (w < 1000) EXPECT_LE(WorstAgainstArithmetic(dest, base, overlay, nullptr, at), 1);
+    }
+  }
+}
+
+TEST(NewPicture, BigPicturesReuseFreedMemoryAndGiveItBackBeforeMappingMore) {
+  // Reused memory still holds what the last picture left there; fresh memory holds zeros.
+  const int w = 3000, h = 2000;  // 24 MB, and a quarter of it 6 MB: big pictures
+  const uchar* first;
+  {
+    QImage a = PictureKit::NewPicture(w, h);
+    ASSERT_FALSE(a.isNull());
+    first = a.constBits();
+    a.fill(Qt::red);
+  }
+  EXPECT_GE(PictureKit::IdleMemory(), qsizetype(w) * h * 4);
+  // The same size again: the same memory, nothing new mapped.
+  QImage b = PictureKit::NewPicture(w, h);
+  EXPECT_EQ(b.constBits(), first);
+  EXPECT_EQ(b.pixel(w - 1, h - 1), QColor(Qt::red).rgb());
+  EXPECT_EQ(PictureKit::IdleMemory(), 0);
+  // Two quarter-size pictures are cut from one freed picture's memory.
+  b = QImage();
+  QImage c = PictureKit::NewPicture(w / 2, h / 2, QImage::Format_ARGB32_Premultiplied);
+  QImage d = PictureKit::NewPicture(w / 2, h / 2);
+  for (const QImage* piece : {&c, &d}) {
+    EXPECT_GE(piece->constBits(), first);
+    EXPECT_LT(piece->constBits(), first + qsizetype(w) * h * 4);
+  }
+  c.fill(Qt::blue);
+  d.fill(Qt::green);
+  // Freed again in either order, the pieces join: the whole picture fits once more.
+  for (bool firstPieceFirst : {false, true}) {
+    if (firstPieceFirst) {
+      c = PictureKit::NewPicture(w / 2, h / 2, QImage::Format_ARGB32_Premultiplied);
+      d = PictureKit::NewPicture(w / 2, h / 2);
+      c = QImage();
+      d = QImage();
+    } else {
+      d = QImage();
+      c = QImage();
+    }
+    QImage e = PictureKit::NewPicture(w, h);
+    EXPECT_EQ(e.constBits(), first);
+    EXPECT_EQ(e.pixel(0, 0), QColor(Qt::blue).rgb()) << "the same memory, not mapped afresh";
+    EXPECT_EQ(e.pixel(w - 1, h - 1), QColor(Qt::red).rgb());
+  }
+  // What is idle cannot hold a bigger picture: it goes back, and only the new one is held.
+  QImage f = PictureKit::NewPicture(w * 2, h);
+  ASSERT_FALSE(f.isNull());
+  EXPECT_EQ(PictureKit::IdleMemory(), 0);
+  f.fill(Qt::white);  // all of it is there
+  EXPECT_EQ(f.pixel(w * 2 - 1, h - 1), qRgb(255, 255, 255));
+}
