@@ -1,11 +1,13 @@
 #include "bench_util.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QProcess>
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/PictureKit.h"
+#include "platform/SystemMemory.h"
 
 #ifndef TOVRIN_BENCH_DATA
 #define TOVRIN_BENCH_DATA "bench/data"
@@ -136,23 +139,16 @@ qint64 PeakRss() {
   return -1;
 }
 
+namespace {
+
+const QString kRssProbe = QStringLiteral("--rss-probe");
+
+// 0 or less when the probe failed.
 qint64 ProbePeakRss(const QStringList& args) {
   QProcess probe;
-  probe.start(QCoreApplication::applicationFilePath(), args);
+  probe.start(QCoreApplication::applicationFilePath(), QStringList{kRssProbe} + args);
   probe.waitForFinished(-1);
   return probe.readAllStandardOutput().trimmed().toLongLong();
-}
-
-void NoteGoal(const QString& path, double ratio, double goal) {
-  const QByteArray file = qgetenv("TOVRIN_BENCH_GOALS");
-  if (file.isEmpty() || goal <= 0) return;
-  QFile f(QString::fromLocal8Bit(file));
-  if (!f.open(QIODevice::Append | QIODevice::Text)) return;
-  const QString name = QString::fromLocal8Bit(program_invocation_short_name);
-  f.write(QStringLiteral("%1\t%2: %3\t%4\t<=%5\n")
-              .arg(ratio >= 0 && ratio <= goal ? QStringLiteral("ok") : QStringLiteral("MISSED"), name,
-                   path.trimmed(), QString::number(ratio, 'f', 2), QString::number(goal))
-              .toUtf8());
 }
 
 void MemoryRow(qint64 peak, qint64 decoded, double goal) {
@@ -168,6 +164,35 @@ void MemoryRow(qint64 peak, qint64 decoded, double goal) {
   std::printf("\n");
   std::fflush(stdout);
   NoteGoal(QStringLiteral("peak RSS"), ratio, goal);
+}
+
+}  // namespace
+
+void MemoryProbe(const QStringList& args, qint64 decoded, double goal) { MemoryRow(ProbePeakRss(args), decoded, goal); }
+
+int Main(int argc, char** argv, const std::function<bool(const QStringList& probeArgs)>& probe,
+         const std::function<int(const QStringList& args)>& bench) {
+  SystemMemory::StartWithHugePageAllocations(argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QImageReader::setAllocationLimit(0);
+  QApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() < 2 || args[1] != kRssProbe) return bench(args);
+  if (!probe(args.mid(2))) return 1;
+  std::printf("%lld\n", static_cast<long long>(PeakRss()));
+  return 0;
+}
+
+void NoteGoal(const QString& path, double ratio, double goal) {
+  const QByteArray file = qgetenv("TOVRIN_BENCH_GOALS");
+  if (file.isEmpty() || goal <= 0) return;
+  QFile f(QString::fromLocal8Bit(file));
+  if (!f.open(QIODevice::Append | QIODevice::Text)) return;
+  const QString name = QString::fromLocal8Bit(program_invocation_short_name);
+  f.write(QStringLiteral("%1\t%2: %3\t%4\t<=%5\n")
+              .arg(ratio >= 0 && ratio <= goal ? QStringLiteral("ok") : QStringLiteral("MISSED"), name,
+                   path.trimmed(), QString::number(ratio, 'f', 2), QString::number(goal))
+              .toUtf8());
 }
 
 void Header(const QString& title) {

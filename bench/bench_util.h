@@ -7,6 +7,14 @@
 
 namespace Bench {
 
+// The main of a benchmark that measures memory: it starts as the program does (huge pages
+// for big allocations, no limit on picture sizes), offscreen unless a platform is named,
+// makes the application object and runs bench with the arguments. A fresh run that
+// MemoryProbe starts runs probe instead, with the arguments MemoryProbe was given; probe
+// answers whether it could do its path, and the run hands its peak resident memory back.
+int Main(int argc, char** argv, const std::function<bool(const QStringList& probeArgs)>& probe,
+         const std::function<int(const QStringList& args)>& bench);
+
 // Folder for generated data, kept out of the repository (bench/data is ignored).
 QString DataDir();
 
@@ -28,11 +36,11 @@ double MemcpyMs(qint64 bytes, int reps);
 
 // Peak resident memory of this process so far, in bytes.
 qint64 PeakRss();
-// Peak resident memory, in bytes, of a fresh run of this program with args (a probe mode
-// that prints its PeakRss); 0 or less when the probe failed.
-qint64 ProbePeakRss(const QStringList& args);
-// The memory row: a probe's peak against the decoded chart (goal <= 0: no goal).
-void MemoryRow(qint64 peak, qint64 decoded, double goal);
+
+// Peak memory is measured in a fresh run, so that nothing done before the path counts: the
+// benchmark runs itself again (see Main) with args and prints the row of that run's peak
+// against the decoded chart (goal <= 0: no goal).
+void MemoryProbe(const QStringList& args, qint64 decoded, double goal);
 
 // A small seeded generator, so that every run builds the same data: next(n) is in [0, n).
 struct Lcg {

@@ -4,7 +4,7 @@
 // MapScaled), one scroll paint (memcpy of the canvas), and the peak memory at zoom 1.0.
 //
 //   canvas_bench [--quick]      --quick: a 4,000 x 3,200 chart, for a fast look
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +18,6 @@
 #include <cstring>
 
 #include "bench_util.h"
-#include "platform/SystemMemory.h"
 #include "canvas/ImageView.h"
 #include "canvas/Rings.h"
 #include "platform/CustomScrollBar.h"
@@ -79,11 +78,13 @@ void Mem(const char* what) {
     if (line.startsWith("VmRSS") || line.startsWith("VmHWM")) std::fprintf(stderr, "%s %s\n", what, line.simplified().constData());
 }
 
-int RssProbe(const QString& chart) {
+// The memory probe's path: load the chart, compose, a graphics change, a scroll.
+bool RssProbe(const QStringList& probeArgs) {
+  const QString chart = probeArgs.value(0);
   Mem("start");
   map = LoadPicture(chart);
   Mem("loaded");
-  if (map.isNull()) return 1;
+  if (map.isNull()) return false;
   W = map.width();
   H = map.height();
   MakeRingOverlay();
@@ -106,19 +107,11 @@ int RssProbe(const QString& chart) {
   Mem("graphics");
   view.ScrollX(40);     // a scroll paint
   Mem("scrolled");
-  std::printf("%lld\n", static_cast<long long>(Bench::PeakRss()));
-  return 0;
+  return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  SystemMemory::StartWithHugePageAllocations(argv);  // as the program starts
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QImageReader::setAllocationLimit(0);
-  QApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  if (args.size() >= 3 && args[1] == QLatin1String("--rss-probe")) return RssProbe(args[2]);
+// The benchmark itself.
+int Run(const QStringList& args) {
 
   const bool quick = args.contains(QLatin1String("--quick"));
   const int cw = quick ? 4000 : 10000, ch = quick ? 3200 : 8000;
@@ -230,6 +223,10 @@ int main(int argc, char** argv) {
   // or library. The goal leaves room for those and catches one more full-size buffer.
   std::printf("\nPeak resident memory at zoom 1.0 (fresh process: load, compose, paint)\n");
   std::printf("  floor: chart + MapScaled + overlay + mask = %.2fx the decoded chart\n", (4.0 + 4.0 + 4.0 + 1.0) / 4.0);
-  Bench::MemoryRow(Bench::ProbePeakRss({QStringLiteral("--rss-probe"), chart}), decoded, 3.5);
+  Bench::MemoryProbe({chart}, decoded, 3.5);
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Bench::Main(argc, argv, RssProbe, Run); }

@@ -4,10 +4,8 @@
 // decoded chart.
 //
 //   print_bench [--quick]      --quick: one run each instead of the best of three
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -16,7 +14,6 @@
 #include <jpeglib.h>
 
 #include "bench_util.h"
-#include "platform/SystemMemory.h"
 #include "canvas/ImageView.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/PictureKit.h"
@@ -92,9 +89,10 @@ void ComposeAt(ImageView& view, double sf) {
 }
 
 // A fresh process: load the chart, compose at 50 %, print from there; prints the peak RSS.
-int RssProbe(const QString& chart, const QString& pdf) {
+bool RssProbe(const QStringList& probeArgs) {
+  const QString chart = probeArgs.value(0), pdf = probeArgs.value(1);
   map = LoadPicture(chart);
-  if (map.isNull()) return 1;
+  if (map.isNull()) return false;
   W = map.width();
   H = map.height();
   BlankOverlay();
@@ -103,21 +101,13 @@ int RssProbe(const QString& chart, const QString& pdf) {
   auto printer = Printer(pdf);
   PrintSettings(*printer);
   const auto grid = ComputePageGrid(PageGridInputs::FromGlobals());
-  if (!grid) return 1;
+  if (!grid) return false;
   Printers::PrintArea(view, *printer, *grid, 1, 1, grid->Pages());
-  std::printf("%lld\n", static_cast<long long>(Bench::PeakRss()));
-  return 0;
+  return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  SystemMemory::StartWithHugePageAllocations(argv);  // as the program starts
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QImageReader::setAllocationLimit(0);
-  QApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  if (args.size() >= 4 && args[1] == QLatin1String("--rss-probe")) return RssProbe(args[2], args[3]);
+// The benchmark itself.
+int Run(const QStringList& args) {
   const int reps = args.contains(QLatin1String("--quick")) ? 1 : 3;
 
   const QString chart = Bench::NoiseChart(kChartW, kChartH, kDpi);
@@ -174,7 +164,11 @@ int main(int argc, char** argv) {
   }
 
   std::printf("\nPeak resident memory, printing from 50 %% (fresh process: load, compose, print)\n");
-  Bench::MemoryRow(Bench::ProbePeakRss({QStringLiteral("--rss-probe"), chart, pdf}), decoded, 0);
+  Bench::MemoryProbe({chart, pdf}, decoded, 0);
   QFile::remove(pdf);
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Bench::Main(argc, argv, RssProbe, Run); }

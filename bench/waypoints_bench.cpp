@@ -4,13 +4,11 @@
 // of MapScaled, the same at zoom 0.5 for information, and the peak memory.
 //
 //   waypoints_bench [--quick]      --quick: a 4,000 x 3,200 chart and 1,000 waypoints
-#include <QApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 #include <QThread>
 #include <QThreadPool>
-#include <QImageReader>
 #include <cstdio>
 
 #include "bench_util.h"
@@ -19,6 +17,7 @@
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 #include "state/WPTables.h"
+#include "waypoints/WaypointGestures.h"
 
 using namespace Global_vars;
 
@@ -108,32 +107,29 @@ void UseChartAt(double zoom) {
   PictureKit::CopyPicture(MapScaled, MapBuffer);
 }
 
-int RssProbe(const QString& chart, int n) {
+// The memory probe's path: load the chart, compose with n labels, a save's recomposition.
+bool RssProbe(const QStringList& probeArgs) {
+  const QString chart = probeArgs.value(0);
+  const int n = probeArgs.value(1).toInt();
   map = LoadPicture(chart);
-  if (map.isNull()) return 1;
+  if (map.isNull()) return false;
   MakeWaypoints(n);
+  RegisterWaypointLayer();  // the composition draws the labels
   ImageView view;
   Scale_Changed = true;
   view.clip();  // compose with every label
   Waypoints.SetCell(7, WPCol::Name, QStringLiteral("Changed"));
   Graphics_Changed = true;
   view.clip();  // a save's recomposition
-  std::printf("%lld\n", static_cast<long long>(Bench::PeakRss()));
-  return 0;
+  return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QImageReader::setAllocationLimit(0);
-  QApplication app(argc, argv);
-  const QStringList args = app.arguments();
+// The benchmark itself.
+int Run(const QStringList& args) {
   const bool quick = args.contains(QLatin1String("--quick"));
   const int cw = quick ? 4000 : 10000, ch = quick ? 3200 : 8000, n = quick ? 1000 : 5000;
   const QString chart = Bench::NoiseChart(cw, ch, 300);
   if (chart.isEmpty()) return 1;
-  if (args.size() >= 3 && args[1] == QLatin1String("--rss-probe")) return RssProbe(chart, args[2].toInt());
   const qint64 decoded = qint64(cw) * ch * 4;
   map = LoadPicture(chart);
   if (map.isNull()) return 1;
@@ -180,8 +176,10 @@ int main(int argc, char** argv) {
              halfCopy, 0);
 
   std::printf("\nPeak resident memory at zoom 1.0 (fresh process: load, compose with the labels, recompose)\n");
-  QStringList probeArgs = {QStringLiteral("--rss-probe"), QString::number(n)};
-  if (quick) probeArgs << QStringLiteral("--quick");
-  Bench::MemoryRow(Bench::ProbePeakRss(probeArgs), decoded, 4);
+  Bench::MemoryProbe({chart, QString::number(n)}, decoded, 4);
   return 0;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Bench::Main(argc, argv, RssProbe, Run); }
