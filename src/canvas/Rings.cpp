@@ -216,12 +216,6 @@ std::vector<Disc> DrawnDiscs(const std::vector<Ring>& rings, int height, bool sp
   return out;
 }
 
-// One pass's discs and punched interiors, with the effect of filling every disc and
-// then punching every interior: clear on the union of the interiors, the ring grey on
-// the rest of the union of the discs, the rest untouched. With spectrum colours the
-// discs also go into the overlay picture, later discs over earlier ones; where a disc of
-// the next pass will paint over them anyway (later), they are left out. Rows are
-// independent and are done on several cores.
 // What the passes before left in the mask, so that a pass writes only what it changes.
 // After a pass's discs, its interiors are clear: the next pass need not clear them again
 // except where labels were drawn since (or where the previous pass had no interior).
@@ -231,6 +225,12 @@ struct MaskState {
   std::vector<QRect> labelled;             // where the last pass's labels went into the mask
 };
 
+// One pass's discs and punched interiors, with the effect of filling every disc and
+// then punching every interior: clear on the union of the interiors, the ring grey on
+// the rest of the union of the discs, the rest untouched. With spectrum colours the
+// discs also go into the overlay picture, later discs over earlier ones; where a disc of
+// the next pass will paint over them anyway (later), they are left out. Rows are
+// independent and are done on several cores.
 void DrawPassDiscs(const std::vector<Ring>& rings, const std::vector<Ring>& later, int thick, uchar grey,
                    bool spectrum, MaskState& state) {
   using Global_vars::QMask;

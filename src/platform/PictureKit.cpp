@@ -737,17 +737,24 @@ void CopyPicture(QImage& dest, const QImage& src) {
 void CopyPicture(QImage& dest, const QImage& src, const Layer& layer) {
   const QImage* top = layer.premultiplied ? layer.premultiplied : layer.colours;
   const bool masked = !layer.premultiplied;
+  // Where the copy cannot take the layer along, the layer is drawn over it afterwards.
+  const auto drawOverCopy = [&] {
+    if (dest.isNull() || !top || top->isNull()) return;
+    if (!masked)
+      BlendPremultiplied(dest, *top, layer.x, layer.y);
+    else if (layer.mask)
+      DrawPictureMask(dest, *top, *layer.mask, 0, 0, top->width(), top->height(), layer.x, layer.y,
+                      top->width(), top->height());
+  };
   const bool direct = src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32_Premultiplied;
   if (src.isNull() || !top || top->isNull() || !direct ||
       (masked && (!layer.mask || layer.mask->size() != top->size()))) {
     CopyPicture(dest, src);
-    if (top && !top->isNull() && !dest.isNull()) {
-      if (masked && layer.mask)
-        DrawPictureMask(dest, *top, *layer.mask, 0, 0, top->width(), top->height(), layer.x, layer.y,
-                        top->width(), top->height());
-      else if (!masked)
-        BlendPremultiplied(dest, *top, layer.x, layer.y);
-    }
+    drawOverCopy();
+    return;
+  }
+  if (!PrepareCopy(dest, src)) {  // copied some other way
+    drawOverCopy();
     return;
   }
   // The layer in the forms its rows are drawn from.
@@ -757,14 +764,6 @@ void CopyPicture(QImage& dest, const QImage& src, const Layer& layer) {
                         : top->convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QImage colours = masked ? Colour32(*top) : QImage();
   const QImage grey = masked ? GreyMask(*layer.mask) : QImage();
-  if (!PrepareCopy(dest, src)) {  // copied some other way: draw the layer after it
-    if (masked)
-      DrawPictureMask(dest, *top, *layer.mask, 0, 0, top->width(), top->height(), layer.x, layer.y,
-                      top->width(), top->height());
-    else
-      BlendPremultiplied(dest, pm, layer.x, layer.y);
-    return;
-  }
   const QRect target = QRect(layer.x, layer.y, top->width(), top->height()).intersected(dest.rect());
   const qsizetype bpl = src.bytesPerLine();
   const uchar* from = src.constBits();
