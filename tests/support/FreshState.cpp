@@ -6,9 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "app/MenuBar1.h"
 #include "app/Tovrin.h"
+#include "canvas/CanvasLayers.h"
 #include "platform/KeyState.h"
 #include "platform/SystemMemory.h"
 #include "platform/Ui.h"
@@ -58,6 +60,12 @@ namespace {
   X(HideProgress) X(PageSetupFromSettings) X(PrintPaletteShown) X(ReleasePrintTools) X(SetCanvasCursor) \
   X(PrintPlanReplaced)
 
+// The drawing hooks of the canvas's layer table (CanvasLayers.h).
+#define TOVRIN_LAYER_HOOKS(X) X(ComposeWaypoints) X(WaypointHighlight) X(HideWaypointInfo) X(PrintAreaPreview)
+
+// The modes whose gestures the layer table holds.
+constexpr int kLayerModes[] = {4, 5, 6, 7};
+
 // Between and around the scripted ones, no dialog may open: a case that meets one fails at
 // once, naming it, where the real dialog would wait for an answer that never comes.
 class NoDialogs : public Ui {
@@ -106,6 +114,20 @@ struct StartValues {
     TOVRIN_SERVICES(KEEP)
   } hooks;
 #undef KEEP
+#define KEEP(name) decltype(CanvasLayers::name) name = CanvasLayers::name;
+  struct {
+    TOVRIN_LAYER_HOOKS(KEEP)
+  } layerHooks;
+#undef KEEP
+  // A layer a case registered may hold on to that case's objects.
+  std::vector<LayerGestures> layers = [] {
+    std::vector<LayerGestures> kept;
+    for (int mode : kLayerModes) {
+      const LayerGestures* g = CanvasLayers::GesturesOf(mode);
+      kept.push_back(g ? *g : LayerGestures{});
+    }
+    return kept;
+  }();
   decltype(Printers::MakePrinter) makePrinter = Printers::MakePrinter;
   decltype(Tovrin::WriteDocument) writeDocument = Tovrin::WriteDocument;
 
@@ -116,6 +138,10 @@ struct StartValues {
 #define PUT(name) Services::name = hooks.name;
     TOVRIN_SERVICES(PUT)
 #undef PUT
+#define PUT(name) CanvasLayers::name = layerHooks.name;
+    TOVRIN_LAYER_HOOKS(PUT)
+#undef PUT
+    for (size_t i = 0; i < layers.size(); ++i) CanvasLayers::SetGestures(kLayerModes[i], layers[i]);
     Printers::MakePrinter = makePrinter;
     Tovrin::WriteDocument = writeDocument;
     KeyState::Install(nullptr);
@@ -171,6 +197,14 @@ QStringList KeptHooks() {
   QStringList names;
 #define NAME(name) names << QStringLiteral(#name);
   TOVRIN_SERVICES(NAME)
+#undef NAME
+  return names;
+}
+
+QStringList KeptLayerHooks() {
+  QStringList names;
+#define NAME(name) names << QStringLiteral(#name);
+  TOVRIN_LAYER_HOOKS(NAME)
 #undef NAME
   return names;
 }

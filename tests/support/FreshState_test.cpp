@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "canvas/CanvasLayers.h"
 #include "support/FreshState.h"
 
 namespace {
@@ -58,4 +59,14 @@ TEST(FreshState, EveryGlobalAndEveryHookIsPutBack) {
   ASSERT_GT(hooks.size(), 20);
   for (const QString& name : hooks)
     EXPECT_TRUE(FreshState::KeptHooks().contains(name)) << "Services::" << name.toStdString();
+}
+
+// The canvas's layer table is global too: a layer a case registered, with what it captured,
+// would answer the next case's presses.
+TEST(FreshState, TheLayerTableIsEmptiedBeforeEachCase) {
+  const QStringList hooks = InlineVariables(QStringLiteral("canvas/CanvasLayers.h"));
+  ASSERT_GE(hooks.size(), 4);
+  for (const QString& name : hooks)
+    EXPECT_TRUE(FreshState::KeptLayerHooks().contains(name)) << "CanvasLayers::" << name.toStdString();
+  for (int mode : {4, 5, 6, 7}) EXPECT_EQ(CanvasLayers::GesturesOf(mode), nullptr) << "mode " << mode;
 }
