@@ -175,7 +175,15 @@ void PagePrintWindow::TakePlan() {
 void PagePrintWindow::PlanReplaced() {
   // Cancel must never write the plan before into this one.
   TakePlan();
-  // Opening a plan selects its layer: the buttons show the tool that is in use now.
+  // The new plan chose its layer (a new chart its tool): a print tool broken off halfway ends
+  // on them, so that what the toolbar shows is what a click does, now and after Cancel.
+  const bool printMode = G::DrawMode == 5 || G::DrawMode == 7;
+  if (printMode != PrintTool()) {
+    if (printMode) G::LastCursor = G::CursorType;
+    else G::lastmode = G::DrawMode;
+    G::EndPlacement();
+    if (ImageView* v = Canvas()) v->SetCursor();
+  }
   DefineButton->setChecked(PrintTool() && G::DrawMode == 7);
   MoveButton->setChecked(PrintTool() && G::DrawMode == 5);
   if (isVisible()) RedrawPreview();

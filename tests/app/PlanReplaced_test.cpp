@@ -13,6 +13,7 @@
 
 #include "app/Tovrin.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ToolsFixture.h"
 #include "printing/PagePrintWindow.h"
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
@@ -150,6 +151,73 @@ TEST_F(PlanReplaced, ThePrintPalettesControlsAndCancelComeFromTheNewPlan) {
     w->Cancel_Button->click();
     EXPECT_TRUE(PrintSettings::Now() == now) << c.what << ": Cancel keeps the plan's own print settings";
     w->close();
+  }
+}
+
+TEST_F(PlanReplaced, CancelAndCloseGiveBackTheLayerAndToolTheNewPlanPutOnTheToolbar) {
+  const QString damaged = PlanFrom(folder, "Damaged.tvr", {{"<glide_ratio>", ""}});
+  struct Case {
+    const char* what;
+    std::function<void(ScriptedUi&)> replace;
+    int layer;          // the layer in use afterwards
+    const char* tool;   // and the tool
+  };
+  const Case cases[] = {
+      // The demo plan asks for the altitude layer; the tool stays.
+      {"another plan opened",
+       [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(folder.plan);
+         Tovrin::instance().FileOpen();
+       },
+       1, "pointer"},
+      // A new chart keeps the layer and takes the zoom tool.
+      {"a new chart",
+       [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(folder.chart);
+         Tovrin::instance().FileNew();
+       },
+       3, "dragscale"},
+      {"a damaged plan, and the reset",
+       [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(damaged).ExpectMessage(kReset);
+         Tovrin::instance().FileOpen();
+       },
+       1, "dragscale"},
+  };
+  MainWindow& m = MainWindow::instance();
+  for (const Case& c : cases) {
+    for (const bool cancel : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (cancel ? ", then Cancel" : ", then Close"));
+      Start();
+      // The pilot works on the task with the Add tool, and shows the palette over it.
+      m.task_Button_Action();
+      m.add_Button_Action();
+      ASSERT_EQ(G::DrawMode, 3);
+      G::Printer_Set = true;
+      G::page_w = 576;
+      G::page_h = 756;
+      G::page_hrez = G::page_vrez = 72;
+      Tovrin::instance().FileSetPrintArea();
+      PagePrintWindow* w = PagePrintWindow::existing();
+      ASSERT_TRUE(w && w->isVisible());
+      ASSERT_EQ(G::DrawMode, 7) << "the Define tool";
+      G::changed = false;
+
+      {
+        ScriptedUi ui;
+        c.replace(ui);
+        ASSERT_TRUE(ui.AllUsed());
+      }
+      ASSERT_EQ(PagePrintWindow::existing(), w);
+      (cancel ? w->Cancel_Button : w->OK_Button)->click();
+
+      EXPECT_EQ(G::DrawMode, c.layer);
+      EXPECT_EQ(G::CursorType.toStdString(), c.tool);
+      // What the toolbar shows is what a click does.
+      EXPECT_EQ(tools_test::SelectedLayer(m), G::DrawMode);
+      EXPECT_EQ(tools_test::SelectedTools(m), QStringList{QString::fromLatin1(c.tool)});
+      w->close();
+    }
   }
 }
 
