@@ -326,6 +326,8 @@ void Tovrin::FileReplaceMap() {
   Services::Call(Services::RefreshWPEditor);
   if (Services::Ask(Services::TaskWindowVisible)) Services::Call(Services::UpdateTaskList);
   FitChart();
+  // The plan now lies on another chart, and may have carried over no leg to mark it.
+  FileChanged();
   RebuildMap();
   Services::Call(Services::HideProgress);
 }

@@ -32,6 +32,8 @@ void MouseDrag(CanvasPort& canvas, int x, int y) {
 
 void MouseUp(CanvasPort& canvas, int x, int y) {
   const QPointF p = PointerMarks::ChartPoint(x, y);
+  // The legend's place is kept with the plan; the plan may have been saved since Locate.
+  if (CInt(p.x()) != G::legendLeft || CInt(p.y()) != G::LegendTop) G::FileChanged();
   G::legendLeft = CInt(p.x());
   G::LegendTop = CInt(p.y());
   G::DrawMode = G::lastmode;

@@ -416,6 +416,8 @@ bool OpenFile(const QString& path) {
   BlankOverlay();
   if (mode == 1) Services::Call(Services::SelectContour);
   else Services::Call(Services::SelectRing);
+  // Taking the layer the document asks for changes nothing in it, whatever layer was in use.
+  FileUnchanged();
   supress = false;
   Scale_Changed = true;
   RebuildMap();

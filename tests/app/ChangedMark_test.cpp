@@ -5,23 +5,31 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMultiHash>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableView>
 #include <functional>
 
+#include "app/MenuBar1.h"
 #include "app/Tovrin.h"
 #include "canvas/AltitudeSheets.h"
 #include "canvas/ImageView.h"
+#include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "planning/parameters.h"
 #include "platform/CustomScrollBar.h"
+#include "printing/PagePrintWindow.h"
 #include "printing/PrintRig.h"
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
+#include "state/WPTables.h"
 #include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
+#include "waypoints/StyleDialogs.h"
+#include "waypoints/WPEditor.h"
 
 namespace G = Global_vars;
 
@@ -69,7 +77,7 @@ class ChangedMark : public ::testing::Test {
     Tovrin::instance().FileOpen();
     ASSERT_EQ(G::DocFolderItem, path);
     // The legs have been drawn: their figures are in the task.
-    ASSERT_FALSE(G::turnpoints.Cell(1, 5).isEmpty());
+    if (G::turnpoints.RowCount() > 1) ASSERT_FALSE(G::turnpoints.Cell(1, 5).isEmpty());
   }
   MainWindow& Main() { return MainWindow::instance(); }
   doctest::DemoPlanFolder folder;
@@ -208,5 +216,280 @@ TEST_F(ChangedMark, EveryEditOfTheTaskStillMarksThePlan) {
     ASSERT_NE(plan(), before) << e.what << ": the edit was made";
     m.ImageView1->Refresh(false);
     EXPECT_TRUE(G::changed) << e.what;
+  }
+}
+
+TEST_F(ChangedMark, OpeningAPlanFromAnyLayerLeavesItUnmarked) {
+  MainWindow& m = Main();
+  using Press = void (MainWindow::*)();
+  const std::pair<const char*, Press> layers[] = {{"altitude", &MainWindow::Alt_Button_Action},
+                                                  {"distance", &MainWindow::Distance_Button_Action},
+                                                  {"task", &MainWindow::task_Button_Action},
+                                                  {"waypoint", &MainWindow::waypoint_Button_Action}};
+  for (const auto& [name, press] : layers) {
+    (m.*press)();
+    G::changed = false;  // a press on a ring layer marks the plan it was pressed on
+    Open(folder.plan);
+    EXPECT_FALSE(G::changed) << "opened from the " << name << " layer";
+    EXPECT_EQ(G::DrawMode, 1) << "the plan's own layer";
+    QAction* save = Tovrin::instance().menuBar()->Item("FileSave");
+    ASSERT_NE(save, nullptr);
+    Tovrin::instance().EnableMenuItems();
+    EXPECT_FALSE(save->isEnabled()) << "opened from the " << name << " layer";
+  }
+  // The pilot's own press on the other ring layer is a change of the plan.
+  m.Distance_Button_Action();
+  EXPECT_TRUE(G::changed);
+}
+
+TEST_F(ChangedMark, ReplaceMapMarksThePlanOnlyWhenItReplacedTheChart) {
+  // The next edition of the same chart: same area, same world file, another name.
+  const QString edition = folder.Path("Monterey_Bay_2027.jpg");
+  ASSERT_TRUE(QFile::copy(folder.chart, edition));
+  ASSERT_TRUE(QFile::copy(folder.Path("Monterey_Bay.tfw"), folder.Path("Monterey_Bay_2027.tfw")));
+  const QStringList task = [] {
+    QStringList t;
+    for (const QStringList& r : G::turnpoints.rows) t << r.join(',');
+    return t;
+  }();
+
+  for (const bool marked : {false, true}) {
+    G::changed = marked;
+    ScriptedUi ui;
+    if (marked) ui.ExpectThreeButton(Ui::Button::Alternate);  // Don't Save keeps the plan
+    ui.ExpectOpenFile(QString());                                 // the chart picker cancelled
+    Tovrin::instance().FileReplaceMap();
+    EXPECT_TRUE(ui.AllUsed());
+    EXPECT_EQ(G::changed, marked) << "a cancelled Replace Map";
+  }
+
+  G::changed = false;
+  {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(edition);
+    Tovrin::instance().FileReplaceMap();
+    EXPECT_TRUE(ui.AllUsed());
+  }
+  ASSERT_EQ(G::MapFilePath, edition);
+  Main().ImageView1->Refresh(false);
+  EXPECT_TRUE(G::changed) << "the plan lies on another chart now";
+  QStringList now;
+  for (const QStringList& r : G::turnpoints.rows) now << r.join(',');
+  EXPECT_EQ(now, task) << "the same chart: no leg figure changed";
+
+  // Quitting asks before the new chart is lost.
+  ScriptedUi ui;
+  ui.ExpectThreeButton(Ui::Button::Cancel);
+  EXPECT_FALSE(Main().close());
+  EXPECT_TRUE(ui.AllUsed());
+}
+
+namespace {
+
+// The figures of the task's legs by the place of their end point: a recomposition marks the
+// plan when it writes a figure over a different stored one, which would hide an edit that
+// fails to mark the plan by itself.
+QMultiHash<QString, QString> LegFigures() {
+  QMultiHash<QString, QString> f;
+  for (const QStringList& r : G::turnpoints.rows) f.insert(r.value(2) + ',' + r.value(3), r.value(5) + '/' + r.value(6));
+  return f;
+}
+// Every point still where it was holds a figure it held there, or none before.
+bool NoStoredFigureChanged(const QMultiHash<QString, QString>& before, const QMultiHash<QString, QString>& after) {
+  for (auto it = after.cbegin(); it != after.cend(); ++it) {
+    const QList<QString> held = before.values(it.key());
+    if (!held.isEmpty() && !held.contains(it.value()) && !held.contains("/")) return false;
+  }
+  return true;
+}
+QString Shown(const QMultiHash<QString, QString>& f) {
+  QStringList s;
+  for (auto it = f.cbegin(); it != f.cend(); ++it) s << it.key() + '=' + it.value();
+  s.sort();
+  return s.join(' ');
+}
+
+// The waypoint line of the editor's list that shows waypoint row r.
+int LineOf(WPEditor& e, int r) {
+  for (int l = 0; l < e.ListCount(); ++l)
+    if (e.ListCell(l, 5) == G::Waypoints.Cell(r, WPCol::ID)) return l;
+  return -1;
+}
+
+QPointF WaypointAt(int r) {
+  return OnCanvas(Numbers::Val(G::Waypoints.Cell(r, WPCol::MapX)), Numbers::Val(G::Waypoints.Cell(r, WPCol::MapY)));
+}
+QPointF LandoutAt(size_t k) { return OnCanvas(G::landouts[k], G::landouts[k + 1]); }
+
+void SheetOK() {
+  if (Window_alt1* s = Window_alt1::existing(); s && s->isVisible()) s->PushButton1->click();
+  else if (Window_alt* a = Window_alt::existing(); a && a->isVisible()) a->PushButton1->click();
+  else ADD_FAILURE() << "no altitude sheet came up";
+}
+
+}  // namespace
+
+// Each edit marks the plan by itself, on a plan whose stored leg figures it leaves as they
+// are: a task of one turnpoint, extended and cut back only at its end.
+TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
+  QStringList lines;
+  bool first = true;
+  for (const QString& l : doctest::ReadDoc(folder.plan)) {
+    if (l.startsWith("<turnpoint>\t")) {
+      if (!first) continue;
+      first = false;
+    }
+    lines << l;
+  }
+  const QString plan = folder.Path("One turnpoint.tvr");
+  doctest::WriteDoc(plan, lines);
+  Open(plan);
+  ASSERT_EQ(G::turnpoints.RowCount(), 1);
+  ASSERT_FALSE(G::changed);
+  const QString edition = folder.Path("Monterey_Bay_2027.jpg");
+  ASSERT_TRUE(QFile::copy(folder.chart, edition));
+  ASSERT_TRUE(QFile::copy(folder.Path("Monterey_Bay.tfw"), folder.Path("Monterey_Bay_2027.tfw")));
+  G::Printer_Set = true;
+  G::page_w = 576;
+  G::page_h = 756;
+  G::page_hrez = G::page_vrez = 72;
+
+  MainWindow& m = Main();
+  WPEditor& e = WPEditor::instance();
+  parameters& p = parameters::instance();
+  const QPointF free = FreeSpot();
+  const QPointF away(90 * G::scale_factor, 0);  // as far again to the right
+
+  struct Edit {
+    const char* what;
+    int layer;                    // 0: leave it
+    void (MainWindow::*tool)();   // nullptr: leave it
+    std::function<void()> run;
+  };
+  const Edit edits[] = {
+      {"add a landout, its sheet's OK", 1, &MainWindow::SelectPointer,
+       [&] {
+         Click(free);
+         SheetOK();
+       }},
+      {"move a landout", 1, &MainWindow::SelectMove, [&] { Gesture(LandoutAt(G::landouts.size() - 3), free + away); }},
+      {"delete a landout", 1, &MainWindow::SelectErase, [&] { Click(LandoutAt(G::landouts.size() - 3)); }},
+      {"move the only turnpoint", 3, &MainWindow::SelectMove, [] { Gesture(Turnpoint(0), Turnpoint(0) + QPointF(-45, -30)); }},
+      {"insert a turnpoint after the last (its sheet still open)", 3, &MainWindow::SelectInsert,
+       [&] { Gesture(Turnpoint(0), free); }},
+      {"the insert's altitude sheet's OK", 0, nullptr, [] { SheetOK(); }},
+      {"add a turnpoint, its sheet's OK", 3, &MainWindow::SelectPointer,
+       [&] {
+         Click(free + away);
+         SheetOK();
+       }},
+      {"delete the last turnpoint", 3, &MainWindow::SelectErase, [] { Click(Turnpoint(G::turnpoints.LastIndex())); }},
+      {"add a waypoint", 4, &MainWindow::SelectPointer, [&] { Click(free + away + away); }},
+      {"move a waypoint", 4, &MainWindow::SelectMove,
+       [&] { Gesture(WaypointAt(G::Waypoints.LastIndex()), WaypointAt(G::Waypoints.LastIndex()) + QPointF(0, 40)); }},
+      {"delete a waypoint", 4, &MainWindow::SelectErase, [&] { Click(WaypointAt(G::Waypoints.LastIndex())); }},
+      {"create a style", 0, nullptr,
+       [&] {
+         e.Update_WPRecord(0);
+         e.BevelButton4->click();
+         NewStyle* d = NewStyle::existing();
+         ASSERT_NE(d, nullptr);
+         d->StyleName->setText("Ridge");
+         d->create->click();
+         ASSERT_TRUE(QTest::qWaitFor([] { return NewStyle::existing() == nullptr; }, 3000));
+       }},
+      {"save a style", 0, nullptr,
+       [&] {
+         e.pts->setText("17");
+         e.ShowWPChange();
+         ASSERT_TRUE(e.SaveStyle->isEnabled());
+         e.SaveStyle->click();
+         UpdateStyle* d = UpdateStyle::existing();
+         ASSERT_NE(d, nullptr);
+         d->SaveStyleButton->click();
+         ASSERT_TRUE(QTest::qWaitFor([] { return UpdateStyle::existing() == nullptr; }, 3000));
+       }},
+      {"hide a waypoint", 0, nullptr,
+       [&] {
+         e.WPList->clearSelection();
+         e.SetListSelected(LineOf(e, 0), true);
+         e.HideButton->click();
+       }},
+      {"show it again", 0, nullptr, [&] { e.ShowButton->click(); }},
+      {"apply the flight settings", 0, nullptr,
+       [&] {
+         p.glide->setValue(p.glide->value() + 2);
+         p.Apply_button_Action();
+       }},
+      {"apply the altitude rings' settings", 0, nullptr,
+       [&] {
+         p.Slider_thick->setValue(p.Slider_thick->value() == 1 ? 2 : 1);
+         p.Apply_button_Action();
+       }},
+      {"apply the distance rings' settings", 0, nullptr,
+       [&] {
+         p.Dslider_thick->setValue(p.Dslider_thick->value() == 1 ? 2 : 1);
+         p.Apply_button_Action();
+       }},
+      {"apply the task's settings", 0, nullptr,
+       [&] {
+         p.TSlider_thick->setValue(p.TSlider_thick->value() == 2 ? 3 : 2);
+         p.Apply_button_Action();
+       }},
+      {"place the legend after a save", 3, &MainWindow::SelectPointer,
+       [&] {
+         LegendWindow::instance().PushButton1->click();
+         Tovrin::instance().FileSave();
+         ASSERT_FALSE(G::changed);
+         Click(free + QPointF(-60, -60));
+       }},
+      {"define the print area", 3, &MainWindow::SelectPointer,
+       [&] {
+         Tovrin::instance().FileSetPrintArea();
+         ASSERT_EQ(G::DrawMode, 7);
+         Gesture(free - away, free + QPointF(40, 50));
+         PagePrintWindow::existing()->OK_Button->click();
+       }},
+      {"move the print area", 3, &MainWindow::SelectPointer,
+       [&] {
+         Tovrin::instance().FileSetPrintArea();
+         PagePrintWindow::existing()->MoveButton->click();
+         Gesture(free, free + QPointF(30, 20));
+         PagePrintWindow::existing()->OK_Button->click();
+       }},
+      {"replace the chart by its next edition", 0, nullptr,
+       [&] {
+         ScriptedUi ui;
+         ui.ExpectOpenFile(edition);
+         Tovrin::instance().FileReplaceMap();
+         EXPECT_TRUE(ui.AllUsed());
+       }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    if (edit.layer == 1) m.Alt_Button_Action();
+    else if (edit.layer == 3) m.task_Button_Action();
+    else if (edit.layer == 4) m.waypoint_Button_Action();
+    if (edit.tool) (m.*edit.tool)();
+    m.ImageView1->Refresh(false);
+    // Saved just before: the file holds the plan as it stands, and nothing is marked.
+    Tovrin::instance().FileSave();
+    ASSERT_FALSE(G::changed);
+    const QString before = doctest::ReadDoc(G::DocFolderItem).join('\n');
+    const auto figures = LegFigures();
+    {
+      ScriptedUi ui;  // no edit here asks anything
+      edit.run();
+    }
+    G::Graphics_Changed = true;
+    m.ImageView1->Refresh(false);
+    ASSERT_TRUE(NoStoredFigureChanged(figures, LegFigures()))
+        << Shown(figures).toStdString() << " -> " << Shown(LegFigures()).toStdString();
+    EXPECT_TRUE(G::changed);
+    if (G::DocFileName != "Untitled") {
+      Tovrin::instance().FileSave();
+      EXPECT_NE(doctest::ReadDoc(G::DocFolderItem).join('\n').toStdString(), before.toStdString())
+          << "the edit changed the plan";
+    }
   }
 }

@@ -142,10 +142,19 @@ TEST_F(Placement, LegendLandsAtTheReleaseAndGivesBackLayerAndTool) {
   EXPECT_EQ(G::DrawMode, 3);
   EXPECT_EQ(G::CursorType, "insert");
   EXPECT_TRUE(G::Graphics_Changed);
-  EXPECT_FALSE(G::changed);  // Locate marked it already
+  // The legend's place is kept with the plan, which may have been saved since Locate.
+  EXPECT_TRUE(G::changed);
   ASSERT_GE(canvas.calls.size(), 2u);
   EXPECT_EQ(canvas.calls[canvas.calls.size() - 2], "tool cursor");
   EXPECT_EQ(canvas.calls.back(), "refresh");
+
+  // Put down where it was: nothing changed.
+  G::DrawMode = 6;
+  G::changed = false;
+  EXPECT_TRUE(gestures.MouseDown(45, 65));
+  gestures.MouseUp(45, 65);
+  EXPECT_EQ(G::legendLeft, 190);
+  EXPECT_FALSE(G::changed);
 }
 
 // The print area is kept with the plan: changing it on the chart is an unsaved change;
