@@ -163,13 +163,14 @@ TEST(HugePageStart, RunsAgainInPlaceOnceAndRunsOnWithTheUsersEnvironment) {
     EXPECT_TRUE(run.starts[0].endsWith(unmarked)) << run.starts[0].toStdString();
     if (c.again) {
       // The same process, with the setting and the mark.
-      EXPECT_EQ(Pid(run.starts[1], 1), Pid(run.starts[0], 1));
+      EXPECT_EQ(Pid(run.starts[1], 1).toStdString(), Pid(run.starts[0], 1).toStdString());
       EXPECT_TRUE(run.starts[1].endsWith(QStringLiteral("GLIBC_TUNABLES=%1 %2=GLIBC_TUNABLES%3")
                                              .arg(QString::fromLatin1(c.again), mark,
                                                   c.given ? "=" + given : QString())))
           << run.starts[1].toStdString();
     }
-    EXPECT_EQ(run.ranOn, "ran on " + Pid(run.starts[0], 1) + " " + unmarked + " huge=" + c.huge);
+    EXPECT_EQ(run.ranOn.toStdString(),
+              ("ran on " + Pid(run.starts[0], 1) + " " + unmarked + " huge=" + c.huge).toStdString());
   }
 }
 
@@ -189,8 +190,9 @@ TEST(HugePageStart, ThroughTheLoaderOrUnderValgrindRunsOnceWithoutTheSetting) {
     SCOPED_TRACE(program.toStdString() + ": " + run.starts.join(" | ").toStdString());
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.starts.size(), 1);
-    EXPECT_EQ(run.ranOn, "ran on " + Pid(run.starts[0], 1) + " GLIBC_TUNABLES=(unset) " +
-                             QString::fromLatin1(kStartedAgain) + "=(unset) huge=no");
+    EXPECT_EQ(run.ranOn.toStdString(), ("ran on " + Pid(run.starts[0], 1) + " GLIBC_TUNABLES=(unset) " +
+                                        QString::fromLatin1(kStartedAgain) + "=(unset) huge=no")
+                                           .toStdString());
   }
 }
 
