@@ -234,7 +234,10 @@ TEST(ProgramStart, ComesUpOnceDirectlyThroughTheLoaderAndUnderValgrind) {
     const QList<QByteArray> env = started.open(QIODevice::ReadOnly) ? started.readAll().split('\0') : QList<QByteArray>{};
     const bool marked = std::any_of(env.begin(), env.end(),
                                     [](const QByteArray& e) { return e.startsWith(QByteArray(kStartedAgain) + '='); });
-    ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardError().toStdString();
+    if (child.state() != QProcess::Running) {
+      ADD_FAILURE() << "ended with " << child.exitCode() << ": " << child.readAllStandardError().toStdString();
+      continue;
+    }
     child.kill();
     child.waitForFinished(30000);
     EXPECT_EQ(marked, way.what == std::string("directly") && SystemGivesHugePagesOnRequest());
