@@ -96,8 +96,8 @@ bool RunningOwnExecutable() {
     if (std::sscanf(line, "%lx-%lx %*s %*x %x:%x %lu %n", &lo, &hi, &devMajor, &devMinor, &inode, &path) < 5) continue;
     if (here < lo || here >= hi) continue;
     own = devMajor == major(exe.st_dev) && devMinor == minor(exe.st_dev) && inode == exe.st_ino;
-    // On an overlay file system the mapping names the file of the layer beneath, which the
-    // mapping's path still reaches.
+    // On an overlay or btrfs file system the mapping's device and inode are not those stat
+    // gives, but its path still leads to the same file.
     if (!own && path > 0 && line[path] == '/') {
       line[std::strcspn(line, "\n")] = '\0';
       struct stat mapped {};
