@@ -16,8 +16,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/HugePageStart.h"
 #include "platform/PictureKit.h"
-#include "platform/SystemMemory.h"
 
 #ifndef TOVRIN_BENCH_DATA
 #define TOVRIN_BENCH_DATA "bench/data"

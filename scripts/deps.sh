@@ -10,6 +10,7 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-urw-base35
   poppler-utils desktop-file-utils
   clang libclang-rt-14-dev
+  valgrind
 )
 missing=()
 for p in "${packages[@]}"; do

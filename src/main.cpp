@@ -1,7 +1,7 @@
 #include <QImageReader>
 
 #include "app/TovrinApplication.h"
-#include "platform/SystemMemory.h"
+#include "platform/HugePageStart.h"
 
 int main(int argc, char** argv) {
   SystemMemory::StartWithHugePageAllocations(argv);

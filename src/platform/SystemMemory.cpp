@@ -7,9 +7,6 @@
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
 #endif
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace SystemMemory {
 namespace {
@@ -52,25 +49,5 @@ Figures Query() {
 }
 
 void Pretend(std::optional<Figures> figures) { g_pretend = figures; }
-
-void StartWithHugePageAllocations(char** argv) {
-#if defined(Q_OS_LINUX) && defined(__GLIBC__)
-  static const char kSetting[] = "glibc.malloc.hugetlb";
-  const char* tunables = std::getenv("GLIBC_TUNABLES");
-  if (tunables && std::strstr(tunables, kSetting)) return;  // given already (or chosen otherwise)
-  // Only where huge pages come on request: "always" gives them anyway, "never" not at all.
-  QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-  if (!mode.open(QIODevice::ReadOnly) || !mode.readAll().contains("[madvise]")) return;
-  const std::string before = tunables ? tunables : "";
-  const std::string value = (before.empty() ? "" : before + ":") + kSetting + "=1";
-  if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0) return;
-  execv("/proc/self/exe", argv);
-  // Still here: run on without it.
-  if (tunables) setenv("GLIBC_TUNABLES", before.c_str(), 1);
-  else unsetenv("GLIBC_TUNABLES");
-#else
-  Q_UNUSED(argv);
-#endif
-}
 
 }  // namespace SystemMemory

@@ -1,83 +1,245 @@
-// Starting again with the C library's huge-page setting: in place, once, keeping what the
-// environment already says, and not at all where the system or the user says otherwise.
+// Starting again with the C library's huge-page setting: in place and once, only where this very
+// program runs again (not the dynamic loader, not valgrind, not in secure mode), keeping the
+// user's own choice, and running on with the environment the user gave.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <cstdio>
-#include <cstdlib>
+#include <QStandardPaths>
+#include <QTest>
+#include <algorithm>
+#include <dlfcn.h>
 #include <string>
-#include <unistd.h>
+#include <sys/auxv.h>
 #include <vector>
 
-#include "platform/SystemMemory.h"
+#include "platform/HugePageStart.h"
 
 namespace {
 
-constexpr char kChild[] = "TOVRIN_HUGEPAGES_CHILD";
+using Environment = std::vector<std::string>;
+using SystemMemory::kStartedAgain;
 
-// The child's side: says who it is and what it has, asks to start again, says it ran on.
-void Child() {
-  std::printf("start %d [%s]\n", int(getpid()), std::getenv("GLIBC_TUNABLES") ? std::getenv("GLIBC_TUNABLES") : "");
-  std::fflush(stdout);
-  QFile cmdline(QStringLiteral("/proc/self/cmdline"));
-  ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
-  std::vector<std::string> args;
-  for (const QByteArray& a : cmdline.readAll().split('\0'))
-    if (!a.isEmpty()) args.push_back(a.toStdString());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  SystemMemory::StartWithHugePageAllocations(argv.data());
-  std::printf("ran on [%s]\n", std::getenv("GLIBC_TUNABLES") ? std::getenv("GLIBC_TUNABLES") : "");
-  std::fflush(stdout);
+constexpr char kMadvise[] = "always [madvise] never\n";
+
+Environment Sorted(Environment e) {
+  std::sort(e.begin(), e.end());
+  return e;
 }
 
-QStringList RunChild(const char* tunables) {
+std::string Join(const Environment& e) {
+  std::string s;
+  for (const std::string& v : e) s += v + " | ";
+  return s;
+}
+
+bool SystemGivesHugePagesOnRequest() {
+  QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+  return mode.open(QIODevice::ReadOnly) && mode.readAll().contains("[madvise]");
+}
+
+// The dynamic loader that started this test, as a program can be started through it.
+QString Loader() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(getauxval(AT_BASE)), &info) || !info.dli_fname) return {};
+  return QString::fromLocal8Bit(info.dli_fname);
+}
+
+// The test's environment without the setting or the mark, with the given GLIBC_TUNABLES.
+QProcessEnvironment ChildEnvironment(const char* tunables) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
   env.remove(QStringLiteral("GLIBC_TUNABLES"));
+  env.remove(QString::fromLatin1(kStartedAgain));
   if (tunables) env.insert(QStringLiteral("GLIBC_TUNABLES"), QString::fromLatin1(tunables));
+  return env;
+}
+
+struct ProbeRun {
+  QStringList starts;  // one line for each start, in order
+  QString ranOn;       // what it ran on after the start-up
+  int exitCode = -1;
+};
+
+// Runs the start-up probe as `program args…` (the probe, the loader, valgrind) with the huge page
+// mode pretended to be "madvise", so that every machine tries the running again.
+ProbeRun RunProbe(const char* tunables, const QString& program, const QStringList& args = {}) {
+  QProcessEnvironment env = ChildEnvironment(tunables);
+  env.insert(QStringLiteral("TOVRIN_PROBE_HUGEPAGE_MODE"), QString::fromLatin1(kMadvise));
   QProcess child;
   child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=HugePageAllocations.*")});
-  EXPECT_TRUE(child.waitForFinished(60000));
-  QStringList lines;
-  for (const QByteArray& l : child.readAllStandardOutput().split('\n'))
-    if (l.startsWith("start ") || l.startsWith("ran on ")) lines << QString::fromLatin1(l);
-  return lines;
+  child.start(program, args + QStringList{QStringLiteral(TOVRIN_PROBE)});
+  EXPECT_TRUE(child.waitForFinished(60000)) << program.toStdString();
+  ProbeRun run;
+  run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+  for (const QByteArray& l : child.readAllStandardOutput().split('\n')) {
+    if (l.startsWith("start ")) run.starts << QString::fromLatin1(l);
+    else if (l.startsWith("ran on ")) run.ranOn = QString::fromLatin1(l);
+  }
+  return run;
 }
+
+QString Pid(const QString& line, int word) { return line.section(' ', word, word); }
 
 }  // namespace
 
-TEST(HugePageAllocations, StartsAgainInPlaceOnceKeepingTheEnvironment) {
-  if (qEnvironmentVariableIsSet(kChild)) return Child();
-  QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-  const bool onRequest = mode.open(QIODevice::ReadOnly) && mode.readAll().contains("[madvise]");
+TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
+  const Environment base = {"HOME=/home/pilot", "PATH=/usr/bin"};
+  const auto with = [&](std::initializer_list<std::string> more) {
+    Environment e = base;
+    e.insert(e.end(), more);
+    return e;
+  };
+  const std::string mark = std::string(kStartedAgain) + '=';
   struct Case {
-    const char* given;     // GLIBC_TUNABLES before; null: not set
-    const char* after;     // what the program runs on
-    bool again;            // started again
+    const char* what;
+    Environment given;
+    bool secure;
+    bool own;
+    const char* mode;
+    bool again;
+    Environment after;  // the new start's environment, or the one to run on
   };
   const Case cases[] = {
-      {nullptr, "glibc.malloc.hugetlb=1", true},
-      {"glibc.malloc.check=0", "glibc.malloc.check=0:glibc.malloc.hugetlb=1", true},
-      {"glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0", false},  // the user's choice stays
+      {"first start", base, false, true, kMadvise, true,
+       with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"})},
+      {"first start, other tunables", with({"GLIBC_TUNABLES=glibc.malloc.check=0"}), false, true, kMadvise, true,
+       with({mark + "GLIBC_TUNABLES=glibc.malloc.check=0",
+             "GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=1"})},
+      {"first start, empty tunables", with({"GLIBC_TUNABLES="}), false, true, kMadvise, true,
+       with({mark + "GLIBC_TUNABLES=", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"})},
+      {"started again", with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"}), false, true,
+       kMadvise, false, base},
+      {"started again, other tunables",
+       with({mark + "GLIBC_TUNABLES=glibc.malloc.check=0",
+             "GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=1"}),
+       false, true, kMadvise, false, with({"GLIBC_TUNABLES=glibc.malloc.check=0"})},
+      {"mark of unknown form", with({mark + "1", "GLIBC_TUNABLES=glibc.malloc.check=0"}), false, true, kMadvise,
+       false, with({"GLIBC_TUNABLES=glibc.malloc.check=0"})},
+      // The C library has removed the setting from a secure start: it must not ask again.
+      {"secure start", base, true, true, kMadvise, false, base},
+      {"secure start with a mark", with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.rtld.nns=2"}), true, true,
+       kMadvise, false, with({"GLIBC_TUNABLES=glibc.rtld.nns=2"})},
+      {"setting given off", with({"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"}), false, true, kMadvise, false,
+       with({"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"})},
+      {"setting given among others", with({"GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=2"}), false,
+       true, kMadvise, false, with({"GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=2"})},
+      {"loader or valgrind as the executable", base, false, false, kMadvise, false, base},
+      {"huge pages always", base, false, true, "[always] madvise never\n", false, base},
+      {"huge pages never", base, false, true, "always madvise [never]\n", false, base},
+      {"no huge pages at all", base, false, true, "", false, base},
   };
   for (const Case& c : cases) {
-    const QStringList lines = RunChild(c.given);
-    const bool again = c.again && onRequest;
-    const QString given = QString::fromLatin1(c.given ? c.given : "");
-    const QString after = again ? QString::fromLatin1(c.after) : given;
-    ASSERT_EQ(lines.size(), again ? 3 : 2) << lines.join(" | ").toStdString();
-    EXPECT_TRUE(lines[0].endsWith("[" + given + "]")) << lines[0].toStdString();
-    if (again) {
-      // The same process: the same id, now with the setting.
-      EXPECT_EQ(lines[1].section(' ', 1, 1), lines[0].section(' ', 1, 1));
-      EXPECT_TRUE(lines[1].endsWith("[" + after + "]")) << lines[1].toStdString();
+    const SystemMemory::HugePageStart start = SystemMemory::DecideHugePageStart(c.given, c.secure, c.own, c.mode);
+    EXPECT_EQ(start.again, c.again) << c.what;
+    EXPECT_EQ(Sorted(start.environment), Sorted(c.after)) << c.what << ": " << Join(start.environment);
+  }
+}
+
+// The probe runs again in place once, the C library takes the setting, and the program then has
+// (and so hands on) the environment the user gave.
+TEST(HugePageStart, RunsAgainInPlaceOnceAndRunsOnWithTheUsersEnvironment) {
+  const QString huge = SystemGivesHugePagesOnRequest() ? "yes" : "no";
+  const QString mark = QString::fromLatin1(kStartedAgain);
+  struct Case {
+    const char* given;  // GLIBC_TUNABLES; null: not set
+    const char* again;  // GLIBC_TUNABLES of the second start; null: no second start
+    QString huge;       // whether big allocations come in huge pages
+  };
+  const Case cases[] = {
+      {nullptr, "glibc.malloc.hugetlb=1", huge},
+      {"glibc.malloc.check=0", "glibc.malloc.check=0:glibc.malloc.hugetlb=1", huge},
+      {"glibc.malloc.hugetlb=0", nullptr, "no"},  // the user's choice stays
+      {"glibc.malloc.hugetlb=1", nullptr, huge},
+  };
+  for (const Case& c : cases) {
+    const ProbeRun run = RunProbe(c.given, QStringLiteral(TOVRIN_PROBE));
+    const QString given = c.given ? QString::fromLatin1(c.given) : "(unset)";
+    const QString unmarked = "GLIBC_TUNABLES=" + given + " " + mark + "=(unset)";
+    SCOPED_TRACE(given.toStdString() + ": " + run.starts.join(" | ").toStdString());
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.starts.size(), c.again ? 2 : 1);
+    EXPECT_TRUE(run.starts[0].endsWith(unmarked)) << run.starts[0].toStdString();
+    if (c.again) {
+      // The same process, with the setting and the mark.
+      EXPECT_EQ(Pid(run.starts[1], 1).toStdString(), Pid(run.starts[0], 1).toStdString());
+      EXPECT_TRUE(run.starts[1].endsWith(QStringLiteral("GLIBC_TUNABLES=%1 %2=GLIBC_TUNABLES%3")
+                                             .arg(QString::fromLatin1(c.again), mark,
+                                                  c.given ? "=" + given : QString())))
+          << run.starts[1].toStdString();
     }
-    EXPECT_EQ(lines.last(), "ran on [" + after + "]");
+    EXPECT_EQ(run.ranOn.toStdString(),
+              ("ran on " + Pid(run.starts[0], 1) + " " + unmarked + " huge=" + c.huge).toStdString());
+  }
+}
+
+// Through the loader /proc/self/exe is the loader, under valgrind the tool: running it again
+// would start something else. The probe runs once, without the setting.
+TEST(HugePageStart, ThroughTheLoaderOrUnderValgrindRunsOnceWithoutTheSetting) {
+  const QString loader = Loader();
+  ASSERT_FALSE(loader.isEmpty());
+  const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+  ASSERT_FALSE(valgrind.isEmpty()) << "valgrind is not installed (scripts/deps.sh installs it)";
+  const std::pair<QString, QStringList> ways[] = {
+      {loader, {}},
+      {valgrind, {QStringLiteral("--tool=none"), QStringLiteral("-q")}},
+  };
+  for (const auto& [program, args] : ways) {
+    const ProbeRun run = RunProbe(nullptr, program, args);
+    SCOPED_TRACE(program.toStdString() + ": " + run.starts.join(" | ").toStdString());
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.starts.size(), 1);
+    EXPECT_EQ(run.ranOn.toStdString(), ("ran on " + Pid(run.starts[0], 1) + " GLIBC_TUNABLES=(unset) " +
+                                        QString::fromLatin1(kStartedAgain) + "=(unset) huge=no")
+                                           .toStdString());
+  }
+}
+
+// The program itself, with the demo plan: started directly it runs again once (where the system
+// gives huge pages on request), through the loader or under valgrind it comes up as it is.
+TEST(ProgramStart, ComesUpOnceDirectlyThroughTheLoaderAndUnderValgrind) {
+  const QString program = QStringLiteral(TOVRIN_PROGRAM);
+  const QString plan = QStringLiteral(TOVRIN_MAPS "/Monterey_Bay_demo.tvr");
+  const QString loader = Loader();
+  ASSERT_FALSE(loader.isEmpty());
+  struct Way {
+    const char* what;
+    QString program;
+    QStringList args;
+  };
+  std::vector<Way> ways = {{"directly", program, {plan}}, {"through the loader", loader, {program, plan}}};
+#if defined(__SANITIZE_ADDRESS__)
+  std::printf("Under valgrind: not with this build, whose sanitizers valgrind cannot run; the start-up "
+              "path runs under valgrind in HugePageStart.ThroughTheLoaderOrUnderValgrindRunsOnceWithoutTheSetting\n");
+#else
+  const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+  ASSERT_FALSE(valgrind.isEmpty()) << "valgrind is not installed (scripts/deps.sh installs it)";
+  ways.push_back({"under valgrind", valgrind, {QStringLiteral("--tool=none"), QStringLiteral("-q"), program, plan}});
+#endif
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    QProcess child;
+    child.setProcessEnvironment(ChildEnvironment(nullptr));
+    child.start(way.program, way.args);
+    ASSERT_TRUE(child.waitForStarted(30000));
+    const QString proc = QStringLiteral("/proc/%1/").arg(child.processId());
+    // Up: the application object has made its platform, past the start-up decision.
+    const auto up = [&] {
+      QFile maps(proc + "maps");
+      return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libqoffscreen.so");
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child.state() != QProcess::Running || up(); }, 90000));
+    QFile started(proc + "environ");  // as the running program was last started
+    const QList<QByteArray> env = started.open(QIODevice::ReadOnly) ? started.readAll().split('\0') : QList<QByteArray>{};
+    const bool marked = std::any_of(env.begin(), env.end(),
+                                    [](const QByteArray& e) { return e.startsWith(QByteArray(kStartedAgain) + '='); });
+    if (child.state() != QProcess::Running) {
+      ADD_FAILURE() << "ended with " << child.exitCode() << ": " << child.readAllStandardError().toStdString();
+      continue;
+    }
+    child.kill();
+    child.waitForFinished(30000);
+    EXPECT_EQ(marked, way.what == std::string("directly") && SystemGivesHugePagesOnRequest());
   }
 }

@@ -1,0 +1,47 @@
+#pragma once
+// Starting with huge pages for the C library's big allocations. The C library maps big
+// allocations 4 KB at a time unless it is told at start-up to ask for huge pages; Qt's pictures
+// (the scaled chart among them) are such allocations, and on a virtual machine faulting 80 MB in
+// 4 KB at a time takes a hundred milliseconds and more. The setting is read from GLIBC_TUNABLES
+// before main, so the program puts it there and runs itself again in place, once.
+// Plain C and POSIX: it runs before anything else in main.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace SystemMemory {
+
+// Marks the start that runs again: holds the user's GLIBC_TUNABLES entry to put back
+// ("GLIBC_TUNABLES=value"), or "GLIBC_TUNABLES" alone when it was not set.
+inline constexpr char kStartedAgain[] = "TOVRIN_STARTED_AGAIN";
+
+struct HugePageStart {
+  bool again = false;                    // run /proc/self/exe again with environment
+  std::vector<std::string> environment;  // "NAME=value" entries: the new start's, or those to run on
+};
+
+// What a start does, from what it sees: its environment ("NAME=value" entries), whether the
+// system started it in secure mode (a setuid or file-capability copy, a security transition:
+// the C library then drops the setting itself, so asking for it again would never end),
+// whether /proc/self/exe is this program's own file (not the dynamic loader, valgrind or another
+// wrapper, which would run something else), and the text of the kernel's transparent huge page
+// mode. Runs again only when huge pages come on request ("[madvise]"), the setting is not given
+// and no earlier start has marked the environment. The start that finds the mark runs on with the
+// environment the user gave, so that what the program starts inherits neither.
+HugePageStart DecideHugePageStart(const std::vector<std::string>& environment, bool secure,
+                                  bool ownExecutable, std::string_view hugePageMode);
+
+// Whether /proc/self/exe is the file this code was loaded from: false when the program was
+// started through the dynamic loader or runs under valgrind (which shows the client's file to
+// readlink and open of /proc/self/exe, but not to stat).
+bool RunningOwnExecutable();
+
+// Call first thing in main with its argv: decides from this process's environment, secure flag,
+// executable and the system's huge page mode, then runs the program again in place or returns.
+// When running again fails it returns with the environment as it was.
+void StartWithHugePageAllocations(char** argv);
+// The same with this huge page mode instead of the system's, so that every path can be tried on
+// any machine.
+void StartWithHugePageAllocations(char** argv, std::string_view hugePageMode);
+
+}  // namespace SystemMemory
