@@ -165,7 +165,8 @@ void CloseEverything() {
 
 class Fresh : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const ::testing::TestInfo&) override {
+  void OnTestStart(const ::testing::TestInfo&) override { Start(); }
+  void Start() {
     start_.Restore();
     Ui::Install(&noDialogs_);
   }
@@ -179,11 +180,20 @@ class Fresh : public ::testing::EmptyTestEventListener {
   NoDialogs noDialogs_;
 };
 
+Fresh* g_fresh = nullptr;
+
 }  // namespace
 
 namespace FreshState {
 
-void Install() { ::testing::UnitTest::GetInstance()->listeners().Append(new Fresh); }
+void Install() {
+  g_fresh = new Fresh;
+  ::testing::UnitTest::GetInstance()->listeners().Append(g_fresh);
+}
+
+void BeforeEachCase() {
+  if (g_fresh) g_fresh->Start();
+}
 
 QStringList KeptGlobals() {
   QStringList names;

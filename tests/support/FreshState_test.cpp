@@ -68,5 +68,19 @@ TEST(FreshState, TheLayerTableIsEmptiedBeforeEachCase) {
   ASSERT_GE(hooks.size(), 4);
   for (const QString& name : hooks)
     EXPECT_TRUE(FreshState::KeptLayerHooks().contains(name)) << "CanvasLayers::" << name.toStdString();
+
+  // A case registers every layer and drawing hook, capturing what it owns; the step the
+  // listener runs before the next case empties the table again.
+  for (int mode : {4, 5, 6, 7})
+    CanvasLayers::SetGestures(mode, {[](CanvasPort&, int, int) { return true; }, {}, {}});
+  CanvasLayers::ComposeWaypoints = [](ImageView&) {};
+  CanvasLayers::WaypointHighlight = [](ImageView&, int) {};
+  CanvasLayers::HideWaypointInfo = [](ImageView&) {};
+  CanvasLayers::PrintAreaPreview = [](ImageView&) {};
+  FreshState::BeforeEachCase();
   for (int mode : {4, 5, 6, 7}) EXPECT_EQ(CanvasLayers::GesturesOf(mode), nullptr) << "mode " << mode;
+  EXPECT_FALSE(CanvasLayers::ComposeWaypoints);
+  EXPECT_FALSE(CanvasLayers::WaypointHighlight);
+  EXPECT_FALSE(CanvasLayers::HideWaypointInfo);
+  EXPECT_FALSE(CanvasLayers::PrintAreaPreview);
 }
