@@ -3,6 +3,7 @@
 #include <QLine>
 
 #include "canvas/CanvasPort.h"
+#include "canvas/ChartPoints.h"
 #include "canvas/PointerHover.h"
 #include "state/Global_vars.h"
 
@@ -28,7 +29,7 @@ void SnapLandouts(CanvasPort& canvas, const QPointF& p, bool everyMiss) {
   const auto& l = G::landouts;
   for (size_t i = 0; i + 2 < l.size(); i += 3) {
     const int k = int(i), ox = G::x2 = l[i], oy = G::y2 = l[i + 1];
-    if (PointerMarks::Hit(ox, oy, p, PointerMarks::kLandoutReach)) {
+    if (ChartPoints::Hit(ox, oy, p, ChartPoints::kLandoutReach)) {
       G::LFlag2 = k;
       PointerMarks::DrawOnObject(canvas, G::MarkerHi, ox, oy, QStringLiteral("landout"));
       return;
@@ -45,9 +46,9 @@ void SnapLandouts(CanvasPort& canvas, const QPointF& p, bool everyMiss) {
 void SnapTurnpoints(CanvasPort& canvas, const QPointF& p, bool endAtLandout) {
   const int n = G::turnpoints.RowCount();
   for (int r = 0; r < n; ++r) {
-    const int ox = G::x2 = PointerMarks::TurnpointX(r), oy = G::y2 = PointerMarks::TurnpointY(r);
-    if (PointerMarks::Hit(ox, oy, p, PointerMarks::kTurnpointReach)) {
-      if (endAtLandout && PointerMarks::LandoutAt(ox, oy)) {
+    const int ox = G::x2 = ChartPoints::TurnpointX(r), oy = G::y2 = ChartPoints::TurnpointY(r);
+    if (ChartPoints::Hit(ox, oy, p, ChartPoints::kTurnpointReach)) {
+      if (endAtLandout && ChartPoints::LandoutAt(ox, oy)) {
         G::TPFlag2 = -1;
         return;
       }
@@ -65,9 +66,9 @@ void SnapTurnpoints(CanvasPort& canvas, const QPointF& p, bool endAtLandout) {
 void SnapWaypoints(CanvasPort& canvas, const QPointF& p, bool passOverLandout) {
   const int n = G::Waypoints.RowCount();
   for (int r = 0; r < n; ++r) {
-    const int ox = G::x2 = PointerMarks::WaypointX(r), oy = G::y2 = PointerMarks::WaypointY(r);
-    if (PointerMarks::Hit(ox, oy, p, PointerMarks::kWaypointReach)) {
-      if (passOverLandout && PointerMarks::LandoutAt(ox, oy)) continue;
+    const int ox = G::x2 = ChartPoints::WaypointX(r), oy = G::y2 = ChartPoints::WaypointY(r);
+    if (ChartPoints::Hit(ox, oy, p, ChartPoints::kWaypointReach)) {
+      if (passOverLandout && ChartPoints::LandoutAt(ox, oy)) continue;
       G::WPFlag2 = r;
       canvas.UpdateWayMarkHi(r);
       PointerMarks::DrawOnObject(canvas, G::WayMarkHi, ox, oy, QStringLiteral("waypoint"));

@@ -5,6 +5,7 @@
 
 #include "canvas/CanvasLayers.h"
 #include "canvas/DragSteps.h"
+#include "canvas/ChartPoints.h"
 #include "canvas/PointerHover.h"
 #include "platform/Ui.h"
 #include "state/Global_vars.h"
@@ -47,7 +48,7 @@ QPoint Gestures::SheetAt(int x, int y) const {
 }
 
 void Gestures::DropHoverAwayFrom(int x, int y) {
-  using namespace PointerMarks;
+  using namespace ChartPoints;
   const QPointF p = ChartPoint(x, y);
   if (G::LFlag != -1) {
     const size_t k = size_t(G::LFlag);
@@ -61,7 +62,7 @@ void Gestures::DropHoverAwayFrom(int x, int y) {
 }
 
 bool Gestures::MouseDown(int x, int y) {
-  PointerMarks::ForgetStaleIndices();
+  ChartPoints::ForgetStaleIndices();
   DropHoverAwayFrom(x, y);
   const int layer = G::DrawMode;
   const QString& tool = G::CursorType;
@@ -96,7 +97,7 @@ bool Gestures::MouseDown(int x, int y) {
 
 void Gestures::MouseDrag(int x, int y) {
   G::T_Log(QStringLiteral("mouse drag triggered"));
-  PointerMarks::ForgetStaleIndices();
+  ChartPoints::ForgetStaleIndices();
   const int layer = G::DrawMode;
   const QString& tool = G::CursorType;
   if (layer >= 1 && layer <= 4) {
@@ -113,7 +114,7 @@ void Gestures::MouseDrag(int x, int y) {
 
 void Gestures::MouseUp(int x, int y) {
   canvas_.ShowPointer();  // the loupe hid it
-  PointerMarks::ForgetStaleIndices();
+  ChartPoints::ForgetStaleIndices();
   const int layer = G::DrawMode;
   const QString& tool = G::CursorType;
   if (layer >= 1 && layer <= 4) {
@@ -167,7 +168,7 @@ void Gestures::PanRelease() {
 // ---- zoom rectangle -----------------------------------------------------------------------
 
 bool Gestures::ZoomPress(int x, int y) {
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   G::ZoomLeft = CInt(p.x());
   G::ZoomTop = CInt(p.y());
   // A click without a drag must not zoom to the rectangle of an earlier gesture.
@@ -178,7 +179,7 @@ bool Gestures::ZoomPress(int x, int y) {
 
 void Gestures::ZoomDrag(int x, int y) {
   canvas_.AutoPan(x, y);
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   G::ZoomWidth = CInt(p.x() - G::ZoomLeft);
   G::ZoomHeight = CInt(p.y() - G::ZoomTop);
   canvas_.Refresh();
@@ -239,7 +240,7 @@ namespace {
 const QString& TPCell(int row, int col) { return G::turnpoints.rows[size_t(row)][col]; }
 
 // A band's fixed end at a turnpoint row: the cell's fraction counts until the last truncation.
-QPoint RowEnd(int row) { return PointerMarks::CanvasPoint(Val(TPCell(row, 2)), Val(TPCell(row, 3))); }
+QPoint RowEnd(int row) { return ChartPoints::CanvasPoint(Val(TPCell(row, 2)), Val(TPCell(row, 3))); }
 
 }  // namespace
 
@@ -273,9 +274,9 @@ void Gestures::MoveLandoutDrag(int x, int y) {
   G::T_Log(QStringLiteral("move ring started"));
   canvas_.Refresh();
   const int lx = G::landouts[size_t(G::LFlag)], ly = G::landouts[size_t(G::LFlag) + 1];
-  DragSteps::Band(canvas_, x, y, PointerMarks::CanvasPoint(lx, ly));
+  DragSteps::Band(canvas_, x, y, ChartPoints::CanvasPoint(lx, ly));
   PointerMarks::DrawOnPointer(canvas_, G::MarkerHi, x, y, QStringLiteral("landout"));
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   DragSteps::SnapTurnpoints(canvas_, p, true);
   DragSteps::SnapWaypoints(canvas_, p, true);
 }
@@ -286,7 +287,7 @@ void Gestures::MoveTurnpointDrag(int x, int y) {
   if (t > 0) DragSteps::Band(canvas_, x, y, RowEnd(t - 1));
   if (t < last) DragSteps::Band(canvas_, x, y, RowEnd(t + 1));
   PointerMarks::DrawOnPointer(canvas_, G::TaskMarkHi, x, y, QStringLiteral("turnpoint"));
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   DragSteps::SnapLandouts(canvas_, p, false);
   if (G::LFlag2 == -1) {
     DragSteps::SnapTurnpoints(canvas_, p, false);  // the dragged row too, at its old place
@@ -300,7 +301,7 @@ void Gestures::InsertTurnpointDrag(int x, int y) {
   DragSteps::Band(canvas_, x, y, RowEnd(t));
   if (t < last) DragSteps::Band(canvas_, x, y, RowEnd(t + 1));
   PointerMarks::DrawOnPointer(canvas_, G::TaskMarkHi, x, y, QStringLiteral("turnpoint"));
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   DragSteps::SnapLandouts(canvas_, p, false);
   if (G::LFlag2 == -1) DragSteps::SnapTurnpoints(canvas_, p, false);
   DragSteps::SnapWaypoints(canvas_, p, false);
@@ -309,10 +310,10 @@ void Gestures::InsertTurnpointDrag(int x, int y) {
 // ---- landouts ------------------------------------------------------------------------------
 
 void Gestures::AddLandoutPress(int x, int y) {
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   const auto& l = G::landouts;
   for (size_t i = 0; i + 2 < l.size(); i += 3) {
-    if (PointerMarks::Hit(l[i], l[i + 1], p, PointerMarks::kLandoutReach)) {
+    if (ChartPoints::Hit(l[i], l[i + 1], p, ChartPoints::kLandoutReach)) {
       Ui::Get().MsgBox(QStringLiteral("A Landout cannot be placed directly on top of another Landout"));
       return;
     }
@@ -342,7 +343,7 @@ void Gestures::DeleteLandoutPress(int, int) {
 }
 
 void Gestures::MoveLandoutRelease(int x, int y) {
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   auto& l = G::landouts;
   const size_t k = size_t(G::LFlag);
   l[k] = CInt(p.x());
@@ -366,7 +367,7 @@ void Gestures::MoveLandoutRelease(int x, int y) {
 // ---- task --------------------------------------------------------------------------------------
 
 void Gestures::AddTurnpointPress(int x, int y) {
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   G::xp = CInt(p.x());
   G::yp = CInt(p.y());
   G::TurnAlt = 0;
@@ -420,7 +421,7 @@ void Gestures::MoveTurnpointRelease(int x, int y) {
     G::WPFlag = G::WPFlag2 = -1;
   } else {
     // Free chart: the exact point, fraction and all; the altitude stays.
-    const QPointF p = PointerMarks::ChartPoint(x, y);
+    const QPointF p = ChartPoints::ChartPoint(x, y);
     G::turnpoints.SetCell(t, 2, Numbers::Str(p.x()));
     G::turnpoints.SetCell(t, 3, Numbers::Str(p.y()));
   }
@@ -456,7 +457,7 @@ void Gestures::InsertTurnpointRelease(int x, int y) {
     alt = G::Waypoints.Cell(G::WPFlag2, 6);
     turnAlt = CInt(Val(alt));
   } else {
-    const QPointF p = PointerMarks::ChartPoint(x, y);
+    const QPointF p = ChartPoints::ChartPoint(x, y);
     cx = Numbers::Str(p.x());
     cy = Numbers::Str(p.y());
   }

@@ -9,36 +9,8 @@
 
 struct MaskedPicture;
 
+// The highlights drawn on the canvas at an object or at the pointer.
 namespace PointerMarks {
-
-constexpr double kLandoutReach = 30.0;   // chart pixels, each way
-constexpr double kTurnpointReach = 20.0;
-constexpr double kWaypointReach = 14.0;
-
-// The chart point under a canvas point, unrounded.
-QPointF ChartPoint(int x, int y);
-// The canvas point of a chart point, rounded.
-QPoint CanvasPoint(double x, double y);
-
-// The square hit test: strictly less than r chart pixels on both axes. The scans test x
-// first and read y only when x passes.
-inline bool Near(double o, double p, double r) { return o - p < r && p - o < r; }
-inline bool Hit(double ox, double oy, const QPointF& p, double r) {
-  return Near(ox, p.x(), r) && Near(oy, p.y(), r);
-}
-
-// Object positions as the scans read them: whole chart pixels.
-int TurnpointX(int row);
-int TurnpointY(int row);
-int WaypointX(int row);
-int WaypointY(int row);
-// On the chart and shown (columns 23 and 26 both of value 1).
-bool WaypointOffered(int row);
-// Some landout lies exactly on the whole pixel (x, y).
-bool LandoutAt(int x, int y);
-
-// A hover or snap index that names no landout or no row any more becomes -1.
-void ForgetStaleIndices();
 
 // The picture with its grey mask as alpha, converted once for as long as the picture
 // stays the same.

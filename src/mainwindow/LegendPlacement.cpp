@@ -2,7 +2,7 @@
 
 #include "canvas/CanvasLayers.h"
 #include "canvas/CanvasPort.h"
-#include "canvas/PointerHover.h"
+#include "canvas/ChartPoints.h"
 #include "mainwindow/MainWindow.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -31,7 +31,7 @@ void MouseDrag(CanvasPort& canvas, int x, int y) {
 }
 
 void MouseUp(CanvasPort& canvas, int x, int y) {
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   // The legend's place is kept with the plan; the plan may have been saved since Locate.
   if (CInt(p.x()) != G::legendLeft || CInt(p.y()) != G::LegendTop) G::FileChanged();
   G::legendLeft = CInt(p.x());

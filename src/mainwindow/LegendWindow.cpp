@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 #include "canvas/ImageView.h"
-#include "canvas/PointerHover.h"
+#include "canvas/ChartPoints.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/PaletteFont.h"
 #include "state/Global_vars.h"
@@ -176,7 +176,7 @@ void LegendWindow::PushButton1_Action() {
   MainWindow::instance().UpdateLegend();
   close();
   if (MainWindow* m = MainWindow::existing(); m && m->ImageView1) {
-    const QPoint at = PointerMarks::CanvasPoint(G::legendLeft, G::LegendTop);
+    const QPoint at = ChartPoints::CanvasPoint(G::legendLeft, G::LegendTop);
     m->ImageView1->DrawLegendRect(at.x(), at.y());
   }
 }

@@ -6,7 +6,7 @@
 #include "canvas/CanvasPort.h"
 #include "canvas/DragSteps.h"
 #include "canvas/ImageView.h"
-#include "canvas/PointerHover.h"
+#include "canvas/ChartPoints.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 
@@ -48,7 +48,7 @@ void MoveMouseDrag(CanvasPort& canvas, int x, int y) {
 
 bool DefineMouseDown(CanvasPort&, int x, int y) {
   RememberPrintArea();
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   G::PrintAreaLeft = CInt(p.x());
   G::PrintAreaTop = CInt(p.y());
   return true;
@@ -70,7 +70,7 @@ void DefineMouseDrag(CanvasPort& canvas, int x, int y) {
 void MouseUp(CanvasPort&, int x, int y) {
   const std::array<int, 4> now{G::PrintAreaLeft, G::PrintAreaTop, G::PrintAreaWidth, G::PrintAreaHeight};
   if (now != g_pressArea) G::FileChanged();
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   G::PrintLeft = CInt(p.x());
   G::PrintTop = CInt(p.y());
   G::DeactivateSetPrintArea();

@@ -6,6 +6,7 @@
 #include "canvas/CanvasPort.h"
 #include "canvas/DragSteps.h"
 #include "canvas/ImageView.h"
+#include "canvas/ChartPoints.h"
 #include "canvas/PointerHover.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -81,7 +82,7 @@ void PlaceWaypointPress(int x, int y) {
     py = CInt(Cell(G::turnpoints, G::TPFlag, 3));
     elevation = CInt(Cell(G::turnpoints, G::TPFlag, 4));
   } else {
-    const QPointF p = PointerMarks::ChartPoint(x, y);
+    const QPointF p = ChartPoints::ChartPoint(x, y);
     px = CInt(p.x());
     py = CInt(p.y());
   }
@@ -120,13 +121,13 @@ void MoveWaypointDrag(CanvasPort& canvas, int x, int y) {
   const int w = G::WPFlag;
   G::T_Log(QStringLiteral("move ring started"));
   canvas.Refresh();
-  G::x2 = PointerMarks::WaypointX(w);
-  G::y2 = PointerMarks::WaypointY(w);
-  DragSteps::Band(canvas, x, y, PointerMarks::CanvasPoint(G::x2, G::y2));
+  G::x2 = ChartPoints::WaypointX(w);
+  G::y2 = ChartPoints::WaypointY(w);
+  DragSteps::Band(canvas, x, y, ChartPoints::CanvasPoint(G::x2, G::y2));
   // The hover that found the waypoint built its highlight.
   PointerMarks::DrawOnPointer(canvas, G::WayMarkHi, x, y, QStringLiteral("waypoint"));
 
-  const QPointF p = PointerMarks::ChartPoint(x, y);
+  const QPointF p = ChartPoints::ChartPoint(x, y);
   // Every landout missed lets the target go, without a repaint; turnpoints only without one.
   DragSteps::SnapLandouts(canvas, p, true);
   if (G::LFlag2 == -1) DragSteps::SnapTurnpoints(canvas, p, false);
@@ -151,7 +152,7 @@ void MoveWaypointRelease(int x, int y) {
     SetLatLong(w, CInt(Numbers::Val(tp[2])), CInt(Numbers::Val(tp[3])));
     G::TPFlag = G::TPFlag2 = -1;
   } else {
-    const QPointF p = PointerMarks::ChartPoint(x, y);
+    const QPointF p = ChartPoints::ChartPoint(x, y);
     t.SetCell(w, WPCol::MapX, Numbers::Str(p.x()));
     t.SetCell(w, WPCol::MapY, Numbers::Str(p.y()));
     SetLatLong(w, CInt(p.x()), CInt(p.y()));
