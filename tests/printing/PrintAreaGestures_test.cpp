@@ -1,11 +1,10 @@
-// Moving and dragging out the print area and placing the legend on the chart.
+// Moving and dragging out the print area on the chart.
 #include <gtest/gtest.h>
 
 #include <array>
 
 #include "canvas/Gestures.h"
 #include "canvas/RecordingCanvas.h"
-#include "mainwindow/LegendPlacement.h"
 #include "printing/PrintAreaGestures.h"
 #include "state/Global_vars.h"
 
@@ -13,12 +12,11 @@ namespace G = Global_vars;
 
 namespace {
 
-struct Placement : ::testing::Test {
+struct PrintAreaPlacement : ::testing::Test {
   RecordingCanvas canvas;
   Gestures gestures{canvas};
   void SetUp() override {
     RegisterPrintAreaLayer();
-    RegisterLegendLayer();
     G::scale_factor = 1.0;
     G::dX = G::dY = 0;
     G::CursorType = QStringLiteral("print");
@@ -35,7 +33,7 @@ struct Placement : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Placement, MoveFollowsTheTravelOverTheZoomAndDropsTheFraction) {
+TEST_F(PrintAreaPlacement, MoveFollowsTheTravelOverTheZoomAndDropsTheFraction) {
   G::DrawMode = 5;
   G::scale_factor = 0.5;
   Area(1000, 800, 300, 200);
@@ -54,7 +52,7 @@ TEST_F(Placement, MoveFollowsTheTravelOverTheZoomAndDropsTheFraction) {
   EXPECT_EQ(G::PrintAreaLeft, 1003);
 }
 
-TEST_F(Placement, MoveGoesByTheTravelWhereverPressed) {
+TEST_F(PrintAreaPlacement, MoveGoesByTheTravelWhereverPressed) {
   G::DrawMode = 5;
   for (QPoint press : {QPoint(5, 5), QPoint(700, 500)}) {  // outside and inside the area
     Area(100, 100, 50, 50);
@@ -66,7 +64,7 @@ TEST_F(Placement, MoveGoesByTheTravelWhereverPressed) {
   }
 }
 
-TEST_F(Placement, DefineSizesFromTheCornerSignedAndAfterTheAutoPan) {
+TEST_F(PrintAreaPlacement, DefineSizesFromTheCornerSignedAndAfterTheAutoPan) {
   G::DrawMode = 7;
   G::scale_factor = 0.5;
   Area(0, 0, 9, 9);
@@ -81,7 +79,7 @@ TEST_F(Placement, DefineSizesFromTheCornerSignedAndAfterTheAutoPan) {
   EXPECT_EQ(G::PrintTop, 40);
 }
 
-TEST_F(Placement, AClickDefinesTheCornerAndKeepsTheSize) {
+TEST_F(PrintAreaPlacement, AClickDefinesTheCornerAndKeepsTheSize) {
   G::DrawMode = 7;
   Area(10, 10, 400, 300);
   G::lastdragx = G::lastdragy = 77;
@@ -92,7 +90,7 @@ TEST_F(Placement, AClickDefinesTheCornerAndKeepsTheSize) {
   EXPECT_EQ(canvas.Count("tiledrect"), 0);
 }
 
-TEST_F(Placement, APointerAtRestOnlyAutoPans) {
+TEST_F(PrintAreaPlacement, APointerAtRestOnlyAutoPans) {
   for (int mode : {5, 7}) {
     G::DrawMode = mode;
     canvas.calls.clear();
@@ -103,18 +101,9 @@ TEST_F(Placement, APointerAtRestOnlyAutoPans) {
     EXPECT_EQ(canvas.calls, (std::vector<QString>{"autopan 40 50"}));
     EXPECT_EQ(Area(), (std::array{1, 2, 3, 4}));
   }
-  G::DrawMode = 6;
-  G::LastX = 8;
-  G::LastY = 9;
-  canvas.calls.clear();
-  gestures.MouseDrag(8, 9);
-  EXPECT_EQ(canvas.calls, (std::vector<QString>{"autopan 8 9"}));
-  gestures.MouseDrag(12, 9);
-  EXPECT_EQ(canvas.calls, (std::vector<QString>{"autopan 8 9", "autopan 12 9", "refresh", "legendrect 12 9"}));
-  EXPECT_EQ(G::LastX, 12);
 }
 
-TEST_F(Placement, AnyToolPlacesTheSame) {
+TEST_F(PrintAreaPlacement, AnyToolPlacesTheSame) {
   for (const char* tool : {"print", "hand", "move", "erase"}) {
     G::CursorType = QString::fromLatin1(tool);
     G::DrawMode = 5;
@@ -125,41 +114,9 @@ TEST_F(Placement, AnyToolPlacesTheSame) {
   }
 }
 
-TEST_F(Placement, LegendLandsAtTheReleaseAndGivesBackLayerAndTool) {
-  G::DrawMode = 6;
-  G::lastmode = 3;
-  G::LastCursor = QStringLiteral("insert");
-  G::scale_factor = 0.5;
-  G::dX = 100;
-  G::dY = 10;
-  G::Graphics_Changed = false;
-  EXPECT_TRUE(gestures.MouseDown(20, 30));
-  EXPECT_EQ(canvas.calls, (std::vector<QString>{"refresh", "legendrect 20 30"}));
-  gestures.MouseDrag(41, 61);
-  gestures.MouseUp(45, 65);
-  EXPECT_EQ(G::legendLeft, 190);
-  EXPECT_EQ(G::LegendTop, 140);
-  EXPECT_EQ(G::DrawMode, 3);
-  EXPECT_EQ(G::CursorType, "insert");
-  EXPECT_TRUE(G::Graphics_Changed);
-  // The legend's place is kept with the plan, which may have been saved since Locate.
-  EXPECT_TRUE(G::changed);
-  ASSERT_GE(canvas.calls.size(), 2u);
-  EXPECT_EQ(canvas.calls[canvas.calls.size() - 2], "tool cursor");
-  EXPECT_EQ(canvas.calls.back(), "refresh");
-
-  // Put down where it was: nothing changed.
-  G::DrawMode = 6;
-  G::changed = false;
-  EXPECT_TRUE(gestures.MouseDown(45, 65));
-  gestures.MouseUp(45, 65);
-  EXPECT_EQ(G::legendLeft, 190);
-  EXPECT_FALSE(G::changed);
-}
-
 // The print area is kept with the plan: changing it on the chart is an unsaved change;
 // with no print-area palette showing, the tool stays on after the release.
-TEST_F(Placement, AChangedAreaMarksThePlanAndTheModeStaysWithoutThePalette) {
+TEST_F(PrintAreaPlacement, AChangedAreaMarksThePlanAndTheModeStaysWithoutThePalette) {
   struct Case {
     int mode;
     QPoint press, release;

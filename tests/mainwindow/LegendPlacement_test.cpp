@@ -1,0 +1,69 @@
+// Placing the legend on the chart.
+#include <gtest/gtest.h>
+
+#include "canvas/Gestures.h"
+#include "canvas/RecordingCanvas.h"
+#include "mainwindow/LegendPlacement.h"
+#include "state/Global_vars.h"
+
+namespace G = Global_vars;
+
+namespace {
+
+struct LegendOnTheChart : ::testing::Test {
+  RecordingCanvas canvas;
+  Gestures gestures{canvas};
+  void SetUp() override {
+    RegisterLegendLayer();
+    G::scale_factor = 1.0;
+    G::dX = G::dY = 0;
+    G::CursorType = QStringLiteral("print");
+    G::changed = false;
+  }
+};
+
+}  // namespace
+
+TEST_F(LegendOnTheChart, APointerAtRestOnlyAutoPans) {
+  G::DrawMode = 6;
+  G::LastX = 8;
+  G::LastY = 9;
+  canvas.calls.clear();
+  gestures.MouseDrag(8, 9);
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"autopan 8 9"}));
+  gestures.MouseDrag(12, 9);
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"autopan 8 9", "autopan 12 9", "refresh", "legendrect 12 9"}));
+  EXPECT_EQ(G::LastX, 12);
+}
+
+TEST_F(LegendOnTheChart, LandsAtTheReleaseAndGivesBackLayerAndTool) {
+  G::DrawMode = 6;
+  G::lastmode = 3;
+  G::LastCursor = QStringLiteral("insert");
+  G::scale_factor = 0.5;
+  G::dX = 100;
+  G::dY = 10;
+  G::Graphics_Changed = false;
+  EXPECT_TRUE(gestures.MouseDown(20, 30));
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"refresh", "legendrect 20 30"}));
+  gestures.MouseDrag(41, 61);
+  gestures.MouseUp(45, 65);
+  EXPECT_EQ(G::legendLeft, 190);
+  EXPECT_EQ(G::LegendTop, 140);
+  EXPECT_EQ(G::DrawMode, 3);
+  EXPECT_EQ(G::CursorType, "insert");
+  EXPECT_TRUE(G::Graphics_Changed);
+  // The legend's place is kept with the plan, which may have been saved since Locate.
+  EXPECT_TRUE(G::changed);
+  ASSERT_GE(canvas.calls.size(), 2u);
+  EXPECT_EQ(canvas.calls[canvas.calls.size() - 2], "tool cursor");
+  EXPECT_EQ(canvas.calls.back(), "refresh");
+
+  // Put down where it was: nothing changed.
+  G::DrawMode = 6;
+  G::changed = false;
+  EXPECT_TRUE(gestures.MouseDown(45, 65));
+  gestures.MouseUp(45, 65);
+  EXPECT_EQ(G::legendLeft, 190);
+  EXPECT_FALSE(G::changed);
+}
