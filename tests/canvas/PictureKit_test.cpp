@@ -4,11 +4,21 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <pthread.h>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/PictureKit.h"
+#include "support/ChildProcess.h"
+#include "support/ProcessMemory.h"
 
 namespace {
 
@@ -436,4 +446,90 @@ TEST(NewPicture, BigPicturesReuseFreedMemoryAndGiveItBackBeforeMappingMore) {
   EXPECT_EQ(PictureKit::IdleMemory(), 0);
   f.fill(Qt::white);  // all of it is there
   EXPECT_EQ(f.pixel(w * 2 - 1, h - 1), qRgb(255, 255, 255));
+}
+
+TEST(NewPicture, IdleMemoryGoesBackOnRequestAndALimitRefusesOnlyFreshMemory) {
+  const int w = 3000, h = 2000;  // 24 MB
+  PictureKit::GiveBackIdleMemory();
+  {
+    QImage a = PictureKit::NewPicture(w, h);
+    ASSERT_FALSE(a.isNull());
+    a.fill(Qt::red);
+  }
+  EXPECT_GE(PictureKit::IdleMemory(), qsizetype(w) * h * 4);
+  PictureKit::GiveBackIdleMemory();
+  EXPECT_EQ(PictureKit::IdleMemory(), 0);
+  QImage b = PictureKit::NewPicture(w, h);
+  ASSERT_FALSE(b.isNull());
+  EXPECT_EQ(b.pixel(w - 1, h - 1), qRgb(0, 0, 0)) << "mapped afresh, not the red picture's memory";
+  // Room for one more 4 MB block: a second picture of the size is refused, not the reuse of
+  // the first one's memory once it is idle.
+  PictureKit::PretendMemoryLimit(qsizetype(w) * h * 4 + (qsizetype(4) << 20));
+  EXPECT_TRUE(PictureKit::NewPicture(w, h).isNull());
+  b = QImage();
+  QImage c = PictureKit::NewPicture(w, h);
+  EXPECT_FALSE(c.isNull());
+  EXPECT_TRUE(PictureKit::NewPicture(w / 2, h).isNull());
+  EXPECT_FALSE(PictureKit::NewPicture(1000, 1000).isNull()) << "4 MB: a small picture, from the allocator";
+  PictureKit::PretendMemoryLimit(std::nullopt);
+  EXPECT_FALSE(PictureKit::NewPicture(w / 2, h).isNull());
+}
+
+// In a child whose address space has no room left for a thread's stack, the picture kit's work
+// runs on the caller: every slice of a spread job, the page mapping of a fresh big picture and
+// of a chart being decoded. And the child ends as usual, waiting for no thread.
+TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
+  constexpr char kChildVar[] = "TOVRIN_NO_THREADS_CHILD";
+  if (!qEnvironmentVariableIsSet(kChildVar)) {
+    QProcessEnvironment extra;
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    extra.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "allocator_may_return_null=1");
+    QProcess child;
+    ASSERT_TRUE(RunCaseAsChild(kChildVar, "HelperThreads.WhenNoneCanBeMadeTheCallerDoesTheWork", child, extra))
+        << "the child still runs after two minutes";
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("ALL ON THE CALLER")) << out.toStdString();
+    return;
+  }
+  QTemporaryDir dir;
+  const QString chart = dir.filePath("chart.jpg");
+  ASSERT_TRUE(Photo(3000, 2000).save(chart, "JPEG", 85));
+  pthread_attr_t attr;
+  size_t stack = 0;
+  ASSERT_EQ(pthread_getattr_default_np(&attr), 0);
+  pthread_attr_getstacksize(&attr, &stack);
+  pthread_attr_destroy(&attr);
+  ASSERT_GE(stack, size_t(2) << 20);
+  const qint64 picture = qint64(3000) * 2000 * 4;
+  QImage loaded;
+  {
+    // Room for one picture (and the 2 MB its mapping is aligned in), and half a stack beside it
+    // once the picture is there.
+    const AddressSpaceLimit limit(picture + (qint64(4) << 20) + qint64(stack / 2));
+    ASSERT_TRUE(limit.ok);
+    QImage fresh = PictureKit::NewPicture(3000, 2000);
+    ASSERT_FALSE(fresh.isNull());
+    EXPECT_THROW(std::thread([] {}).join(), std::system_error) << "no room for a thread";
+    fresh.fill(Qt::blue);
+    EXPECT_EQ(fresh.pixel(2999, 1999), QColor(Qt::blue).rgb());
+    std::vector<int> runs(1000);
+    std::vector<std::thread::id> threads;
+    std::mutex mutex;
+    PictureKit::ParallelFor(1000, 1, [&](int from, int to) {
+      for (int i = from; i < to; ++i) ++runs[size_t(i)];
+      const std::lock_guard<std::mutex> lock(mutex);
+      threads.push_back(std::this_thread::get_id());
+    });
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 1000) << "every slice once";
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), qsizetype(threads.size()));
+    // The chart's picture in the same room, mapped afresh.
+    fresh = QImage();
+    PictureKit::GiveBackIdleMemory();
+    loaded = LoadPicture(chart);
+  }
+  EXPECT_EQ(loaded, QImage(chart).convertToFormat(QImage::Format_RGB32));
+  if (!HasFailure()) std::printf("ALL ON THE CALLER\n");
+  std::fflush(stdout);
 }
