@@ -1,5 +1,6 @@
 #include "platform/PictureKit.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -690,6 +691,22 @@ void ReleaseLater(QImage& img) {
   auto* held = new QImage(std::move(img));
   img = QImage();
   QThreadPool::globalInstance()->start([held] { delete held; });
+}
+
+QImage SharedPart(const QImage& pic, const QRect& r) {
+  if (pic.isNull() || r.isEmpty() || !Is32Bit(pic.format()) || !pic.rect().contains(r)) return {};
+  auto* held = new QImage(pic);  // a reference, not a copy
+  const uchar* first = held->constBits() + qsizetype(r.y()) * held->bytesPerLine() + qsizetype(r.x()) * 4;
+  QImage part(
+      first, r.width(), r.height(), held->bytesPerLine(), held->format(),
+      [](void* h) { delete static_cast<QImage*>(h); }, held);
+  part.setDotsPerMeterX(pic.dotsPerMeterX());
+  part.setDotsPerMeterY(pic.dotsPerMeterY());
+  part.setDevicePixelRatio(pic.devicePixelRatio());
+  part.setOffset(pic.offset());
+  part.setColorSpace(pic.colorSpace());
+  for (const QString& key : pic.textKeys()) part.setText(key, pic.text(key));
+  return part;
 }
 
 namespace {

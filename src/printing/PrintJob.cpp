@@ -3,6 +3,7 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "platform/PictureKit.h"
 #include "printing/PageDecorations.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -62,6 +63,15 @@ void ImagePages::End() {
 
 namespace {
 
+// The PDF writer copies the part of a picture it is given before storing it: a tile inside
+// the composition goes in as a picture of its own over the composition's rows, uncopied.
+// One that reaches past the chart is cut by the painter.
+void DrawTile(QPainter& p, const QRect& target, const QImage& composition, const QRect& source) {
+  const QImage tile = PictureKit::SharedPart(composition, source);
+  if (tile.isNull()) p.drawImage(target, composition, source);
+  else p.drawImage(target, tile, tile.rect());
+}
+
 PrintedPage PrintOnePage(const PrintJobInputs& in, QPainter& p, int n, int row, int column, int pageLeft,
                          int pageTop) {
   const PageGrid& g = in.grid;
@@ -74,7 +84,7 @@ PrintedPage PrintOnePage(const PrintJobInputs& in, QPainter& p, int n, int row, 
   PrintedPage printed{n, QRect(pageLeft, pageTop, sw, sh), QRect(0, H, pw, ph)};
   // A source of width or height 0 would read as "to the edge"; past the chart the paper stays white.
   if (sw > 0 && sh > 0 && pw > 0 && ph > 0 && in.composition)
-    p.drawImage(printed.target, *in.composition, printed.source);
+    DrawTile(p, printed.target, *in.composition, printed.source);
 
   DecorationInputs d;
   d.W = in.page_w;
