@@ -1,5 +1,6 @@
 #include "platform/PictureKit.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -872,6 +873,22 @@ void WaitForReleases() {
   Releases& releases = PendingReleases();
   std::unique_lock<std::mutex> lock(releases.mutex);
   releases.gone.wait(lock, [&] { return releases.pending == 0; });
+}
+
+QImage SharedPart(const QImage& pic, const QRect& r) {
+  if (pic.isNull() || r.isEmpty() || !Is32Bit(pic.format()) || !pic.rect().contains(r)) return {};
+  auto* held = new QImage(pic);  // a reference, not a copy
+  const uchar* first = held->constBits() + qsizetype(r.y()) * held->bytesPerLine() + qsizetype(r.x()) * 4;
+  QImage part(
+      first, r.width(), r.height(), held->bytesPerLine(), held->format(),
+      [](void* h) { delete static_cast<QImage*>(h); }, held);
+  part.setDotsPerMeterX(pic.dotsPerMeterX());
+  part.setDotsPerMeterY(pic.dotsPerMeterY());
+  part.setDevicePixelRatio(pic.devicePixelRatio());
+  part.setOffset(pic.offset());
+  part.setColorSpace(pic.colorSpace());
+  for (const QString& key : pic.textKeys()) part.setText(key, pic.text(key));
+  return part;
 }
 
 namespace {

@@ -108,6 +108,12 @@ struct Placed {
 // Bands of dest are done on several cores; every pixel still sees the list in order.
 void BlendInOrder(QImage& dest, const std::vector<Placed>& items);
 
+// The rectangle r of pic as a picture of its own over pic's memory: no pixel is copied. It
+// keeps pic's memory alive and is read-only (drawing on it copies it first); its size and
+// metadata are those pic.copy(r) would have. Null unless pic is a 32-bit picture that
+// holds all of r.
+QImage SharedPart(const QImage& pic, const QRect& r);
+
 // Runs fn(begin, end) over [0, n) in slices on this thread and the helper threads shared by
 // the picture kit; small jobs (below minPerSlice items a slice) run here alone. Helpers
 // that cannot be made are done without: every slice runs, on this thread if need be.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QImageWriter>
 #include <QProcess>
@@ -168,6 +169,47 @@ TEST(CopyPicture, ReusesTheSameMemoryForTheSameSize) {
   PictureKit::CopyPicture(bigOther, big);
   EXPECT_EQ(bigOther.constBits(), bigMemory);
   EXPECT_EQ(bigOther, big);
+}
+
+TEST(SharedPart, IsTheCopyOfTheRectangleWithoutCopying) {
+  QImage pic = Photo(300, 200);
+  pic.setDotsPerMeterX(5906);
+  pic.setDotsPerMeterY(2953);
+  pic.setOffset(QPoint(3, 4));
+  pic.setText("Chart", "Monterey");
+  pic.setColorSpace(QColorSpace::SRgb);
+  const QRect r(37, 11, 150, 120);
+  QImage part = PictureKit::SharedPart(pic, r);
+  const QImage copy = pic.copy(r);
+  ASSERT_EQ(part.size(), r.size());
+  EXPECT_EQ(part, copy);
+  EXPECT_EQ(part.constBits(), pic.constBits() + 11 * pic.bytesPerLine() + 37 * 4) << "the picture's own memory";
+  EXPECT_EQ(part.dotsPerMeterX(), copy.dotsPerMeterX());
+  EXPECT_EQ(part.dotsPerMeterY(), copy.dotsPerMeterY());
+  EXPECT_EQ(part.offset(), copy.offset());
+  EXPECT_EQ(part.textKeys(), copy.textKeys());
+  EXPECT_EQ(part.text("Chart"), "Monterey");
+  EXPECT_EQ(part.colorSpace(), copy.colorSpace());
+  // The part keeps the memory it reads; drawing on it leaves the picture alone.
+  const QImage before = pic.copy();
+  pic = QImage();
+  EXPECT_EQ(part, copy);
+  part.setPixel(0, 0, qRgb(1, 2, 3));
+  pic = before;
+  QImage again = PictureKit::SharedPart(pic, r);
+  again.fill(Qt::red);
+  EXPECT_EQ(pic, before);
+}
+
+TEST(SharedPart, NullOutsideThePictureOrForOtherFormats) {
+  const QImage pic = Photo(300, 200);
+  for (const QRect& r : {QRect(-1, 0, 10, 10), QRect(0, 0, 301, 10), QRect(290, 195, 11, 5), QRect(5, 5, 0, 5)})
+    EXPECT_TRUE(PictureKit::SharedPart(pic, r).isNull()) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+  EXPECT_FALSE(PictureKit::SharedPart(pic, pic.rect()).isNull());
+  for (QImage::Format f : {QImage::Format_RGB888, QImage::Format_Grayscale8, QImage::Format_Indexed8})
+    EXPECT_TRUE(PictureKit::SharedPart(pic.convertToFormat(f), QRect(0, 0, 10, 10)).isNull()) << int(f);
+  EXPECT_FALSE(PictureKit::SharedPart(pic.convertToFormat(QImage::Format_ARGB32_Premultiplied), QRect(0, 0, 10, 10)).isNull());
+  EXPECT_TRUE(PictureKit::SharedPart(QImage(), QRect(0, 0, 1, 1)).isNull());
 }
 
 TEST(LoadPicture, ReadsAJpegAsQtDoesWithItsResolution) {
