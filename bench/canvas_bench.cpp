@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QThreadPool>
 #include <QImageReader>
 #include <QPainter>
 #include <QStandardPaths>
@@ -64,7 +63,7 @@ void MakeLegend() {
 void ComposeAt(ImageView& view, double sf) {
   // Each step on its own, as a pilot's zoom steps come: the buffers the last one gave
   // back have been unmapped.
-  QThreadPool::globalInstance()->waitForDone();
+  PictureKit::WaitForReleases();
   scale_factor = sf;
   Scale_Changed = true;
   view.clip();

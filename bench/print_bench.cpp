@@ -9,7 +9,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QThreadPool>
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -82,7 +81,7 @@ size_t EncodeJpeg(const QImage& rgb) {
 }
 
 void ComposeAt(ImageView& view, double sf) {
-  QThreadPool::globalInstance()->waitForDone();
+  PictureKit::WaitForReleases();
   scale_factor = sf;
   Scale_Changed = true;
   view.clip();

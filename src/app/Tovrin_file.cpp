@@ -9,6 +9,7 @@
 #include "planning/parameters.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/JpegHeader.h"
+#include "platform/PictureKit.h"
 #include "platform/Ui.h"
 #include "state/TvrTypes.h"
 #include "state/ChartFile.h"
@@ -55,10 +56,11 @@ bool PickChart(PickedChart* chart) {
 // Decodes the picked chart while the progress window shows; false (with the window hidden
 // and the user told) when the picture cannot be decoded.
 bool DecodePicked(PickedChart* chart) {
-  chart->picture = DecodeChart(chart->path);
+  QString noMemory;
+  chart->picture = DecodeChart(chart->path, &noMemory);
   if (chart->picture.isNull()) {
     Services::Call(Services::HideProgress);
-    Ui::Get().MsgBox(kNotAValidMapFile);
+    Ui::Get().MsgBox(noMemory.isEmpty() ? kNotAValidMapFile : noMemory + QStringLiteral("  The map was not loaded."));
     return false;
   }
   return true;
@@ -209,6 +211,7 @@ void Tovrin::PlaceProgress(const QString& message) {
 }
 
 void Tovrin::FileNew() {
+  const PictureKit::GiveBackIdleMemoryOnReturn giveBack;
   Bailout = false;
   if (ConfirmSaveChanges() == SaveAnswer::Cancelled) return;
   PickedChart chart;
@@ -258,6 +261,7 @@ void Tovrin::FileSave() { WriteFile(DocFolderItem.isEmpty() ? QStringLiteral("sa
 void Tovrin::FileSaveAs() { WriteFile(QStringLiteral("save as")); }
 
 void Tovrin::FileReplaceMap() {
+  const PictureKit::GiveBackIdleMemoryOnReturn giveBack;
   Bailout = false;
   if (ConfirmSaveChanges() == SaveAnswer::Cancelled) return;
 

@@ -29,6 +29,9 @@ class CanvasHost {
   virtual void ShowHint(const QString& text) = 0;
   // Zooms to scale, keeping the view's centre (or, while a zoom rectangle ends, centring it).
   virtual void ScaleTo(double scale) = 0;
+  // The zoom read-out shows scale_factor again: the canvas kept another zoom than the one
+  // asked, whose pictures could not get their memory.
+  virtual void ShowZoom() = 0;
 
  protected:
   CanvasHost();

@@ -182,18 +182,19 @@ QRect ImageView::OverlayTarget() const {
   return target;
 }
 
-void ImageView::ComposeChartAndOverlay() {
+bool ImageView::ComposeChartAndOverlay() {
   using namespace Global_vars;
   // MapScaled = MapBuffer with the ring overlay over it, in one pass over the rows; into
   // MapScaled's own memory when the size is unchanged.
   const QRect target = OverlayTarget();
   if (MapBuffer.isNull() || target.isEmpty()) {
     PictureKit::CopyPicture(MapScaled, MapBuffer);
-    return;
+    return !MapScaled.isNull();
   }
   PictureKit::Layer layer;
   layer.x = target.x();
   layer.y = target.y();
+  bool overlayMade = true;
   if (target.size() == q.size()) {
     layer.colours = &q;
     layer.mask = &QMask;
@@ -205,34 +206,97 @@ void ImageView::ComposeChartAndOverlay() {
       PictureKit::ReleaseLater(overlayScaled_);
       overlayScaled_ =
           PictureKit::MaskedToPremultiplied(q, QMask, q.rect(), target.width(), target.height());
-      overlayKeyQ_ = q.cacheKey();
-      overlayKeyMask_ = QMask.cacheKey();
+      // One that could not be made is tried again next time.
+      overlayKeyQ_ = overlayScaled_.isNull() ? 0 : q.cacheKey();
+      overlayKeyMask_ = overlayScaled_.isNull() ? 0 : QMask.cacheKey();
     }
     layer.premultiplied = &overlayScaled_;
+    overlayMade = !overlayScaled_.isNull();
   }
   PictureKit::CopyPicture(MapScaled, MapBuffer, layer);
+  return !MapScaled.isNull() && overlayMade;
+}
+
+QSize ImageView::ScaledSize(double sf) {
+  const QImage& map = Global_vars::map;
+  return {std::max(1, CInt(map.width() * sf)), std::max(1, CInt(map.height() * sf))};
+}
+
+bool ImageView::Rescale() {
+  using namespace Global_vars;
+  const QSize size = ScaledSize(scale_factor);
+  // The old buffers go first: the new ones are made in their memory. A resampled overlay
+  // of another size goes too.
+  PictureKit::ReleaseLater(MapScaled);
+  PictureKit::ReleaseLater(MapBuffer);
+  if (overlayScaled_.size() != OverlayTarget().size()) PictureKit::ReleaseLater(overlayScaled_);
+  QImage scaled = ScalePicture(map, size.width(), size.height(), false);
+  if (scaled.format() != QImage::Format_RGB32) scaled.convertTo(QImage::Format_RGB32);
+  MapBuffer = scaled;  // at zoom 1.0 this shares the chart's memory: nothing draws on it
+  scaled = QImage();
+  Progress(QStringLiteral("Scaling Graphics..."), 40);
+  if (MapBuffer.isNull() || !ComposeChartAndOverlay()) return false;
+  composedScale_ = scale_factor;
+  composedChart_ = map.cacheKey();
+  return true;
+}
+
+void ImageView::KeepAnotherZoom(double asked) {
+  using namespace Global_vars;
+  const auto percent = [](double scale) {
+    return Numbers::Str(Numbers::Round(scale * 1000.0) / 10.0) + QStringLiteral("%");
+  };
+  // The zoom this chart was shown at before, else the least zoom step.
+  std::vector<double> others;
+  if (composedChart_ == map.cacheKey() && composedScale_ > 0 && composedScale_ != asked)
+    others.push_back(composedScale_);
+  if (!ZoomLevel.empty()) {
+    const double least = *std::min_element(ZoomLevel.begin(), ZoomLevel.end());
+    if (least < asked && (others.empty() || others.front() != least)) others.push_back(least);
+  }
+  const bool before = !others.empty() && others.front() == composedScale_ && composedChart_ == map.cacheKey();
+  PictureKit::WaitForReleases();  // the memory of the buffers just dropped is back
+  double shown = 0;
+  for (double other : others) {
+    scale_factor = other;
+    if (Rescale()) {
+      shown = other;
+      break;
+    }
+  }
+  const QSize size = ScaledSize(asked);
+  QString text = QStringLiteral("There is not enough memory to show the map at %1: its picture would be %2 \u00D7 %3 "
+                                "pixels.")
+                     .arg(percent(asked))
+                     .arg(size.width())
+                     .arg(size.height());
+  if (shown > 0)
+    text += (before && shown == others.front() ? QStringLiteral("  The view stays at %1.")
+                                               : QStringLiteral("  The map is shown at %1 instead."))
+                .arg(percent(shown));
+  else
+    scale_factor = asked;
+  Ui::Message(text);
+  // The bars' ranges, and the read-out, for the zoom on show.
+  const bool wasDragging = dragging;
+  dragging = true;
+  ResetScrollbars();
+  dragging = wasDragging;
+  if (host_) host_->ShowZoom();
 }
 
 void ImageView::clip() {
   using namespace Global_vars;
   if (map.isNull()) return;
-  const double sf = scale_factor;
   if (Scale_Changed) {
     if (!Printing && !painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Sectional..."), 0, 100);
     else Progress(QStringLiteral("Scaling Sectional..."), 0);  // printing: set, never shown
-    const int w = std::max(1, CInt(map.width() * sf));
-    const int h = std::max(1, CInt(map.height() * sf));
-    // The old buffers go first: the new ones are made in their memory. A resampled overlay
-    // of another size goes too.
-    PictureKit::ReleaseLater(MapScaled);
-    PictureKit::ReleaseLater(MapBuffer);
-    if (overlayScaled_.size() != OverlayTarget().size()) PictureKit::ReleaseLater(overlayScaled_);
-    QImage scaled = ScalePicture(map, w, h, false);
-    if (scaled.format() != QImage::Format_RGB32) scaled.convertTo(QImage::Format_RGB32);
-    MapBuffer = scaled;  // at zoom 1.0 this shares the chart's memory: nothing draws on it
-    scaled = QImage();
-    Progress(QStringLiteral("Scaling Graphics..."), 40);
-    ComposeChartAndOverlay();
+    // A zoom whose pictures cannot be had leaves the view at another; printing says so itself.
+    const double asked = scale_factor;
+    if (!Rescale() && !Printing) KeepAnotherZoom(asked);
+    // What the new pictures did not reuse of the old ones' memory goes back. Printing keeps
+    // it for the view's own composition that follows.
+    if (!Printing) PictureKit::GiveBackIdleMemory();
     Progress(QString(), 70);
     Scale_Changed = false;
     Graphics_Changed = false;
@@ -243,6 +307,7 @@ void ImageView::clip() {
     Progress(QString(), 70);
     Graphics_Changed = false;
   }
+  const double sf = scale_factor;
   Progress(QStringLiteral("Drawing task"), 75);
   DrawTask();
   Services::Call(CanvasLayers::ComposeWaypoints, *this);
@@ -268,7 +333,10 @@ void ImageView::paintEvent(QPaintEvent* e) {
     return;
   }
   painting_ = true;
-  if (Scale_Changed || Graphics_Changed) clip();
+  if (Scale_Changed || Graphics_Changed) {
+    Ui::MessageHold hold(Ui::MessageHold::Show::Later);  // no message box in the middle of a paint
+    clip();
+  }
   const double sf = scale_factor;
   const int sx = CInt(mXOffset * sf), sy = CInt(mYOffset * sf);
   // The part of the canvas the composition covers; everything else is white.

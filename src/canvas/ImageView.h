@@ -138,8 +138,19 @@ class ImageView : public QWidget {
   QPoint wheelRest_;      // wheel turns not yet worth a whole step
   QImage overlayScaled_;  // the ring overlay through its mask, resampled for the zoom
   qint64 overlayKeyQ_ = 0, overlayKeyMask_ = 0;
+  double composedScale_ = 0;  // the zoom of the last composition that could be made, 0: none
+  qint64 composedChart_ = 0;  // and the chart it was of (its cache key)
   QRect OverlayTarget() const;    // where the ring overlay goes in MapScaled; empty: nowhere
-  void ComposeChartAndOverlay();  // MapScaled from MapBuffer and the ring overlay
+  // MapScaled from MapBuffer and the ring overlay; false when the memory for it (or for the
+  // resampled overlay) could not be had.
+  bool ComposeChartAndOverlay();
+  static QSize ScaledSize(double sf);  // the chart's size at the zoom sf
+  // MapBuffer and MapScaled made again for scale_factor, in the memory of the ones before;
+  // false when the memory for them could not be had.
+  bool Rescale();
+  // The pictures for the zoom asked could not be had: the canvas goes back to the zoom it
+  // showed this chart at before, or else to the least zoom step, and says so.
+  void KeepAnotherZoom(double asked);
   // Label patches kept between waypoint passes, by what shapes them (ImageView_waypoints.cpp).
   std::shared_ptr<struct WPLayerCache> wpCache_;
   void Progress(const QString& text, int value);

@@ -61,6 +61,7 @@ class MainWindow : public QMainWindow, public CanvasHost {
 
   // ---- zoom (MainWindow_zoom.cpp) ----
   void ScaleTo(double scale) override;
+  void ShowZoom() override;               // the read-out of scale_factor
   static QString ZoomText(double scale);  // "View: 45.7%"
 
   // ---- tools, layers and held keys (MainWindow_tools.cpp) ----

@@ -3,6 +3,7 @@
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/CustomScrollBar.h"
+#include "platform/Ui.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 
@@ -19,6 +20,9 @@ void MainWindow::ScaleTo(double scale) {
   // A zoom of zero, below zero or not a number would make the chart vanish or the
   // scroll arithmetic meaningless: such a factor is ignored.
   if (!std::isfinite(scale) || scale <= 0.0) return;
+  // What the canvas says while recomposing (a zoom whose memory cannot be had) shows once the
+  // view is settled.
+  Ui::MessageHold hold;
   ImageView* view = ImageView1;
   const double f0 = scale_factor;
   if (scale != f0) Scale_Changed = true;
@@ -48,7 +52,19 @@ void MainWindow::ScaleTo(double scale) {
     if (HorzScrollBar) HorzScrollBar->setValue(DragScaleTool ? CInt(x) : CInt(h0 + dx));
     if (VertScrollBar) VertScrollBar->setValue(DragScaleTool ? CInt(y) : CInt(v0 + dy));
     if (!supress) view->Refresh(false);
+    if (scale_factor != scale) {
+      // The canvas could not get the memory for this zoom and kept another: the view goes
+      // back where it was.
+      view->ResetScrollbars();
+      if (HorzScrollBar) HorzScrollBar->setValue(h0);
+      if (VertScrollBar) VertScrollBar->setValue(v0);
+      view->Refresh(false);
+    }
     view->dragging = wasDragging;
   }
-  if (View) View->setText(ZoomText(scale));
+  ShowZoom();
+}
+
+void MainWindow::ShowZoom() {
+  if (View) View->setText(ZoomText(Global_vars::scale_factor));
 }

@@ -1,22 +1,26 @@
 #include "platform/PictureKit.h"
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <csetjmp>
-#include <map>
-#include <mutex>
-#include <unordered_map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,14 +51,146 @@ bool Is32Bit(QImage::Format f) {
          f == QImage::Format_ARGB32;
 }
 
-// Maps the pages of [p, p + bytes) on several threads. A fresh big allocation otherwise
-// faults page by page on the one thread that first writes it, which costs more than
-// the write itself. Content is left as it is, so this may run beside a writer.
+int Cores() { return std::max(1, QThread::idealThreadCount()); }
+
+// ---- Helper threads ----------------------------------------------------------------
+// Threads for the work spread over the cores and for memory given back in the background,
+// made as they are first needed and kept. Where the system cannot make one (no memory left
+// for its stack, a limit on threads), the work goes to the threads there are, down to the
+// caller alone: nothing waits for a thread that never started. Qt's thread pool is no use
+// here: when it cannot start a thread it takes the task all the same, and the task never
+// runs (and the pool then waits for it when the program ends).
+class Helpers {
+ public:
+  static Helpers& Get() {
+    static Helpers* helpers = new Helpers;  // its threads wait on it until the process ends
+    return *helpers;
+  }
+
+  // Queues task for a helper, making one when none is free; false, with task left as it
+  // was, when there is none and none can be made.
+  bool Post(std::function<void()>& task) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (idle_ <= qsizetype(tasks_.size()) && threads_ < Cores()) {
+      try {
+        std::thread([this] { Serve(); }).detach();
+        ++threads_;
+      } catch (const std::system_error&) {
+      }
+    }
+    if (threads_ == 0) return false;
+    try {
+      tasks_.push_back(std::move(task));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    ready_.notify_one();
+    return true;
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      ++idle_;
+      ready_.wait(lock, [this] { return !tasks_.empty(); });
+      --idle_;
+      std::function<void()> task = std::move(tasks_.front());
+      tasks_.pop_front();
+      lock.unlock();
+      task();
+      task = nullptr;  // what it holds goes here, outside the lock
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::function<void()>> tasks_;
+  int threads_ = 0;
+  qsizetype idle_ = 0;
+};
+
+// Runs fn(begin, end) over [0, n) in slices on this thread and up to threads - 1 helpers.
+// Helpers join as they start; this thread takes every slice left and then waits only for
+// the helpers that joined, so every slice runs even when no helper ever does.
+void Spread(int n, int minPerSlice, int threads, const std::function<void(int, int)>& fn) {
+  if (n <= 0) return;
+  // A few slices a thread, taken in turn: a core that falls behind (another program busy on
+  // it) holds the others up by one small slice rather than by its whole share.
+  const int slices = std::min(threads * 4, std::max(1, n / std::max(1, minPerSlice)));
+  if (slices <= 1 || threads <= 1) {
+    fn(0, n);
+    return;
+  }
+  struct Shared {
+    std::atomic<int> next{0};
+    std::mutex mutex;
+    std::condition_variable left;
+    int working = 0;
+    bool closed = false;
+  };
+  const auto shared = std::make_shared<Shared>();
+  const auto work = [&fn, n, slices](Shared& s) {
+    for (int k = s.next.fetch_add(1); k < slices; k = s.next.fetch_add(1))
+      fn(int(qint64(n) * k / slices), int(qint64(n) * (k + 1) / slices));
+  };
+  for (int h = 1; h < std::min(threads, slices); ++h) {
+    // work and fn are the caller's: a helper touches them only once it has joined, and the
+    // caller waits for every helper that joined.
+    std::function<void()> helper = [shared, &work] {
+      {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        if (shared->closed) return;
+        ++shared->working;
+      }
+      work(*shared);
+      std::lock_guard<std::mutex> lock(shared->mutex);
+      if (--shared->working == 0) shared->left.notify_all();
+    };
+    if (!Helpers::Get().Post(helper)) break;
+  }
+  work(*shared);
+  std::unique_lock<std::mutex> lock(shared->mutex);
+  shared->closed = true;
+  shared->left.wait(lock, [&] { return shared->working == 0; });
+}
+
+// A job started on a helper and waited for with Wait(). When no helper can take it, it has
+// run on the caller by the time the constructor returns.
+class Background {
+ public:
+  explicit Background(std::function<void()> job) : state_(std::make_shared<State>()) {
+    std::function<void()> task = [state = state_, job = std::move(job)] {
+      job();
+      std::lock_guard<std::mutex> lock(state->mutex);
+      state->done = true;
+      state->finished.notify_all();
+    };
+    if (!Helpers::Get().Post(task)) task();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    state_->finished.wait(lock, [this] { return state_->done; });
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+  };
+  std::shared_ptr<State> state_;
+};
+
+// Maps the pages of [p, p + bytes) on up to threads threads. A fresh big allocation
+// otherwise faults page by page on the one thread that first writes it, which costs more
+// than the write itself. Content is left as it is, so this may run beside a writer.
 void PopulateRange(uchar* p, qsizetype bytes, int threads) {
 #if defined(__linux__)
   const qsizetype chunks = (bytes + kPageChunk - 1) / kPageChunk;
-  auto work = [=](int t) {
-    for (qsizetype c = t; c < chunks; c += threads) {
+  Spread(int(chunks), 1, threads, [=](int c0, int c1) {
+    for (qsizetype c = c0; c < c1; ++c) {
       uchar* b = p + c * kPageChunk;
       const qsizetype len = std::min(kPageChunk, bytes - c * kPageChunk);
       // Align down to the page the chunk starts in; madvise wants page-aligned starts.
@@ -63,11 +199,7 @@ void PopulateRange(uchar* p, qsizetype bytes, int threads) {
       uintptr_t end = reinterpret_cast<uintptr_t>(b) + uintptr_t(len);
       if (madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0) return;
     }
-  };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work, t);
-  work(0);
-  for (auto& th : pool) th.join();
+  });
 #else
   Q_UNUSED(p);
   Q_UNUSED(bytes);
@@ -79,9 +211,10 @@ void PopulateRange(uchar* p, qsizetype bytes, int threads) {
 // ---- Memory of big pictures -------------------------------------------------------
 // Big pictures take their memory from the system in 2 MB aligned blocks marked for huge
 // pages, so that fresh memory faults in 2 MB at a time rather than 4 KB. A freed block is
-// kept and the next big picture is cut from it: zooming back and forth maps no new memory.
-// Idle memory is given back before any fresh block is mapped, so what is mapped never
-// exceeds the most that big pictures held at one time.
+// kept and the next big picture is cut from it: a zoom step makes its pictures in the memory
+// of the step before. What the next pictures do not take goes back to the system: before
+// any fresh block is mapped, and when the caller says the pictures of the moment are made
+// (GiveBack), so that idle memory outlives neither a zoom step nor a chart.
 class BigMemory {
  public:
   static BigMemory& Get() {
@@ -103,15 +236,19 @@ class BigMemory {
       idle_.erase(best);
       if (length > need) idle_.emplace(start + need, length - need);
       live_.emplace(start, need);
+      liveBytes_ += need;
       *fresh = false;
       Unpoison(start, need);
       return reinterpret_cast<uchar*>(start);
     }
-    for (const auto& [start, length] : idle_) Unmap(start, length);
-    idle_.clear();
+    // What is idle cannot hold it: it goes back first, so that what is mapped never exceeds
+    // the most that big pictures held at one time.
+    GiveBackLocked();
+    if (limit_ && liveBytes_ + need > *limit_) return nullptr;
     uchar* p = Map(need);
     if (!p) return nullptr;
     live_.emplace(reinterpret_cast<uintptr_t>(p), need);
+    liveBytes_ += need;
     *fresh = true;
     return p;
   }
@@ -124,6 +261,7 @@ class BigMemory {
     if (it == live_.end()) return false;
     size_t length = it->second;
     live_.erase(it);
+    liveBytes_ -= length;
     Poison(start, length);
     uintptr_t from = start;
     // Joined with idle neighbours, so that two small pictures' memory makes one big one.
@@ -142,6 +280,19 @@ class BigMemory {
     }
     idle_.emplace(from, length);
     return true;
+  }
+
+  // Unmaps every idle block.
+  void GiveBack() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    GiveBackLocked();
+  }
+
+  // Fresh memory is refused once what big pictures hold would pass bytes (none: no limit).
+  void Limit(std::optional<qsizetype> bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    limit_.reset();
+    if (bytes) limit_ = size_t(std::max<qsizetype>(0, *bytes));
   }
 
   bool Owns(const void* p) {
@@ -174,6 +325,10 @@ class BigMemory {
 #endif
     return reinterpret_cast<uchar*>(start);
   }
+  void GiveBackLocked() {
+    for (const auto& [start, length] : idle_) Unmap(start, length);
+    idle_.clear();
+  }
   static void Unmap(uintptr_t start, size_t length) {
     Unpoison(start, length);
     munmap(reinterpret_cast<void*>(start), length);
@@ -200,6 +355,8 @@ class BigMemory {
   std::mutex mutex_;
   std::map<uintptr_t, size_t> idle_;  // start -> length; no two touch
   std::unordered_map<uintptr_t, size_t> live_;
+  size_t liveBytes_ = 0;
+  std::optional<size_t> limit_;
 };
 
 #endif  // __linux__
@@ -231,8 +388,6 @@ uchar* AllocBuffer(qsizetype bytes, bool* fresh) {
   const size_t size = (size_t(bytes) + align - 1) / align * align;
   return static_cast<uchar*>(std::aligned_alloc(align, size));
 }
-
-int Cores() { return std::max(1, QThread::idealThreadCount()); }
 
 // (x * a + y * b) / 255 on each of the four 8-bit channels, rounded; a + b = 255.
 inline quint32 Interpolate255(quint32 x, quint32 a, quint32 y, quint32 b) {
@@ -476,12 +631,13 @@ struct JpegResult {
   int densityUnit = 0, xDensity = 0, yDensity = 0;
   bool notJpegColour = false;  // CMYK and the like: left to Qt
   bool dataEnded = false;      // decoded, but the rows after the data's end are filler
+  bool noMemory = false;       // not decoded: the memory for it could not be had
   char message[JMSG_LENGTH_MAX] = {};
 };
 
 // Decodes straight into a 32-bit buffer. Only trivially destructible state lives in
-// this frame (the populate thread is held by pointer), because libjpeg reports errors
-// by jumping back to the one landing point here.
+// this frame (the page mapping beside the decoding is held by pointer), because libjpeg
+// reports errors by jumping back to the one landing point here.
 void DecodeJpeg(std::FILE* file, JpegResult* out) {
   jpeg_decompress_struct cinfo;
   JpegError err;
@@ -490,14 +646,15 @@ void DecodeJpeg(std::FILE* file, JpegResult* out) {
   err.mgr.emit_message = JpegWarning;
   err.message[0] = 0;
   uchar* volatile buffer = nullptr;
-  std::thread* volatile populate = nullptr;
+  Background* volatile populate = nullptr;
   if (setjmp(err.jump)) {
     if (populate) {
-      populate->join();
+      populate->Wait();
       delete populate;
     }
     if (buffer) FreeBuffer(buffer);
     out->buffer = nullptr;
+    out->noMemory = err.mgr.msg_code == JERR_OUT_OF_MEMORY;
     std::memcpy(out->message, err.message, sizeof(err.message));
     jpeg_destroy_decompress(&cinfo);
     return;
@@ -519,13 +676,18 @@ void DecodeJpeg(std::FILE* file, JpegResult* out) {
   if (!buffer) {
     std::snprintf(out->message, sizeof(out->message), "not enough memory for %u x %u pixels",
                   cinfo.output_width, cinfo.output_height);
+    out->noMemory = true;
     jpeg_destroy_decompress(&cinfo);
     return;
   }
-  // Map the pages on other cores while this one decodes from the top.
+  // Map the pages on other cores while this one decodes from the top (first, on this one,
+  // when no other can take it).
   if (fresh && bytes >= kBigPicture) {
     uchar* b = buffer;
-    populate = new std::thread([b, bytes] { PopulateRange(b, bytes, std::max(1, Cores() - 1)); });
+    try {
+      populate = new Background([b, bytes] { PopulateRange(b, bytes, std::max(1, Cores() - 1)); });
+    } catch (const std::bad_alloc&) {
+    }
   }
   JSAMPROW rows[16];
   while (cinfo.output_scanline < cinfo.output_height) {
@@ -537,7 +699,7 @@ void DecodeJpeg(std::FILE* file, JpegResult* out) {
   }
   jpeg_finish_decompress(&cinfo);
   if (populate) {
-    populate->join();
+    populate->Wait();
     delete populate;
     populate = nullptr;
   }
@@ -573,8 +735,9 @@ QImage LoadWithQt(const QString& path, QString* error) {
 
 }  // namespace
 
-QImage LoadPicture(const QString& path, QString* error) {
+QImage LoadPicture(const QString& path, QString* error, bool* noMemory) {
   if (error) error->clear();
+  if (noMemory) *noMemory = false;
   std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "rb");
   if (!f) {
     if (error) *error = QStringLiteral("cannot open the file");
@@ -590,6 +753,7 @@ QImage LoadPicture(const QString& path, QString* error) {
   if (r.notJpegColour) return LoadWithQt(path, error);
   if (!r.buffer) {
     if (error) *error = QString::fromLocal8Bit(r.message);
+    if (noMemory) *noMemory = r.noMemory;
     return {};
   }
   if (r.dataEnded) {
@@ -631,31 +795,7 @@ QImage ScalePicture(const QImage& pic, int w, int h, bool fast) {
 namespace PictureKit {
 
 void ParallelFor(int n, int minPerSlice, const std::function<void(int, int)>& fn) {
-  if (n <= 0) return;
-  const int cores = Cores();
-  // A few slices a core, taken in turn: a core that falls behind (another program busy on
-  // it) holds the others up by one small slice rather than by its whole share.
-  const int slices = std::min(cores * 4, std::max(1, n / std::max(1, minPerSlice)));
-  if (slices <= 1 || cores <= 1) {
-    fn(0, n);
-    return;
-  }
-  std::atomic<int> next{0};
-  auto work = [&] {
-    for (int s = next.fetch_add(1); s < slices; s = next.fetch_add(1))
-      fn(int(qint64(n) * s / slices), int(qint64(n) * (s + 1) / slices));
-  };
-  QSemaphore done;
-  int started = 0;
-  auto* pool = QThreadPool::globalInstance();
-  for (int h = 1; h < std::min(cores, slices); ++h)
-    if (pool->tryStart([&work, &done] {
-          work();
-          done.release();
-        }))
-      ++started;
-  work();
-  done.acquire(started);
+  Spread(n, minPerSlice, Cores(), fn);
 }
 
 QImage NewPicture(int w, int h, QImage::Format format) {
@@ -681,15 +821,74 @@ qsizetype IdleMemory() {
 #endif
 }
 
+void GiveBackIdleMemory() {
+#if defined(__linux__)
+  BigMemory::Get().GiveBack();
+#endif
+}
+
+void PretendMemoryLimit(std::optional<qsizetype> bytes) {
+#if defined(__linux__)
+  BigMemory::Get().Limit(bytes);
+#else
+  Q_UNUSED(bytes);
+#endif
+}
+
+namespace {
+// Pictures ReleaseLater handed to helpers and not yet gone.
+struct Releases {
+  std::mutex mutex;
+  std::condition_variable gone;
+  int pending = 0;
+};
+Releases& PendingReleases() {
+  static Releases* releases = new Releases;  // helpers may still use it at exit
+  return *releases;
+}
+}  // namespace
+
 void ReleaseLater(QImage& img) {
   // Memory kept for reuse goes back at once: nothing is unmapped.
   if (img.isNull() || !img.isDetached() || img.sizeInBytes() < kBigPicture || OwnedByBigMemory(img.constBits())) {
     img = QImage();
     return;
   }
+  Releases& releases = PendingReleases();
   auto* held = new QImage(std::move(img));
   img = QImage();
-  QThreadPool::globalInstance()->start([held] { delete held; });
+  {
+    std::lock_guard<std::mutex> lock(releases.mutex);
+    ++releases.pending;
+  }
+  std::function<void()> release = [held, &releases] {
+    delete held;
+    std::lock_guard<std::mutex> lock(releases.mutex);
+    if (--releases.pending == 0) releases.gone.notify_all();
+  };
+  if (!Helpers::Get().Post(release)) release();  // no helper: here and now
+}
+
+void WaitForReleases() {
+  Releases& releases = PendingReleases();
+  std::unique_lock<std::mutex> lock(releases.mutex);
+  releases.gone.wait(lock, [&] { return releases.pending == 0; });
+}
+
+QImage SharedPart(const QImage& pic, const QRect& r) {
+  if (pic.isNull() || r.isEmpty() || !Is32Bit(pic.format()) || !pic.rect().contains(r)) return {};
+  auto* held = new QImage(pic);  // a reference, not a copy
+  const uchar* first = held->constBits() + qsizetype(r.y()) * held->bytesPerLine() + qsizetype(r.x()) * 4;
+  QImage part(
+      first, r.width(), r.height(), held->bytesPerLine(), held->format(),
+      [](void* h) { delete static_cast<QImage*>(h); }, held);
+  part.setDotsPerMeterX(pic.dotsPerMeterX());
+  part.setDotsPerMeterY(pic.dotsPerMeterY());
+  part.setDevicePixelRatio(pic.devicePixelRatio());
+  part.setOffset(pic.offset());
+  part.setColorSpace(pic.colorSpace());
+  for (const QString& key : pic.textKeys()) part.setText(key, pic.text(key));
+  return part;
 }
 
 namespace {

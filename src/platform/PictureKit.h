@@ -6,13 +6,15 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Reads a picture file into a 32-bit picture (QImage::Format_RGB32). JPEG files are
 // decoded straight into the picture's memory; other files go through Qt's readers.
 // Returns a null picture when the file cannot be read, with the reason in *error; a JPEG
 // whose data end before its last row is refused too, rather than filled out with grey.
-QImage LoadPicture(const QString& path, QString* error = nullptr);
+// *noMemory tells whether it was the memory for the picture that could not be had.
+QImage LoadPicture(const QString& path, QString* error = nullptr, bool* noMemory = nullptr);
 
 // A copy of the picture resampled to exactly w x h pixels (null when either is 0 or
 // less). Smooth: each target pixel averages the source area it covers (Qt's smooth,
@@ -32,20 +34,41 @@ bool DrawPictureMask(QImage& dest, const QImage& pic, const QImage& mask, int sx
 namespace PictureKit {
 
 // A new picture whose memory is already mapped, so that filling it runs at copying speed.
-// Its content is undefined. Big pictures reuse the memory of big pictures freed before
-// (see IdleMemory); fresh memory is mapped on several cores, in huge pages where the
-// system offers them.
+// Its content is undefined; null when its memory cannot be had. Big pictures reuse the
+// memory of big pictures freed before (see IdleMemory); fresh memory is mapped on several
+// cores, in huge pages where the system offers them.
 QImage NewPicture(int w, int h, QImage::Format format = QImage::Format_RGB32);
 
 // Bytes of freed big pictures' memory kept for the next ones. It is given back to the
 // system before any fresh memory is mapped, so the memory held never exceeds the most that
-// big pictures held at one time.
+// big pictures held at one time, and by GiveBackIdleMemory.
 qsizetype IdleMemory();
+
+// Gives all idle memory back to the system. Called once the pictures of a composition are
+// made (what they did not reuse stays idle otherwise) and when the chart or the plan is
+// replaced.
+void GiveBackIdleMemory();
+// GiveBackIdleMemory as it goes out of scope. Made first in a command that replaces the
+// chart or the plan, it gives back all the command held on to as well (the chart before,
+// kept for an undo, goes last).
+struct GiveBackIdleMemoryOnReturn {
+  GiveBackIdleMemoryOnReturn() = default;
+  GiveBackIdleMemoryOnReturn(const GiveBackIdleMemoryOnReturn&) = delete;
+  GiveBackIdleMemoryOnReturn& operator=(const GiveBackIdleMemoryOnReturn&) = delete;
+  ~GiveBackIdleMemoryOnReturn() { GiveBackIdleMemory(); }
+};
+
+// From now on big pictures get no fresh memory once what they hold would pass bytes
+// (nullopt: only the system's limits), so that running out of memory can be tried on any
+// machine. Memory already held or idle is not touched.
+void PretendMemoryLimit(std::optional<qsizetype> bytes);
 
 // Empties img at once. When img held the only reference to a big picture of other memory
 // than NewPicture's, that memory goes back on another thread: unmapping hundreds of
 // megabytes takes tens of milliseconds that the caller need not wait for.
 void ReleaseLater(QImage& img);
+// Waits until the memory ReleaseLater handed to other threads has gone back.
+void WaitForReleases();
 
 // Makes dest an unshared copy of src, reusing dest's memory when it has src's size and
 // format and nothing else shares it. Copies on several cores.
@@ -85,8 +108,15 @@ struct Placed {
 // Bands of dest are done on several cores; every pixel still sees the list in order.
 void BlendInOrder(QImage& dest, const std::vector<Placed>& items);
 
-// Runs fn(begin, end) over [0, n) in slices on the shared thread pool and this thread;
-// small jobs (below minPerSlice items a slice) run here alone.
+// The rectangle r of pic as a picture of its own over pic's memory: no pixel is copied. It
+// keeps pic's memory alive and is read-only (drawing on it copies it first); its size and
+// metadata are those pic.copy(r) would have. Null unless pic is a 32-bit picture that
+// holds all of r.
+QImage SharedPart(const QImage& pic, const QRect& r);
+
+// Runs fn(begin, end) over [0, n) in slices on this thread and the helper threads shared by
+// the picture kit; small jobs (below minPerSlice items a slice) run here alone. Helpers
+// that cannot be made are done without: every slice runs, on this thread if need be.
 void ParallelFor(int n, int minPerSlice, const std::function<void(int, int)>& fn);
 
 }  // namespace PictureKit

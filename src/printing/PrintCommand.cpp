@@ -22,8 +22,9 @@ class FullSizeComposition {
       G::scale_factor = 1.0;
       G::Scale_Changed = true;
       canvas_.clip();
-    } else {
-      // Composed here: a refresh only schedules a paint while the canvas is not on screen.
+    } else if (G::Scale_Changed || G::Graphics_Changed || G::MapScaled.isNull()) {
+      // A change not composed yet: a refresh only schedules a paint while the canvas is not
+      // on screen. Otherwise the view's composition is the one to print, as it is.
       G::Graphics_Changed = true;
       canvas_.clip();
       Services::Call(Services::HideProgress);

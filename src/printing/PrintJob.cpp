@@ -3,13 +3,39 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "platform/PictureKit.h"
 #include "printing/PageDecorations.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using Numbers::CInt;
 
 // ---- surfaces ------------------------------------------------------------------------------
+
+namespace {
+
+// The PDF writer gathers every page's picture, as JPEG, in a buffer of a few megabytes that
+// grows at the top of the C library's heap and goes back to the system when it is freed: each
+// page then faults its buffer in afresh, which on a busy machine can cost as much as encoding
+// the page. Blocks up to 32 MB are kept in the heap, and up to 64 MB of it when freed, so that
+// the next page and the next job write into memory already mapped. These are the thresholds
+// glibc moves to by itself once it has freed a block of 32 MB.
+void KeepPageBuffersMapped() {
+#if defined(__GLIBC__)
+  static const bool kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+  }();
+  Q_UNUSED(kept);
+#endif
+}
+
+}  // namespace
 
 PrinterSurface::PrinterSurface(QPrinter& printer, int hrez, int vrez) : printer_(printer), hrez_(hrez), vrez_(vrez) {}
 
@@ -22,6 +48,7 @@ void PrinterSurface::Scale() {
 }
 
 bool PrinterSurface::Begin() {
+  KeepPageBuffersMapped();
   if (!painter_.begin(&printer_)) return false;
   Scale();
   return true;
@@ -62,6 +89,15 @@ void ImagePages::End() {
 
 namespace {
 
+// The PDF writer copies the part of a picture it is given before storing it: a tile inside
+// the composition goes in as a picture of its own over the composition's rows, uncopied.
+// One that reaches past the chart is cut by the painter.
+void DrawTile(QPainter& p, const QRect& target, const QImage& composition, const QRect& source) {
+  const QImage tile = PictureKit::SharedPart(composition, source);
+  if (tile.isNull()) p.drawImage(target, composition, source);
+  else p.drawImage(target, tile, tile.rect());
+}
+
 PrintedPage PrintOnePage(const PrintJobInputs& in, QPainter& p, int n, int row, int column, int pageLeft,
                          int pageTop) {
   const PageGrid& g = in.grid;
@@ -74,7 +110,7 @@ PrintedPage PrintOnePage(const PrintJobInputs& in, QPainter& p, int n, int row, 
   PrintedPage printed{n, QRect(pageLeft, pageTop, sw, sh), QRect(0, H, pw, ph)};
   // A source of width or height 0 would read as "to the edge"; past the chart the paper stays white.
   if (sw > 0 && sh > 0 && pw > 0 && ph > 0 && in.composition)
-    p.drawImage(printed.target, *in.composition, printed.source);
+    DrawTile(p, printed.target, *in.composition, printed.source);
 
   DecorationInputs d;
   d.W = in.page_w;

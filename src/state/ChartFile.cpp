@@ -23,11 +23,13 @@ ChartVerdict CheckChart(const QString& path, JpegHeader::Info* header, QString* 
   const double picture = double(header->width) * double(header->height) * 4;
   const double needed = picture * kWithOverlays;
   const SystemMemory::Figures m = SystemMemory::Query();
-  // The chart in use and its buffers are given back once the new one is in place.
+  // The memory the pictures kit keeps idle goes back before the new picture is mapped; the
+  // chart in use and its buffers are given back once the new one is in place.
+  const double idle = double(PictureKit::IdleMemory());
   const double held = double(map.sizeInBytes()) + double(MapScaled.sizeInBytes()) + double(MapBuffer.sizeInBytes());
   bool fits = true;
-  if (m.available > 0 && picture > double(m.available)) fits = false;
-  if (m.physical > 0 && needed > std::min(double(m.physical), double(m.available) + held)) fits = false;
+  if (m.available > 0 && picture > double(m.available) + idle) fits = false;
+  if (m.physical > 0 && needed > std::min(double(m.physical), double(m.available) + idle + held)) fits = false;
   // A file too short for the rows it promises would be filled out with grey.
   if (fits) return header->TooShort() ? ChartVerdict::NotAChart : ChartVerdict::Ok;
   *message = QStringLiteral("The map \u201C") + QFileInfo(path).fileName() +
@@ -41,6 +43,21 @@ ChartVerdict CheckChart(const QString& path, JpegHeader::Info* header, QString* 
   return ChartVerdict::TooBig;
 }
 
-QImage DecodeChart(const QString& path) { return LoadPicture(path); }
+QImage DecodeChart(const QString& path, QString* noMemory) {
+  bool refused = false;
+  QImage picture = LoadPicture(path, nullptr, &refused);
+  if (noMemory) noMemory->clear();
+  if (picture.isNull() && refused && noMemory) {
+    const JpegHeader::Info header = JpegHeader::Read(path);
+    const double bytes = double(header.width) * double(header.height) * 4;
+    *noMemory = QStringLiteral("The map \u201C") + QFileInfo(path).fileName() +
+                QStringLiteral("\u201D cannot be opened: there is not enough memory for its picture of %1 \u00D7 %2 "
+                               "pixels (%3 GB).")
+                    .arg(header.width)
+                    .arg(header.height)
+                    .arg(Gigabytes(bytes));
+  }
+  return picture;
+}
 
 }  // namespace Global_vars

@@ -19,7 +19,8 @@ enum class ChartVerdict {
 ChartVerdict CheckChart(const QString& path, JpegHeader::Info* header, QString* message);
 
 // The chart's picture in 32 bits; null when it cannot be decoded, also when its data end
-// before its last row.
-QImage DecodeChart(const QString& path);
+// before its last row. When it was the memory for the picture that could not be had,
+// *noMemory says so, naming the picture's size (empty otherwise).
+QImage DecodeChart(const QString& path, QString* noMemory = nullptr);
 
 }  // namespace Global_vars

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/JpegHeader.h"
+#include "platform/PictureKit.h"
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
 #include "state/AppInfo.h"
@@ -153,6 +154,7 @@ void Resolve_version_conflict() {
 }
 
 bool OpenFile(const QString& path) {
+  const PictureKit::GiveBackIdleMemoryOnReturn giveBack;
   // 1. Nothing to read.
   Bailout = false;
   if (path.isEmpty()) return false;
@@ -210,10 +212,11 @@ bool OpenFile(const QString& path) {
   QString tooBig;
   const ChartVerdict verdict = CheckChart(chartPath, &header, &tooBig);
   QImage picture;
-  if (verdict == ChartVerdict::Ok) picture = DecodeChart(chartPath);
+  QString noMemory;
+  if (verdict == ChartVerdict::Ok) picture = DecodeChart(chartPath, &noMemory);
   if (picture.isNull()) {
-    Ui::Get().MsgBox(verdict == ChartVerdict::TooBig ? tooBig + QStringLiteral("  The document was not opened.")
-                                                     : NotAValidMapFile());
+    const QString why = verdict == ChartVerdict::TooBig ? tooBig : noMemory;
+    Ui::Get().MsgBox(!why.isEmpty() ? why + QStringLiteral("  The document was not opened.") : NotAValidMapFile());
     Services::Call(Services::HideProgress);
     return false;
   }

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include "app/Tovrin.h"
+#include "platform/PictureKit.h"
 #include "platform/SystemMemory.h"
 #include "state/ChartFile.h"
 #include "state/DocumentFixture.h"
@@ -260,4 +261,23 @@ TEST(HostileCharts, MemoryRule) {
   EXPECT_EQ(CheckChart(shortFile, &header, &why), ChartVerdict::NotAChart);
   EXPECT_EQ(CheckChart(folder.chart, &header, &why), ChartVerdict::Ok) << "the real chart";
   EXPECT_FALSE(header.TooShort());
+}
+
+// The memory the picture kit keeps idle goes back before a new chart is mapped: it counts as
+// memory the chart can have.
+TEST(HostileCharts, IdleMemoryCountsAsMemoryTheChartCanHave) {
+  ChartFolder folder;
+  // 48 MB, 168 MB with its overlays: more than the 100 MB available.
+  const QString path = ForgedChart(folder, "Padded", 4000, 3000, qint64(4000) * 3000 / 256);
+  const PretendMemory memory({16 * kGiB, 100 << 20});
+  JpegHeader::Info header;
+  QString why;
+  PictureKit::GiveBackIdleMemory();
+  EXPECT_EQ(CheckChart(path, &header, &why), ChartVerdict::TooBig);
+  // A 96 MB picture freed: idle, and enough with the 100 MB available.
+  PictureKit::NewPicture(6000, 4000);
+  ASSERT_GE(PictureKit::IdleMemory(), qsizetype(6000) * 4000 * 4);
+  EXPECT_EQ(CheckChart(path, &header, &why), ChartVerdict::Ok) << why.toStdString();
+  PictureKit::GiveBackIdleMemory();
+  EXPECT_EQ(CheckChart(path, &header, &why), ChartVerdict::TooBig);
 }

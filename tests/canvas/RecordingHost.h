@@ -9,7 +9,7 @@
 struct RecordingHost : CanvasHost {
   ImageView* canvas = nullptr;
   QWidget window;                // the sheets' parent; a test places it
-  std::vector<QString> calls;    // "legend", "legend palette", "keys on", "hint ...", "scaleto 0.5"
+  std::vector<QString> calls;    // "legend", "legend palette", "keys on", "hint ...", "scaleto 0.5", "show zoom"
 
   ImageView* Canvas() override { return canvas; }
   QWidget* Window() override { return &window; }
@@ -18,6 +18,7 @@ struct RecordingHost : CanvasHost {
   void EnableCheckKeyDown(bool on) override { calls.push_back(on ? "keys on" : "keys off"); }
   void ShowHint(const QString& text) override { calls.push_back("hint " + text); }
   void ScaleTo(double scale) override { calls.push_back(QStringLiteral("scaleto %1").arg(scale)); }
+  void ShowZoom() override { calls.push_back("show zoom"); }
 
   int Count(const QString& call) const {
     int n = 0;

@@ -2,13 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QImageWriter>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <pthread.h>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/PictureKit.h"
+#include "support/ChildProcess.h"
+#include "support/ProcessMemory.h"
 
 namespace {
 
@@ -158,6 +169,47 @@ TEST(CopyPicture, ReusesTheSameMemoryForTheSameSize) {
   PictureKit::CopyPicture(bigOther, big);
   EXPECT_EQ(bigOther.constBits(), bigMemory);
   EXPECT_EQ(bigOther, big);
+}
+
+TEST(SharedPart, IsTheCopyOfTheRectangleWithoutCopying) {
+  QImage pic = Photo(300, 200);
+  pic.setDotsPerMeterX(5906);
+  pic.setDotsPerMeterY(2953);
+  pic.setOffset(QPoint(3, 4));
+  pic.setText("Chart", "Monterey");
+  pic.setColorSpace(QColorSpace::SRgb);
+  const QRect r(37, 11, 150, 120);
+  QImage part = PictureKit::SharedPart(pic, r);
+  const QImage copy = pic.copy(r);
+  ASSERT_EQ(part.size(), r.size());
+  EXPECT_EQ(part, copy);
+  EXPECT_EQ(part.constBits(), pic.constBits() + 11 * pic.bytesPerLine() + 37 * 4) << "the picture's own memory";
+  EXPECT_EQ(part.dotsPerMeterX(), copy.dotsPerMeterX());
+  EXPECT_EQ(part.dotsPerMeterY(), copy.dotsPerMeterY());
+  EXPECT_EQ(part.offset(), copy.offset());
+  EXPECT_EQ(part.textKeys(), copy.textKeys());
+  EXPECT_EQ(part.text("Chart"), "Monterey");
+  EXPECT_EQ(part.colorSpace(), copy.colorSpace());
+  // The part keeps the memory it reads; drawing on it leaves the picture alone.
+  const QImage before = pic.copy();
+  pic = QImage();
+  EXPECT_EQ(part, copy);
+  part.setPixel(0, 0, qRgb(1, 2, 3));
+  pic = before;
+  QImage again = PictureKit::SharedPart(pic, r);
+  again.fill(Qt::red);
+  EXPECT_EQ(pic, before);
+}
+
+TEST(SharedPart, NullOutsideThePictureOrForOtherFormats) {
+  const QImage pic = Photo(300, 200);
+  for (const QRect& r : {QRect(-1, 0, 10, 10), QRect(0, 0, 301, 10), QRect(290, 195, 11, 5), QRect(5, 5, 0, 5)})
+    EXPECT_TRUE(PictureKit::SharedPart(pic, r).isNull()) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+  EXPECT_FALSE(PictureKit::SharedPart(pic, pic.rect()).isNull());
+  for (QImage::Format f : {QImage::Format_RGB888, QImage::Format_Grayscale8, QImage::Format_Indexed8})
+    EXPECT_TRUE(PictureKit::SharedPart(pic.convertToFormat(f), QRect(0, 0, 10, 10)).isNull()) << int(f);
+  EXPECT_FALSE(PictureKit::SharedPart(pic.convertToFormat(QImage::Format_ARGB32_Premultiplied), QRect(0, 0, 10, 10)).isNull());
+  EXPECT_TRUE(PictureKit::SharedPart(QImage(), QRect(0, 0, 1, 1)).isNull());
 }
 
 TEST(LoadPicture, ReadsAJpegAsQtDoesWithItsResolution) {
@@ -436,4 +488,90 @@ TEST(NewPicture, BigPicturesReuseFreedMemoryAndGiveItBackBeforeMappingMore) {
   EXPECT_EQ(PictureKit::IdleMemory(), 0);
   f.fill(Qt::white);  // all of it is there
   EXPECT_EQ(f.pixel(w * 2 - 1, h - 1), qRgb(255, 255, 255));
+}
+
+TEST(NewPicture, IdleMemoryGoesBackOnRequestAndALimitRefusesOnlyFreshMemory) {
+  const int w = 3000, h = 2000;  // 24 MB
+  PictureKit::GiveBackIdleMemory();
+  {
+    QImage a = PictureKit::NewPicture(w, h);
+    ASSERT_FALSE(a.isNull());
+    a.fill(Qt::red);
+  }
+  EXPECT_GE(PictureKit::IdleMemory(), qsizetype(w) * h * 4);
+  PictureKit::GiveBackIdleMemory();
+  EXPECT_EQ(PictureKit::IdleMemory(), 0);
+  QImage b = PictureKit::NewPicture(w, h);
+  ASSERT_FALSE(b.isNull());
+  EXPECT_EQ(b.pixel(w - 1, h - 1), qRgb(0, 0, 0)) << "mapped afresh, not the red picture's memory";
+  // Room for one more 4 MB block: a second picture of the size is refused, not the reuse of
+  // the first one's memory once it is idle.
+  PictureKit::PretendMemoryLimit(qsizetype(w) * h * 4 + (qsizetype(4) << 20));
+  EXPECT_TRUE(PictureKit::NewPicture(w, h).isNull());
+  b = QImage();
+  QImage c = PictureKit::NewPicture(w, h);
+  EXPECT_FALSE(c.isNull());
+  EXPECT_TRUE(PictureKit::NewPicture(w / 2, h).isNull());
+  EXPECT_FALSE(PictureKit::NewPicture(1000, 1000).isNull()) << "4 MB: a small picture, from the allocator";
+  PictureKit::PretendMemoryLimit(std::nullopt);
+  EXPECT_FALSE(PictureKit::NewPicture(w / 2, h).isNull());
+}
+
+// In a child whose address space has no room left for a thread's stack, the picture kit's work
+// runs on the caller: every slice of a spread job, the page mapping of a fresh big picture and
+// of a chart being decoded. And the child ends as usual, waiting for no thread.
+TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
+  constexpr char kChildVar[] = "TOVRIN_NO_THREADS_CHILD";
+  if (!qEnvironmentVariableIsSet(kChildVar)) {
+    QProcessEnvironment extra;
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    extra.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "allocator_may_return_null=1");
+    QProcess child;
+    ASSERT_TRUE(RunCaseAsChild(kChildVar, "HelperThreads.WhenNoneCanBeMadeTheCallerDoesTheWork", child, extra))
+        << "the child still runs after two minutes";
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("ALL ON THE CALLER")) << out.toStdString();
+    return;
+  }
+  QTemporaryDir dir;
+  const QString chart = dir.filePath("chart.jpg");
+  ASSERT_TRUE(Photo(3000, 2000).save(chart, "JPEG", 85));
+  pthread_attr_t attr;
+  size_t stack = 0;
+  ASSERT_EQ(pthread_getattr_default_np(&attr), 0);
+  pthread_attr_getstacksize(&attr, &stack);
+  pthread_attr_destroy(&attr);
+  ASSERT_GE(stack, size_t(2) << 20);
+  const qint64 picture = qint64(3000) * 2000 * 4;
+  QImage loaded;
+  {
+    // Room for one picture (and the 2 MB its mapping is aligned in), and half a stack beside it
+    // once the picture is there.
+    const AddressSpaceLimit limit(picture + (qint64(4) << 20) + qint64(stack / 2));
+    ASSERT_TRUE(limit.ok);
+    QImage fresh = PictureKit::NewPicture(3000, 2000);
+    ASSERT_FALSE(fresh.isNull());
+    EXPECT_THROW(std::thread([] {}).join(), std::system_error) << "no room for a thread";
+    fresh.fill(Qt::blue);
+    EXPECT_EQ(fresh.pixel(2999, 1999), QColor(Qt::blue).rgb());
+    std::vector<int> runs(1000);
+    std::vector<std::thread::id> threads;
+    std::mutex mutex;
+    PictureKit::ParallelFor(1000, 1, [&](int from, int to) {
+      for (int i = from; i < to; ++i) ++runs[size_t(i)];
+      const std::lock_guard<std::mutex> lock(mutex);
+      threads.push_back(std::this_thread::get_id());
+    });
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 1000) << "every slice once";
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), qsizetype(threads.size()));
+    // The chart's picture in the same room, mapped afresh.
+    fresh = QImage();
+    PictureKit::GiveBackIdleMemory();
+    loaded = LoadPicture(chart);
+  }
+  EXPECT_EQ(loaded, QImage(chart).convertToFormat(QImage::Format_RGB32));
+  if (!HasFailure()) std::printf("ALL ON THE CALLER\n");
+  std::fflush(stdout);
 }

@@ -254,12 +254,47 @@ TEST_F(PrintCommand, AtFullSizeTheViewIsNotRescaled) {
   G::scale_factor = 1.0;
   G::Scale_Changed = true;
   MainWindow::instance().ImageView1->clip();
+  const qint64 composition = G::MapScaled.cacheKey();
   ui.ExpectPrint(true, {1, 1, 1, Pdf("one.pdf")});
   Tovrin::instance().FilePrint();
   EXPECT_DOUBLE_EQ(G::scale_factor, 1.0);
   EXPECT_FALSE(G::Printing);
   EXPECT_FALSE(G::Graphics_Changed);
+  EXPECT_EQ(G::MapScaled.cacheKey(), composition) << "printed from the view's composition, not composed again";
   EXPECT_TRUE(Tool("pdfinfo", {Pdf("one.pdf")}).contains(QRegularExpression("Pages:\\s+1\\n")));
+}
+
+// At full size, a change the canvas has not composed yet (it was not on screen) is composed
+// for the job: a leg added then is on the page.
+TEST_F(PrintCommand, AtFullSizeAChangeNotComposedYetIsPrinted) {
+  G::scale_factor = 1.0;
+  G::Scale_Changed = true;
+  MainWindow::instance().ImageView1->clip();
+  G::FlightPresets();
+  G::FormatTaskPresets();
+  G::InchesPerNM = 0.1435;
+  G::mode = 3;
+  G::turnpoints.Append({"P", "", "1300", "1200", "1000", "9", "9"});
+  G::turnpoints.Append({"P", "", "2000", "1200", "1000", "9", "9"});
+  G::RebuildMap();
+  ASSERT_TRUE(G::Graphics_Changed) << "the hidden canvas composed nothing";
+  ui.ExpectPrint(true, {1, 1, 1, Pdf("leg.pdf")});
+  Tovrin::instance().FilePrint();
+  EXPECT_FALSE(G::Graphics_Changed);
+
+  Tool("pdftoppm", {"-r", "144", "-png", Pdf("leg.pdf"), dir.filePath("leg")});
+  const QImage page(dir.filePath("leg-1.png"));
+  ASSERT_EQ(page.size(), QSize(1224, 1584));
+  // Chart (1475, 1200), a quarter along the leg, and 40 chart pixels below it: 0.48 points
+  // a chart pixel from the tile's corner at (1000, 500), 18 + 36 points in, 2 dots a point.
+  const auto at = [&](int x, int y) { return page.pixelColor(QPoint(2 * (18 + (x - 1000) * 48 / 100), 2 * (54 + (y - 500) * 48 / 100))); };
+  const QColor leg = at(1475, 1200), beside = at(1475, 1240);
+  EXPECT_NEAR(leg.red(), 200, 40);
+  EXPECT_NEAR(leg.green(), 0, 40);
+  EXPECT_NEAR(leg.blue(), 0, 40);
+  EXPECT_NEAR(beside.red(), Band(0, 0).red(), 12);
+  EXPECT_NEAR(beside.green(), Band(0, 0).green(), 12);
+  EXPECT_NEAR(beside.blue(), Band(0, 0).blue(), 12);
 }
 
 TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysSo) {

@@ -12,6 +12,7 @@
 #include "app/Tovrin.h"
 #include "canvas/CanvasLayers.h"
 #include "platform/KeyState.h"
+#include "platform/PictureKit.h"
 #include "platform/SystemMemory.h"
 #include "platform/Ui.h"
 #include "printing/Printers.h"
@@ -146,6 +147,8 @@ struct StartValues {
     Tovrin::WriteDocument = writeDocument;
     KeyState::Install(nullptr);
     SystemMemory::Pretend(std::nullopt);
+    PictureKit::PretendMemoryLimit(std::nullopt);
+    PictureKit::GiveBackIdleMemory();  // what the case before left idle
   }
 };
 

@@ -1,0 +1,229 @@
+// The memory of a big chart: given back once the demo plan replaces it; and when the memory for
+// a chart or a zoom step cannot be had, a message naming the picture's size, with the plan, the
+// chart and the view kept as they were.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <cstdio>
+#include <sys/mman.h>
+
+#include "canvas/ImageView.h"
+#include "platform/CustomScrollBar.h"
+#include "platform/PictureKit.h"
+#include "state/DocumentFixture.h"
+#include "state/Numbers.h"
+#include "support/ChildProcess.h"
+#include "support/DemoWindow.h"
+#include "support/ProcessMemory.h"
+
+using namespace Global_vars;
+using namespace doctest;
+
+namespace {
+
+constexpr char kChildVar[] = "TOVRIN_CHART_MEMORY_CHILD";
+constexpr qint64 kMiB = qint64(1) << 20;
+
+// A w x h chart at 200 dpi beside the demo chart, placed by the demo chart's world file: colour
+// bands, so that no row is like the next and every part of the file is real picture data.
+QString BigChart(const ChartFolder& folder, int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) row[x] = qRgb((x / 7) & 255, (y / 5) & 255, ((x + y) / 11) & 255);
+  }
+  img.setDotsPerMeterX(7874);
+  img.setDotsPerMeterY(7874);
+  const QString path = folder.Path("Big.jpg");
+  EXPECT_TRUE(img.save(path, "JPEG", 80));
+  EXPECT_TRUE(QFile::copy(folder.Path("Monterey_Bay.tfw"), folder.Path("Big.tfw")));
+  return path;
+}
+
+// The demo plan naming another chart.
+QString PlanNaming(const DemoPlanFolder& folder, const QString& chart) {
+  QStringList lines = ReadDoc(folder.plan);
+  for (QString& l : lines)
+    if (l.startsWith("<MapFilePath>")) l = "<MapFilePath>\t" + chart;
+  const QString path = folder.Path("Other.tvr");
+  WriteDoc(path, lines);
+  return path;
+}
+
+// What the user has and sees: the plan, the chart, the zoom and the view of it.
+struct Seen {
+  QString chart, document, title, label;
+  std::vector<int> landouts;
+  int turnpoints = 0, waypoints = 0;
+  double zoom = 0;
+  QSize composed;
+  QPoint offsets, bars, barMaxima;
+  bool operator==(const Seen&) const = default;
+};
+Seen Look() {
+  MainWindow& mw = MainWindow::instance();
+  ImageView& view = *mw.ImageView1;
+  return {MapFilePath, DocFileName, mw.windowTitle(), mw.View->text(), landouts, turnpoints.RowCount(),
+          Waypoints.RowCount(), scale_factor, MapScaled.size(), {view.mXOffset, view.mYOffset},
+          {mw.HorzScrollBar->value(), mw.VertScrollBar->value()},
+          {mw.HorzScrollBar->maximum(), mw.VertScrollBar->maximum()}};
+}
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  return os << s.chart.toStdString() << " " << s.document.toStdString() << " " << s.label.toStdString() << " "
+            << s.landouts.size() / 3 << "/" << s.turnpoints << "/" << s.waypoints << " zoom " << s.zoom << " "
+            << s.composed.width() << "x" << s.composed.height() << " at " << s.offsets.x() << "," << s.offsets.y()
+            << " bars " << s.bars.x() << "," << s.bars.y() << " of " << s.barMaxima.x() << "," << s.barMaxima.y();
+}
+
+// The canvas on screen shows the composition at its offsets (not a white canvas).
+void ExpectCanvasShowsComposition() {
+  ImageView& view = *MainWindow::instance().ImageView1;
+  const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const int sx = Numbers::CInt(view.mXOffset * scale_factor), sy = Numbers::CInt(view.mYOffset * scale_factor);
+  ASSERT_FALSE(MapScaled.isNull());
+  int same = 0, white = 0;
+  for (int i = 0; i < 20; ++i) {
+    const QPoint p(20 + i * 37, 15 + i * 29);
+    same += shown.pixel(p) == MapScaled.pixel(p + QPoint(sx, sy));
+    white += shown.pixel(p) == qRgb(255, 255, 255);
+  }
+  EXPECT_EQ(same, 20);
+  EXPECT_LT(white, 20);
+}
+
+}  // namespace
+
+// A 6000 x 5000 chart seen at 100 % and at 50 %: once the demo plan replaces it, the memory its
+// pictures took has gone back. The tolerance, 24 MB (a fifth of the chart's picture), leaves room
+// for what the program keeps from the first time it did something (fonts, caches, the helper
+// threads' stacks); one of the chart's pictures kept would pass it five times over.
+TEST(MemoryGivenBack, ABigChartSeenAtTwoZoomsLeavesNothingIdleOnceTheDemoPlanIsOpen) {
+  DemoPlanFolder folder;
+  const QString big = BigChart(folder, 6000, 5000);
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  ASSERT_EQ(MapFileName, "Monterey_Bay.jpg");
+  MainWindow& mw = MainWindow::instance();
+  const qint64 start = SettledResident();
+  {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(big);
+    Tovrin::instance().FileNew();
+  }
+  ASSERT_EQ(map.size(), QSize(6000, 5000));
+  mw.ScaleTo(1.0);
+  EXPECT_EQ(MapScaled.size(), QSize(6000, 5000));
+  mw.ScaleTo(0.5);
+  EXPECT_EQ(MapScaled.size(), QSize(3000, 2500));
+  EXPECT_EQ(PictureKit::IdleMemory(), 0) << "a zoom step gives back what it did not reuse";
+  const qint64 big50 = SettledResident();
+  EXPECT_GT(big50 - start, 120 * kMiB) << "the big chart's picture is resident";
+  {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(folder.plan);
+    Tovrin::instance().FileOpen();
+  }
+  ASSERT_EQ(MapFileName, "Monterey_Bay.jpg");
+  EXPECT_EQ(PictureKit::IdleMemory(), 0);
+  const qint64 end = SettledResident();
+  EXPECT_LT(end - start, 24 * kMiB) << "from " << start / kMiB << " MB to " << big50 / kMiB << " MB and back to "
+                                    << end / kMiB << " MB";
+}
+
+// In a child under a limit on its address space that leaves no room for a 6000 x 5000 picture,
+// Load New Map and Open of a plan on that chart each say so, and the demo plan stays on screen.
+TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
+  if (!qEnvironmentVariableIsSet(kChildVar)) {
+    // Under AddressSanitizer, an allocation that fails returns null as the C library's does,
+    // instead of ending the process.
+    QProcessEnvironment extra;
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    extra.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "allocator_may_return_null=1");
+    QProcess child;
+    ASSERT_TRUE(RunCaseAsChild(kChildVar, "OutOfMemory.AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept",
+                               child, extra));
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("REFUSED BOTH, PLAN KEPT")) << out.toStdString();
+    return;
+  }
+  DemoPlanFolder folder;
+  const QString big = BigChart(folder, 6000, 5000);
+  const QString other = PlanNaming(folder, big);
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  ASSERT_FALSE(changed);
+  const Seen before = Look();
+  QStringList messages;
+  {
+    const AddressSpaceLimit limit(48 * kMiB);
+    ASSERT_TRUE(limit.ok);
+    void* probe = mmap(nullptr, size_t(128 * kMiB), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_EQ(probe, MAP_FAILED) << "the limit holds";
+    {
+      ScriptedUi ui;
+      ui.ExpectOpenFile(big).ExpectMessage();
+      Tovrin::instance().FileNew();
+      messages << ui.messages;
+    }
+    {
+      ScriptedUi ui;
+      ui.ExpectOpenFile(other).ExpectMessage();
+      Tovrin::instance().FileOpen();
+      messages << ui.messages;
+    }
+  }
+  ASSERT_EQ(messages.size(), 2);
+  for (const QString& m : messages) {
+    EXPECT_TRUE(m.startsWith(QString::fromUtf8("The map “Big.jpg” cannot be opened: there is not enough memory for its "
+                                               "picture of 6000 × 5000 pixels (0.1 GB).")))
+        << m.toStdString();
+  }
+  EXPECT_TRUE(messages[0].endsWith("  The map was not loaded.")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[1].endsWith("  The document was not opened.")) << messages[1].toStdString();
+  EXPECT_EQ(Look(), before);
+  EXPECT_FALSE(changed);
+  ExpectCanvasShowsComposition();
+  // And it goes on: the same chart opens once the memory is there.
+  {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(big);
+    Tovrin::instance().FileNew();
+  }
+  EXPECT_EQ(map.size(), QSize(6000, 5000));
+  if (!HasFailure()) std::printf("REFUSED BOTH, PLAN KEPT\n");
+  std::fflush(stdout);
+}
+
+// A zoom step whose pictures cannot get their memory says so and keeps the zoom before: the
+// factor, the read-out, the bars, the offsets and the composition on screen.
+TEST(OutOfMemory, AZoomStepWhosePicturesCannotBeHadKeepsTheZoomBefore) {
+  DemoPlanFolder folder;
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  MainWindow& mw = MainWindow::instance();
+  ASSERT_EQ(scale_factor, 0.5);
+  mw.HorzScrollBar->setValue(300);
+  mw.VertScrollBar->setValue(200);
+  const Seen before = Look();
+  ASSERT_EQ(before.composed, QSize(1047, 980));
+  ASSERT_NE(before.offsets, QPoint(0, 0)) << "a view away from the chart's corner";
+  PictureKit::PretendMemoryLimit(0);  // no fresh memory for big pictures: at 100 % the chart is one
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage().ExpectMessage(QString::fromUtf8(
+        "There is not enough memory to show the map at 100%: its picture would be 2094 × 1961 pixels.  The view "
+        "stays at 50%."));
+    Global_vars::enlarge();  // Zoom In: to 75 %, a big picture too
+    mw.ScaleTo(1.0);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[0].toStdString(), "There is not enough memory to show the map at 75%: its picture would be "
+                                            "1570 × 1470 pixels.  The view stays at 50%.");
+  }
+  EXPECT_EQ(Look(), before);
+  EXPECT_FALSE(Scale_Changed);
+  ExpectCanvasShowsComposition();
+  // With the memory there again, the step is made.
+  PictureKit::PretendMemoryLimit(std::nullopt);
+  mw.ScaleTo(1.0);
+  EXPECT_EQ(MapScaled.size(), QSize(2094, 1961));
+  EXPECT_EQ(mw.View->text(), "View: 100%");
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The process's memory as the system counts it, and a limit on its address space for a stretch
+// of a case (run in a child process: the limit is the whole process's).
+#include <QFile>
+#include <QtGlobal>
+#include <sys/resource.h>
+
+#include "platform/PictureKit.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+extern "C" void __sanitizer_purge_allocator();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+// A "Vm..." line of /proc/self/status in bytes (VmRSS: resident, VmSize: address space).
+inline qint64 StatusBytes(const char* field) {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(field) && line.at(qsizetype(qstrlen(field))) == ':')
+      return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return -1;
+}
+
+// Resident bytes of the program. Under AddressSanitizer its shadow is left out: an eighth of
+// every byte the program ever used, kept when the memory itself has gone back.
+inline qint64 ProgramResident() {
+#if defined(__SANITIZE_ADDRESS__)
+  size_t scale = 0, offset = 0;
+  __asan_get_shadow_mapping(&scale, &offset);
+  const quint64 shadowBegin = offset, shadowEnd = offset + ((quint64(1) << 47) >> scale);
+  QFile f(QStringLiteral("/proc/self/smaps"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  qint64 kb = 0;
+  bool shadow = false;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const qsizetype dash = line.indexOf('-'), space = line.indexOf(' ');
+    bool ok = false;
+    const quint64 begin = dash > 0 && dash < space ? line.left(dash).toULongLong(&ok, 16) : 0;
+    if (ok) shadow = begin >= shadowBegin && begin < shadowEnd;
+    else if (line.startsWith("Rss:") && !shadow) kb += line.mid(4).trimmed().split(' ').value(0).toLongLong();
+  }
+  return kb * 1024;
+#else
+  return StatusBytes("VmRSS");
+#endif
+}
+
+// ProgramResident once what the program gave up has gone: the pictures handed to other threads
+// to free, and what the allocator under the program keeps for itself (AddressSanitizer's
+// quarantine of freed blocks, the C library's free lists).
+inline qint64 SettledResident() {
+  PictureKit::WaitForReleases();
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_purge_allocator();
+#elif defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+  return ProgramResident();
+}
+
+// While it lives, the address space may grow by room bytes at most; it is lifted again after.
+// Set after start-up, it also holds where AddressSanitizer reserved its terabytes first.
+struct AddressSpaceLimit {
+  rlimit before{};
+  bool ok = false;
+  explicit AddressSpaceLimit(qint64 room) {
+    if (getrlimit(RLIMIT_AS, &before) != 0) return;
+    rlimit l = before;
+    l.rlim_cur = rlim_t(StatusBytes("VmSize") + room);
+    ok = setrlimit(RLIMIT_AS, &l) == 0;
+  }
+  ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &before); }
+  AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+  AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+};
