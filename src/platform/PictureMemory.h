@@ -1,0 +1,43 @@
+#pragma once
+// The memory of big pictures and the picture kit's helper threads, for the kit's own files.
+// Big pictures take their memory from 2 MB blocks in huge pages that are kept for the next
+// pictures and given back when they are not; work spread over the cores runs on helper threads
+// that the kit makes as it needs them, and on the caller when none can be made. The kit's public
+// calls on this memory (NewPicture, IdleMemory, ReleaseLater…) are declared in PictureKit.h.
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+namespace PictureMemory {
+
+// Below this many bytes a plain allocation is as fast.
+constexpr qsizetype kBigPicture = qsizetype(4) << 20;
+
+// The cores to spread work over.
+int Cores();
+
+// Runs fn(begin, end) over [0, n) in slices on this thread and up to threads - 1 helpers.
+void Spread(int n, int minPerSlice, int threads, const std::function<void(int, int)>& fn);
+
+// A job started on a helper and waited for with Wait(). When no helper can take it, it has
+// run on the caller by the time the constructor returns.
+class Background {
+ public:
+  explicit Background(std::function<void()> job);
+  void Wait();
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+};
+
+// Maps the pages of [p, p + bytes) on up to threads threads. Content is left as it is, so
+// this may run beside a writer.
+void PopulateRange(uchar* p, qsizetype bytes, int threads);
+
+// Memory for a picture of bytes, or null; big ones come from the kept blocks, *fresh telling
+// whether they still have to be faulted in. FreeBuffer takes back either kind.
+uchar* AllocBuffer(qsizetype bytes, bool* fresh);
+void FreeBuffer(void* p);
+
+}  // namespace PictureMemory
