@@ -153,11 +153,14 @@ struct StartValues {
 };
 
 // Every window is deleted, and the application object with its menu bar, so that the next
-// case makes its own as the program does at start-up.
+// case makes its own as the program does at start-up. Only windows of their own are deleted
+// here: one with a parent (a palette over the main window, the list a combo box pops up) goes
+// with it. Deleted first on its own, it would leave its owner holding a freed pointer, which a
+// combo box reads when its window closes and it hides its list.
 void CloseEverything() {
   QList<QPointer<QWidget>> windows;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (!g_tovrin || w != g_tovrin->menuBar()) windows << w;
+    if (!w->parentWidget() && (!g_tovrin || w != g_tovrin->menuBar())) windows << w;
   for (const QPointer<QWidget>& w : windows) delete w.data();
   if (g_tovrin) {
     delete g_tovrin->menuBar();
@@ -197,6 +200,8 @@ void Install() {
 void BeforeEachCase() {
   if (g_fresh) g_fresh->Start();
 }
+
+void AfterEachCase() { CloseEverything(); }
 
 QStringList KeptGlobals() {
   QStringList names;

@@ -10,8 +10,9 @@ namespace FreshState {
 // Call once, after gtest is initialised and before the cases run.
 void Install();
 
-// What the listener does before each case; a case may run it to see what it puts back.
+// What the listener does before and after each case; a case may run them to see what they do.
 void BeforeEachCase();
+void AfterEachCase();
 
 // The Global_vars names whose start values are put back before each case, the Services
 // hooks emptied, and the drawing hooks of the canvas's layer table emptied (its gestures too).

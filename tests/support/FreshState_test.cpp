@@ -2,7 +2,11 @@
 // every window hook: one left out would carry over from case to case in a whole run.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include "canvas/CanvasLayers.h"
@@ -83,4 +87,32 @@ TEST(FreshState, TheLayerTableIsEmptiedBeforeEachCase) {
   EXPECT_FALSE(CanvasLayers::WaypointHighlight);
   EXPECT_FALSE(CanvasLayers::HideWaypointInfo);
   EXPECT_FALSE(CanvasLayers::PrintAreaPreview);
+}
+
+// After each case every window goes, each with what it owns: the list a combo box pops up is a
+// window of its own, and deleted apart from its combo box it would be read again, freed, when the
+// combo box's window closes and hides it.
+TEST(FreshState, AfterEachCaseTheWindowsGoWithWhatTheyOwn) {
+  QStringList gone;
+  std::vector<QPointer<QWidget>> popups;
+  // Enough windows that deleting every window in the application's own order would meet a popup
+  // list before its combo box.
+  for (int i = 0; i < 16; ++i) {
+    auto* w = new QWidget;
+    auto* c = new QComboBox(w);
+    c->addItems({QStringLiteral("Approved Landing Site"), QStringLiteral("Turnpoint Only")});
+    QWidget* popup = c->view()->window();  // made on first asking, hidden, a window of its own
+    ASSERT_NE(popup, w);
+    popups.emplace_back(popup);
+    QObject::connect(c, &QObject::destroyed, [&gone, i] { gone << QStringLiteral("combo %1").arg(i); });
+    QObject::connect(popup, &QObject::destroyed, [&gone, i] { gone << QStringLiteral("popup %1").arg(i); });
+    w->show();
+  }
+  FreshState::AfterEachCase();
+  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_TRUE(popups[size_t(i)].isNull());
+    EXPECT_LT(gone.indexOf(QStringLiteral("combo %1").arg(i)), gone.indexOf(QStringLiteral("popup %1").arg(i)))
+        << gone.join(", ").toStdString();
+  }
 }
