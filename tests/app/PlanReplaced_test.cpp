@@ -59,6 +59,18 @@ struct PrintSettings {
   bool operator==(const PrintSettings&) const = default;
 };
 
+// A letter page setup, and the print-area palette shown through Set Print Area; null when
+// the palette is not on show.
+PagePrintWindow* ShowPrintPalette() {
+  G::Printer_Set = true;
+  G::page_w = 576;
+  G::page_h = 756;
+  G::page_hrez = G::page_vrez = 72;
+  Tovrin::instance().FileSetPrintArea();
+  PagePrintWindow* w = PagePrintWindow::existing();
+  return w && w->isVisible() ? w : nullptr;
+}
+
 class PlanReplaced : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,13 +134,8 @@ TEST_F(PlanReplaced, ThePrintPalettesControlsAndCancelComeFromTheNewPlan) {
     G::PrintAreaTop = 400;
     G::PrintAreaWidth = 800;
     G::PrintAreaHeight = 900;
-    G::Printer_Set = true;
-    G::page_w = 576;
-    G::page_h = 756;
-    G::page_hrez = G::page_vrez = 72;
-    Tovrin::instance().FileSetPrintArea();
-    PagePrintWindow* w = PagePrintWindow::existing();
-    ASSERT_TRUE(w && w->isVisible()) << c.what;
+    PagePrintWindow* w = ShowPrintPalette();
+    ASSERT_TRUE(w) << c.what;
     w->PageOverlap->setValue(30);  // the pilot's change, not yet closed or cancelled
     ASSERT_TRUE(G::changed);
 
@@ -193,13 +200,8 @@ TEST_F(PlanReplaced, CancelAndCloseGiveBackTheLayerAndToolTheNewPlanPutOnTheTool
       m.task_Button_Action();
       m.add_Button_Action();
       ASSERT_EQ(G::DrawMode, 3);
-      G::Printer_Set = true;
-      G::page_w = 576;
-      G::page_h = 756;
-      G::page_hrez = G::page_vrez = 72;
-      Tovrin::instance().FileSetPrintArea();
-      PagePrintWindow* w = PagePrintWindow::existing();
-      ASSERT_TRUE(w && w->isVisible());
+      PagePrintWindow* w = ShowPrintPalette();
+      ASSERT_TRUE(w);
       ASSERT_EQ(G::DrawMode, 7) << "the Define tool";
       G::changed = false;
 
