@@ -186,7 +186,7 @@ void Tovrin::InitializeApp() {
   }
   Scale_Changed = true;
   // After a reset the zoom is back at 1.0: the read-out must not keep the zoom of the plan before.
-  w.View->setText(MainWindow::ZoomText(scale_factor));
+  w.ShowZoom();
   w.ImageView1->Refresh(false);
   w.ImageView1->HorzScrollbar = w.HorzScrollBar;
   w.ImageView1->VertScrollbar = w.VertScrollBar;

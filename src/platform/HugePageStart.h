@@ -4,7 +4,7 @@
 // (the scaled chart among them) are such allocations, and on a virtual machine faulting 80 MB in
 // 4 KB at a time takes a hundred milliseconds and more. The setting is read from GLIBC_TUNABLES
 // before main, so the program puts it there and runs itself again in place, once.
-// Plain C and POSIX: it runs before anything else in main.
+// No Qt and no Qt types: it runs before anything else in main.
 #include <string>
 #include <string_view>
 #include <vector>
