@@ -156,23 +156,6 @@ void Tovrin::InitializeApp() {
   LW_was_open = false;
   WP_was_open = false;
 
-  w.EnableInsert(false);
-  w.EnableEdit(false);
-  w.SelectPointer();
-  w.SelectContour();
-  const std::pair<const char*, const char*> texts[] = {
-      {"EditAdd", "Add Altitude Ring"},
-      {"EditDelete", "Delete Altitude Ring"},
-      {"EditMove", "Move Altitude Ring"},
-      {"EditDeleteLast", "Delete Last Altitude Ring"},
-      {"EditEraseAll", "Delete All Altitude Rings"},
-      {"EditInsert", "Insert"},
-      {"EditEdit", "Edit"},
-  };
-  for (const auto& [name, text] : texts)
-    if (QAction* a = menuBar_->Item(QString::fromLatin1(name))) a->setText(QString::fromLatin1(text));
-  w.SelectDragScale();
-
   W = w.ImageView1->width();
   H = w.ImageView1->height();
   q = QImage(20, 20, QImage::Format_RGB32);
@@ -191,7 +174,8 @@ void Tovrin::InitializeApp() {
   w.ImageView1->HorzScrollbar = w.HorzScrollBar;
   w.ImageView1->VertScrollbar = w.VertScrollBar;
   w.ImageView1->ResetScrollbars();
-  Services::Call(Services::PrintPlanReplaced);
+  // The altitude layer with the zoom-rectangle tool, also after a reset from any other.
+  PlanReplaced(1, QStringLiteral("dragscale"));
 }
 
 void Tovrin::OpenDocument(const QString& path) {

@@ -11,6 +11,7 @@
 #include "platform/JpegHeader.h"
 #include "platform/PictureKit.h"
 #include "platform/Ui.h"
+#include "printing/PagePrintWindow.h"
 #include "state/TvrTypes.h"
 #include "state/ChartFile.h"
 #include "state/Documents.h"
@@ -97,14 +98,13 @@ bool InstallChart(PickedChart* chart) {
 }
 
 
-// The whole chart in the canvas, the zoom-rectangle tool, the view at the top left corner.
+// The whole chart in the canvas, the view at the top left corner.
 void FitChart() {
   MainWindow& mw = MainWindow::instance();
   ImageView* iv = mw.ImageView1;
   Scale_Changed = true;
   if (iv && W > 0 && H > 0)
     mw.ScaleTo(std::min(double(iv->width()) / double(W), double(iv->height()) / double(H)));
-  mw.SelectDragScale();
   if (!iv) return;
   iv->mXOffset = 0;
   iv->mYOffset = 0;
@@ -136,8 +136,7 @@ void Tovrin::InstallDocumentServices() {
     e->Update_WPList();
     e->update();
   };
-  Services::SelectContour = [] { if (MainWindow* w = MainWindow::existing()) w->SelectContour(); };
-  Services::SelectRing = [] { if (MainWindow* w = MainWindow::existing()) w->SelectRing(); };
+  Services::PlanReplaced = [](int layer, const QString& tool) { Tovrin::instance().PlanReplaced(layer, tool); };
   Services::SetViewLabel = [](const QString& t) {
     if (MainWindow* w = MainWindow::existing(); w && w->View) w->View->setText(t);
   };
@@ -205,6 +204,13 @@ Tovrin::SaveAnswer Tovrin::ConfirmSaveChanges() {
   return SaveAnswer::Cancelled;
 }
 
+void Tovrin::PlanReplaced(int layer, const QString& tool) {
+  MainWindow& w = MainWindow::instance();
+  if (w.ImageView1) w.ImageView1->DropGesture();
+  w.TakeLayerAndTool(layer, tool);
+  if (PagePrintWindow* p = PagePrintWindow::existing()) p->PlanReplaced();
+}
+
 void Tovrin::PlaceProgress(const QString& message) {
   // The window shows no measurable progress; it sits centred over the canvas.
   Services::Call(Services::ShowProgress, message, 0, 0);
@@ -240,7 +246,7 @@ void Tovrin::FileNew() {
   FitChart();
   FileUnchanged();
   if (MainWindow::instance().ImageView1) MainWindow::instance().ImageView1->Refresh(false);
-  Services::Call(Services::PrintPlanReplaced);
+  PlanReplaced(ShownLayer(), QStringLiteral("dragscale"));
   Services::Call(Services::HideProgress);
 }
 
@@ -333,5 +339,6 @@ void Tovrin::FileReplaceMap() {
   // The plan now lies on another chart, and may have carried over no leg to mark it.
   FileChanged();
   RebuildMap();
+  PlanReplaced(ShownLayer(), QStringLiteral("dragscale"));
   Services::Call(Services::HideProgress);
 }

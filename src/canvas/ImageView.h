@@ -110,6 +110,8 @@ class ImageView : public QWidget {
   void MouseUp(int x, int y);
   void MouseMove(int x, int y);
   CanvasPort& Port();  // what the pointer tracking and the gestures see of the canvas
+  // Forgets a gesture under way (its drags and release go nowhere) with its feedback.
+  void DropGesture();
 
  protected:
   void paintEvent(class QPaintEvent* e) override;

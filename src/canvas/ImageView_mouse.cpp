@@ -139,6 +139,14 @@ void ImageView::MouseMove(int x, int y) {
   hover_->MouseMove(x, y);
 }
 
+void ImageView::DropGesture() {
+  gestureOpen_ = false;
+  if (autoPan_) autoPan_->stop();
+  dragging = false;
+  ClearFeedback();
+  update();
+}
+
 // Qt reports no motion while the pointer is still, but a drag held beyond the edge keeps
 // scrolling: the last drag repeats until the pointer comes back or the button goes up.
 void ImageView::DragAt(QPoint p) {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMoveEvent>
@@ -143,6 +144,8 @@ void LegendWindow::authorfield_TextChange() { UpdateButton->setEnabled(true); }
 void LegendWindow::NotesField_TextChange() { UpdateButton->setEnabled(true); }
 
 void LegendWindow::CheckBox1_Action() {
+  // The legend's switch is kept with the plan at once, so the plan is changed at once.
+  if (G::LegendOn != CheckBox1->isChecked()) G::FileChanged();
   G::LegendOn = CheckBox1->isChecked();
   UpdateButton->setEnabled(true);
 }
@@ -158,10 +161,14 @@ void LegendWindow::UpdateButton_Action() {
 void LegendWindow::PushButton2_Action() {
   const bool on = G::LegendOn;
   const int top = G::LegendTop, left = G::legendLeft;
+  const QStringList texts{G::MapTitle, G::PilotName, G::PilotNotes};
+  const QDateTime date = G::ModifiedDate;
   G::LegendPresets();
   G::LegendOn = on;
   G::LegendTop = top;
   G::legendLeft = left;
+  // The preset texts and today's date are in the plan now, applied or not.
+  if (texts != QStringList{G::MapTitle, G::PilotName, G::PilotNotes} || date != G::ModifiedDate) G::FileChanged();
   LoadFields();
   UpdateButton->setEnabled(true);
 }

@@ -78,6 +78,10 @@ class MainWindow : public QMainWindow, public CanvasHost {
   void SelectTask();
   void SelectWP();
   void SwitchToTool(const QString& name);
+  // The layer and then the tool, as the pilot's presses on their buttons would leave them
+  // (pictures, Insert and Edit buttons, Edit menu, hint, cursor), without marking the plan
+  // and without drawing rings: for a plan or chart that replaced the one in use.
+  void TakeLayerAndTool(int layer, const QString& tool);
   void CheckKeyDown_Action();
   void Toolbar1_ViewChanged();
   void EnableInsert(bool on);  // MainWindow.insert_button's enable

@@ -110,6 +110,8 @@ ToolbarButton* MainWindow::*const kLayerButtons[] = {
 
 void SelectTool(MainWindow& w, ToolbarButton* MainWindow::*button, const char* name,
                 bool endsHeldKey) {
+  // A placement acts by its layer alone: choosing a tool ends it, so the press uses the tool shown.
+  gv::EndAnyPlacement();
   ShowChosen(w, kToolButtons, button);
   if (endsHeldKey) gv::KeyOn = false;
   if (w.Toolbar1) w.Toolbar1->Refresh(true);
@@ -120,23 +122,41 @@ struct ToolByName {
   const char* name;
   void (MainWindow::*select)();
   int cursor;  // a Qt::CursorShape, or -1 for the zoom-rectangle cursor
+  ToolbarButton* MainWindow::*button;
+  void (MainWindow::*press)();  // the button's own press: the selection and its hint
 };
 
 // In the order SwitchToTool compares the names.
 const ToolByName kToolNames[] = {
-    {"hand", &MainWindow::SelectHand, Qt::OpenHandCursor},
-    {"pointer", &MainWindow::SelectPointer, Qt::SizeAllCursor},
-    {"erase", &MainWindow::SelectErase, Qt::PointingHandCursor},
-    {"move", &MainWindow::SelectMove, Qt::ArrowCursor},
-    {"insert", &MainWindow::SelectInsert, Qt::ArrowCursor},
-    {"lupe", &MainWindow::SelectLupe, Qt::ArrowCursor},
-    {"dragscale", &MainWindow::SelectDragScale, -1},
-    {"edit", &MainWindow::SelectEdit, Qt::ArrowCursor},
+    {"hand", &MainWindow::SelectHand, Qt::OpenHandCursor, &MainWindow::handButton, &MainWindow::handButton_Action},
+    {"pointer", &MainWindow::SelectPointer, Qt::SizeAllCursor, &MainWindow::add_Button, &MainWindow::add_Button_Action},
+    {"erase", &MainWindow::SelectErase, Qt::PointingHandCursor, &MainWindow::delete_button,
+     &MainWindow::delete_button_Action},
+    {"move", &MainWindow::SelectMove, Qt::ArrowCursor, &MainWindow::Move_button, &MainWindow::Move_button_Action},
+    {"insert", &MainWindow::SelectInsert, Qt::ArrowCursor, &MainWindow::insert_button,
+     &MainWindow::insert_button_Action},
+    {"lupe", &MainWindow::SelectLupe, Qt::ArrowCursor, &MainWindow::LupeButton, &MainWindow::LupeButton_Action},
+    {"dragscale", &MainWindow::SelectDragScale, -1, &MainWindow::scale_button, &MainWindow::scale_button_Action},
+    {"edit", &MainWindow::SelectEdit, Qt::ArrowCursor, &MainWindow::edit_Button, &MainWindow::edit_Button_Action},
 };
+
+const ToolByName* ToolNamed(const QString& name) {
+  for (const ToolByName& t : kToolNames)
+    if (gv::SameName(name, t.name)) return &t;
+  return nullptr;
+}
+
+void SetToolCursor(MainWindow& w, const ToolByName& t) {
+  if (w.ImageView1)
+    w.ImageView1->setCursor(t.cursor < 0 ? ImageView::ZoomCursor() : QCursor(static_cast<Qt::CursorShape>(t.cursor)));
+}
 
 // ---- layers --------------------------------------------------------------------------
 
-void SelectLayer(MainWindow& w, int layer) {
+// `byPilot`: the pilot's own choice of a ring layer marks the plan; a new plan taking its
+// layer does not.
+void SelectLayer(MainWindow& w, int layer, bool byPilot = true) {
+  gv::EndAnyPlacement();
   ShowChosen(w, kLayerButtons, kLayerButtons[layer - 1]);
   const bool ringLayer = layer <= 2;
   if (ringLayer) w.EnableInsert(false);
@@ -149,7 +169,7 @@ void SelectLayer(MainWindow& w, int layer) {
   gv::DrawMode = layer;
   if (ringLayer) {
     gv::mode = layer;
-    gv::FileChanged();
+    if (byPilot) gv::FileChanged();
   }
 }
 
@@ -184,16 +204,14 @@ const char* const kLayerHints[4] = {
     "Click the cursor on the map to create a new waypoint.",
 };
 
-void LayerButton(MainWindow& w, int layer) {
+void LayerButton(MainWindow& w, int layer, bool byPilot = true) {
   w.EnableInsert(layer == 3);
   w.EnableEdit(layer == 4);
   if (layer == 1) {
     w.SelectPointer();
-    w.SelectContour();
+    SelectLayer(w, 1, byPilot);
   } else {
-    if (layer == 2) w.SelectRing();
-    else if (layer == 3) w.SelectTask();
-    else w.SelectWP();
+    SelectLayer(w, layer, byPilot);
     w.SelectPointer();
   }
   SetHint(w, kLayerHints[layer - 1]);
@@ -202,8 +220,9 @@ void LayerButton(MainWindow& w, int layer) {
       item->setText(QString::fromLatin1(kEditCaptions[layer - 1][i]));
   }
   Tovrin::instance().EnableMenuItems();
-  // The overlay shows the rings drawn last; a ring layer shows its own kind.
-  if (!w.ImageView1) return;
+  // The overlay shows the rings drawn last; a ring layer shows its own kind. A new plan
+  // draws its own rings.
+  if (!byPilot || !w.ImageView1) return;
   if (layer == 1 && gv::SameName(gv::LastDrawn, "dist")) {
     w.ImageView1->DrawRing();
     w.ImageView1->Refresh(false);
@@ -277,15 +296,19 @@ void MainWindow::SelectMove() {
 }
 
 void MainWindow::SwitchToTool(const QString& name) {
-  for (const ToolByName& t : kToolNames) {
-    if (!gv::SameName(name, t.name)) continue;
-    if (ImageView1) {
-      ImageView1->setCursor(t.cursor < 0 ? ImageView::ZoomCursor()
-                                         : QCursor(static_cast<Qt::CursorShape>(t.cursor)));
-    }
-    (this->*t.select)();
-    return;
-  }
+  const ToolByName* t = ToolNamed(name);
+  if (!t) return;
+  SetToolCursor(*this, *t);
+  (this->*t->select)();
+}
+
+void MainWindow::TakeLayerAndTool(int layer, const QString& tool) {
+  if (layer < 1 || layer > 4) layer = 1;
+  LayerButton(*this, layer, false);
+  // A tool whose button the layer disables cannot be had on it: the layer's Add tool stays.
+  const ToolByName* t = ToolNamed(tool);
+  if (t && this->*t->button && (this->*t->button)->isEnabled()) (this->*t->press)();
+  if (const ToolByName* now = ToolNamed(gv::CursorType)) SetToolCursor(*this, *now);
 }
 
 // ---- layer selections -------------------------------------------------------------------
@@ -375,8 +398,9 @@ void MainWindow::Toolbar1_ViewChanged(int height) {
 // ---- held keys ----------------------------------------------------------------------------
 
 void MainWindow::CheckKeyDown_Action() {
-  // An altitude sheet finishes its gesture by the tool it was opened for.
-  if (AltitudeSheetShown()) return;
+  // An altitude sheet finishes its gesture by the tool it was opened for; a placement
+  // ignores the tool.
+  if (AltitudeSheetShown() || (gv::DrawMode >= 5 && gv::DrawMode <= 7)) return;
   const KeyState& keys = KeyState::Get();
   if (keys.KeyDown(KeyState::kLKey)) {
     if (gv::SameName(gv::CursorType, "lupe") || keys.MouseDown()) return;

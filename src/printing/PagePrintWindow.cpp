@@ -175,17 +175,8 @@ void PagePrintWindow::TakePlan() {
 void PagePrintWindow::PlanReplaced() {
   // Cancel must never write the plan before into this one.
   TakePlan();
-  // The new plan chose its layer (a new chart its tool): a print tool broken off halfway ends
-  // on them, so that what the toolbar shows is what a click does, now and after Cancel.
-  const bool printMode = G::DrawMode == 5 || G::DrawMode == 7;
-  if (printMode != PrintTool()) {
-    if (printMode) G::LastCursor = G::CursorType;
-    else G::lastmode = G::DrawMode;
-    G::EndPlacement();
-    if (ImageView* v = Canvas()) v->SetCursor();
-  }
-  DefineButton->setChecked(PrintTool() && G::DrawMode == 7);
-  MoveButton->setChecked(PrintTool() && G::DrawMode == 5);
+  // The print tools ended with the plan they were placing on.
+  ReleaseTools();
   if (isVisible()) RedrawPreview();
 }
 
@@ -255,6 +246,10 @@ void PagePrintWindow::OK_Button_Action() {
 }
 
 void PagePrintWindow::Cancel_Button_Action() {
+  // What Cancel puts back may differ from what was saved since the copy was taken.
+  if (G::TileHeader != Th || G::TileArrows != Ta || G::TileOverlap != tov || G::PageScale != PScale ||
+      G::PrintAreaWidth != WP || G::PrintAreaHeight != HP || G::PrintAreaTop != TP || G::PrintAreaLeft != LP)
+    G::FileChanged();
   G::TileHeader = Th;
   G::TileArrows = Ta;
   G::TileOverlap = tov;

@@ -43,7 +43,7 @@ class PagePrintWindow : public QWidget {
   void Activate();
   void InitPagePrint();
   // Another plan is in memory (a document opened, a new chart, a reset): the controls and the
-  // Cancel copy are taken from it; the tool in use stays.
+  // Cancel copy are taken from it. Its tools have ended with the plan before.
   void PlanReplaced();
   void Close();
   void DefineButton_Action();

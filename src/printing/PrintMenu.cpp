@@ -38,7 +38,6 @@ void InstallServices() {
   Services::PageSetupFromSettings = [] { Printers::PageSetupFromSettings(); };
   Services::PrintPaletteShown = [] { return PagePrintWindow::Shown(); };
   Services::ReleasePrintTools = [] { if (PagePrintWindow* w = PagePrintWindow::existing()) w->ReleaseTools(); };
-  Services::PrintPlanReplaced = [] { if (PagePrintWindow* w = PagePrintWindow::existing()) w->PlanReplaced(); };
   Services::SetCanvasCursor = [] {
     if (ImageView* canvas = CanvasHost::ExistingCanvas()) canvas->SetCursor();
   };

@@ -115,8 +115,10 @@ void Reinitialize() {
   Services::Call(Services::InitializeApp);
 }
 
-// The chart the document names, or the one the user picks when it has moved; empty when none.
-QString FindChart(const QString& stored, const QString& docPath) {
+// The chart the document names, or the one the user picks when it has moved (`userPicked`
+// says which); empty when none.
+QString FindChart(const QString& stored, const QString& docPath, bool* userPicked) {
+  *userPicked = false;
   QString path = stored;
   // A relative path is taken from the document's folder (the shipped demo plan uses one).
   if (QDir::isRelativePath(path)) path = QFileInfo(docPath).dir().filePath(path);
@@ -135,6 +137,7 @@ QString FindChart(const QString& stored, const QString& docPath) {
       "The map you selected may have been scanned differently from the one this plan was made on, so "
       "landouts and turnpoints may not line up with it.  Please check them, and drag any that are out "
       "of place to where they belong with the Move tool."));
+  *userPicked = true;
   return QFileInfo(picked).absoluteFilePath();
 }
 
@@ -200,7 +203,8 @@ bool OpenFile(const QString& path) {
   }
 
   // 6. The chart, asked for when it has moved.
-  const QString chartPath = FindChart(storedChart, docPath);
+  bool chartPicked = false;
+  const QString chartPath = FindChart(storedChart, docPath, &chartPicked);
   if (chartPath.isEmpty()) {
     Services::Call(Services::HideProgress);
     return false;
@@ -417,14 +421,13 @@ bool OpenFile(const QString& path) {
   DocFileName = docName;
   UpdateTitle(MapFileName, DocFileName);
   BlankOverlay();
-  if (mode == 1) Services::Call(Services::SelectContour);
-  else Services::Call(Services::SelectRing);
-  // Taking the layer the document asks for changes nothing in it, whatever layer was in use.
-  FileUnchanged();
   supress = false;
   Scale_Changed = true;
   RebuildMap();
-  Services::Call(Services::PrintPlanReplaced);
+  // The document's ring layer, with the tool in use.
+  Services::Call(Services::PlanReplaced, mode == 1 ? 1 : 2, ShownTool());
+  // The plan now names the chart the pilot picked: only a save keeps it from asking again.
+  if (chartPicked) FileChanged();
   return true;
 }
 

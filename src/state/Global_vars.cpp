@@ -72,6 +72,15 @@ void EndPlacement() {
   CursorType = LastCursor;
 }
 
+void EndAnyPlacement() {
+  if (DrawMode < 5 || DrawMode > 7) return;
+  EndPlacement();
+  Services::Call(Services::ReleasePrintTools);
+}
+
+int ShownLayer() { return DrawMode >= 5 && DrawMode <= 7 ? lastmode : DrawMode; }
+QString ShownTool() { return DrawMode >= 5 && DrawMode <= 7 ? LastCursor : CursorType; }
+
 void DeactivateSetPrintArea() {
   // Only a print-area tool ends here: once a drag has given the layer and tool back, a later
   // click must not take away the tool the pilot has chosen since.

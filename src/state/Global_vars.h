@@ -188,6 +188,12 @@ void DeleteAllData();
 // tool; the layer and tool from before the first of them are kept to return to.
 void BeginPlacement(int drawMode);
 void EndPlacement();
+// Ends a placement under way, whichever it is, as a choice of tool or layer does: the layer
+// and tool it returns to come back and the print-area palette's tools are released.
+void EndAnyPlacement();
+// The layer and tool the toolbar shows: while a placement is under way, the ones it returns to.
+int ShownLayer();
+QString ShownTool();
 // Ends a print-area tool (Define, Move) after its drag, or when a click lands elsewhere:
 // the layer and tool from before come back. Does nothing unless a print-area tool is on
 // and the print-area palette is shown.

@@ -31,8 +31,9 @@ inline std::function<QString()> GetTitle;              // MainWindow's title as 
 inline std::function<void()> InitializeApp;            // Tovrin.InitializeApp
 inline std::function<void()> UpdatePallets;            // parameters.UpdatePallets, when the palette exists
 inline std::function<void()> RefreshWPEditor;          // WPEditor shown: DataBox enabled, Update_WPList, refresh; never creates it
-inline std::function<void()> SelectContour;            // MainWindow.SelectContour
-inline std::function<void()> SelectRing;               // MainWindow.SelectRing
+// Another plan or chart has taken the place of the one in use: what was under way ends, and
+// the layer and tool are chosen as the pilot's presses on their buttons would, unmarked.
+inline std::function<void(int layer, const QString& tool)> PlanReplaced;
 inline std::function<void(const QString&)> SetViewLabel;  // MainWindow.View's text
 inline std::function<void()> ResetScrollbars;          // ImageView1.ResetScrollbars
 inline std::function<QPoint()> ScrollValues;           // values of ImageView1's horizontal and vertical scroll bars
@@ -45,7 +46,6 @@ inline std::function<void()> PageSetupFromSettings;    // printing: PageSetup, p
 inline std::function<bool()> PrintPaletteShown;  // PagePrintWindow open and visible; never creates it
 inline std::function<void()> ReleasePrintTools;  // PagePrintWindow's Define and Move released; never creates it
 inline std::function<void()> SetCanvasCursor;    // ImageView1.SetCursor
-inline std::function<void()> PrintPlanReplaced;  // PagePrintWindow takes the plan now in memory; never creates it
 
 template <typename F, typename... A>
 void Call(const F& f, A&&... a) {

@@ -22,6 +22,7 @@ void WPEditor::Update_WPList() {
   const TextTable& t = G::Waypoints;
   std::vector<WPListModel::Line> lines;
   int offMap = 0;
+  bool repaired = false;
   for (int r = 0; r < t.RowCount(); ++r) {
     if (!G::BooleanOf(t.Cell(r, 23))) {
       ++offMap;
@@ -35,11 +36,13 @@ void WPEditor::Update_WPList() {
     l.cells[3] = G::DMS(Val(t.Cell(r, 5)));
     l.cells[4] = t.Cell(r, 6);
     l.cells[5] = t.Cell(r, 0);
-    WPTables::RepairWaypoint(r);
+    repaired = WPTables::RepairWaypoint(r) || repaired;
     l.cells[6] = G::WPStyle.Cell(std::max(0, WPStyleRow(Numbers::CInt(Val(t.Cell(r, 27))))), 1);
     l.cells[7] = WPTables::CategoryName(t.Cell(r, 7));
     lines.push_back(std::move(l));
   }
+  // A repaired row is what the next save writes.
+  if (repaired) G::FileChanged();
   model_->SetLines(std::move(lines));
   RestoreTableOrder();
   const int n = t.RowCount();

@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QMultiHash>
-#include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTableView>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "state/Numbers.h"
 #include "state/WPTables.h"
 #include "support/DemoWindow.h"
+#include "support/PilotMouse.h"
 #include "support/ScriptedUi.h"
 #include "waypoints/StyleDialogs.h"
 #include "waypoints/WPEditor.h"
@@ -40,22 +42,6 @@ QPointF OnCanvas(double x, double y) { return {(x - G::dX) * G::scale_factor, (y
 QPointF Turnpoint(int row) {
   return OnCanvas(Numbers::Val(G::turnpoints.Cell(row, 2)), Numbers::Val(G::turnpoints.Cell(row, 3)));
 }
-
-void Send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-  QWidget& canvas = *MainWindow::instance().ImageView1;
-  QMouseEvent e(type, at, canvas.mapToGlobal(at), button, buttons, Qt::NoModifier);
-  QApplication::sendEvent(&canvas, &e);
-}
-// A gesture as the pilot makes it: the pointer comes to the press point, presses, drags to
-// the release point and lets go.
-void Gesture(QPointF from, QPointF to) {
-  Send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-  Send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-  Send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
-  Send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-  Send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
-void Click(QPointF at) { Gesture(at, at); }
 
 // A chart point with nothing of the plan within snapping reach: right of the task's first point.
 QPointF FreeSpot() { return Turnpoint(0) + QPointF(0, 70 * G::scale_factor); }
@@ -242,6 +228,37 @@ TEST_F(ChangedMark, OpeningAPlanFromAnyLayerLeavesItUnmarked) {
   EXPECT_TRUE(G::changed);
 }
 
+TEST_F(ChangedMark, OpeningAPlanMarksItOnlyWhenThePilotPickedItsMovedChart) {
+  // The demo plan naming its chart where it lies, and naming a chart that has moved.
+  QStringList lines = doctest::ReadDoc(folder.plan);
+  const int at = lines.indexOf(QRegularExpression("^<MapFilePath>\t.*"));
+  ASSERT_GE(at, 0);
+  lines[at] = "<MapFilePath>\t" + folder.chart;
+  const QString found = folder.Path("Found.tvr");
+  doctest::WriteDoc(found, lines);
+  const QString gone = folder.Path("gone/Monterey_Bay.jpg");
+  lines[at] = "<MapFilePath>\t" + gone;
+  const QString moved = folder.Path("Moved.tvr");
+  doctest::WriteDoc(moved, lines);
+
+  for (const bool chartMoved : {false, true}) {
+    SCOPED_TRACE(chartMoved ? "the chart moved, the pilot picked it" : "the chart where the plan says");
+    G::changed = false;
+    {
+      ScriptedUi ui;
+      ui.ExpectOpenFile(chartMoved ? moved : found);
+      if (chartMoved) ui.ExpectMessage().ExpectOpenFile(folder.chart).ExpectMessage();  // moved, picked, the caution
+      Tovrin::instance().FileOpen();
+      ASSERT_TRUE(ui.AllUsed());
+    }
+    ASSERT_EQ(G::MapFilePath, folder.chart);
+    // The plan names the picked chart now: Quit asks, so that a save keeps it.
+    EXPECT_EQ(G::changed, chartMoved);
+    Tovrin::instance().FileSave();
+    EXPECT_TRUE(doctest::ReadDoc(G::DocFolderItem).contains("<MapFilePath>\t" + folder.chart));
+  }
+}
+
 TEST_F(ChangedMark, ReplaceMapMarksThePlanOnlyWhenItReplacedTheChart) {
   // The next edition of the same chart: same area, same world file, another name.
   const QString edition = folder.Path("Monterey_Bay_2027.jpg");
@@ -359,6 +376,13 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
   parameters& p = parameters::instance();
   const QPointF free = FreeSpot();
   const QPointF away(90 * G::scale_factor, 0);  // as far again to the right
+  // The file as it stood at the last save; a row that saves on its way updates it.
+  QString before;
+  const auto saveNow = [&] {
+    Tovrin::instance().FileSave();
+    ASSERT_FALSE(G::changed);
+    before = doctest::ReadDoc(G::DocFolderItem).join('\n');
+  };
 
   struct Edit {
     const char* what;
@@ -457,6 +481,34 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
          Gesture(free, free + QPointF(30, 20));
          PagePrintWindow::existing()->OK_Button->click();
        }},
+      // The legend is on since it was placed.
+      {"clear Show Legend", 0, nullptr,
+       [&] {
+         Tovrin::instance().WindowLegend();
+         LegendWindow::instance().CheckBox1->click();
+         ASSERT_FALSE(G::LegendOn);
+       }},
+      {"tick Show Legend", 0, nullptr,
+       [&] {
+         LegendWindow::instance().CheckBox1->click();
+         ASSERT_TRUE(G::LegendOn);
+       }},
+      {"reset the legend's texts", 0, nullptr, [&] { LegendWindow::instance().PushButton2->click(); }},
+      {"cancel the print-area palette after a save", 3, &MainWindow::SelectPointer,
+       [&] {
+         Tovrin::instance().FileSetPrintArea();
+         Gesture(free, free + QPointF(-70, 35));
+         saveNow();
+         PagePrintWindow::existing()->Cancel_Button->click();
+       }},
+      {"the waypoint list repairs a waypoint of a style the plan does not have", 0, nullptr,
+       [&] {
+         e.hide();
+         G::Waypoints.SetCell(0, WPCol::StyleID, QStringLiteral("977"));
+         saveNow();
+         Tovrin::instance().WindowWayPointEditor();
+         ASSERT_EQ(G::Waypoints.Cell(0, WPCol::StyleID), "0");
+       }},
       {"replace the chart by its next edition", 0, nullptr,
        [&] {
          ScriptedUi ui;
@@ -473,9 +525,7 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
     if (edit.tool) (m.*edit.tool)();
     m.ImageView1->Refresh(false);
     // Saved just before: the file holds the plan as it stands, and nothing is marked.
-    Tovrin::instance().FileSave();
-    ASSERT_FALSE(G::changed);
-    const QString before = doctest::ReadDoc(G::DocFolderItem).join('\n');
+    saveNow();
     const auto figures = LegFigures();
     {
       ScriptedUi ui;  // no edit here asks anything

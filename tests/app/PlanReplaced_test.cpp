@@ -9,15 +9,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QFile>
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include "app/Tovrin.h"
+#include "canvas/AltitudeSheets.h"
+#include "canvas/ImageView.h"
+#include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ToolsFixture.h"
+#include "platform/CustomScrollBar.h"
 #include "printing/PagePrintWindow.h"
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
+#include "state/Numbers.h"
 #include "support/DemoWindow.h"
+#include "support/PilotMouse.h"
 #include "support/ScriptedUi.h"
 #include "waypoints/WPEditor.h"
 #include "waypoints/WPListCommands.h"
@@ -161,64 +170,332 @@ TEST_F(PlanReplaced, ThePrintPalettesControlsAndCancelComeFromTheNewPlan) {
   }
 }
 
-TEST_F(PlanReplaced, CancelAndCloseGiveBackTheLayerAndToolTheNewPlanPutOnTheToolbar) {
-  const QString damaged = PlanFrom(folder, "Damaged.tvr", {{"<glide_ratio>", ""}});
-  struct Case {
-    const char* what;
-    std::function<void(ScriptedUi&)> replace;
-    int layer;          // the layer in use afterwards
-    const char* tool;   // and the tool
+namespace {
+
+// ---- what the toolbar and the Edit menu show -------------------------------------------------
+
+struct ToolbarState {
+  int drawMode;
+  QString tool;
+  int layerButton;
+  QStringList toolButtons;
+  QStringList editCaptions;
+  QList<bool> editEnabled;
+  bool insertButton, editButton;
+  QString hint;
+  bool operator==(const ToolbarState&) const = default;
+  std::string Text() const {
+    QStringList enabled;
+    for (bool b : editEnabled) enabled << (b ? "on" : "off");
+    return QStringLiteral("layer %1 tool %2 | button %3 tools %4 | %5 | %6 | insert %7 edit %8 | %9")
+        .arg(drawMode).arg(tool).arg(layerButton).arg(toolButtons.join(','), editCaptions.join('/'),
+             enabled.join(',')).arg(insertButton).arg(editButton).arg(hint)
+        .toStdString();
+  }
+};
+
+ToolbarState ShownNow(MainWindow& m) {
+  ToolbarState s{G::DrawMode, G::CursorType.toLower(), tools_test::SelectedLayer(m), tools_test::SelectedTools(m),
+                 {}, {}, m.insert_button->isEnabled(), m.edit_Button->isEnabled(), m.Hint->text()};
+  for (const char* name : tools_test::kEditItems) {
+    QAction* a = tools_test::EditItem(QString::fromLatin1(name));
+    s.editCaptions << a->text();
+    s.editEnabled << a->isEnabled();
+  }
+  return s;
+}
+
+const char* const kLayerNames[5] = {"", "altitude", "distance", "task", "waypoint"};
+const char* const kAddCaptions[5] = {"", "Add Altitude Ring", "Add Distance Ring", "Add Task Turnpoint", "Add Waypoint"};
+ToolbarButton* MainWindow::*const kLayerButtons[5] = {nullptr, &MainWindow::Alt_Button, &MainWindow::Distance_Button,
+                                                       &MainWindow::task_Button, &MainWindow::waypoint_Button};
+
+ToolbarButton* MainWindow::*ToolButton(const QString& tool) {
+  for (const tools_test::ToolRow& t : tools_test::kTools)
+    if (tool.compare(QLatin1String(t.what), Qt::CaseInsensitive) == 0) return t.button;
+  return nullptr;
+}
+
+// The tools the pilot can press on a layer: Insert only on the task, Edit only on waypoints.
+QStringList ToolsOf(int layer) {
+  QStringList out;
+  for (const tools_test::ToolRow& t : tools_test::kTools) {
+    const QString tool = QString::fromLatin1(t.what);
+    if ((tool == "insert" && layer != 3) || (tool == "edit" && layer != 4)) continue;
+    out << tool;
+  }
+  return out;
+}
+
+// The canvas's cursor for each tool.
+Qt::CursorShape CursorOf(const QString& tool) {
+  if (tool == "pointer") return Qt::SizeAllCursor;
+  if (tool == "erase") return Qt::PointingHandCursor;
+  if (tool == "hand") return Qt::OpenHandCursor;
+  if (tool == "dragscale") return Qt::BitmapCursor;
+  return Qt::ArrowCursor;
+}
+
+// ---- what a press on the chart does -------------------------------------------------------------
+
+struct Effects {
+  bool zoomed = false, landoutSheet = false, turnpointSheet = false, waypointAdded = false, loupe = false,
+       panned = false, printArea = false, legend = false;
+  bool operator==(const Effects&) const = default;
+  std::string Text() const {
+    QStringList s;
+    const std::pair<bool, const char*> all[] = {{zoomed, "zoomed"},          {landoutSheet, "landout sheet"},
+                                                {turnpointSheet, "turnpoint sheet"}, {waypointAdded, "waypoint added"},
+                                                {loupe, "loupe"},            {panned, "panned"},
+                                                {printArea, "print area changed"}, {legend, "legend moved"}};
+    for (const auto& [on, what] : all)
+      if (on) s << what;
+    return s.isEmpty() ? "nothing" : s.join(", ").toStdString();
+  }
+};
+
+// Two canvas points, the second up and left of the first, with nothing of the plan near either.
+std::pair<QPointF, QPointF> FreeDrag(const ImageView& v) {
+  std::vector<QPointF> objects;
+  const auto at = [](double x, double y) { return QPointF((x - G::dX) * G::scale_factor, (y - G::dY) * G::scale_factor); };
+  for (size_t k = 0; k + 2 < G::landouts.size(); k += 3) objects.push_back(at(G::landouts[k], G::landouts[k + 1]));
+  for (int r = 0; r < G::turnpoints.RowCount(); ++r)
+    objects.push_back(at(Numbers::Val(G::turnpoints.Cell(r, 2)), Numbers::Val(G::turnpoints.Cell(r, 3))));
+  for (int r = 0; r < G::Waypoints.RowCount(); ++r)
+    objects.push_back(at(Numbers::Val(G::Waypoints.Cell(r, 24)), Numbers::Val(G::Waypoints.Cell(r, 25))));
+  const auto free = [&](QPointF p) {
+    if (p.x() < 30 || p.y() < 30 || p.x() > v.width() - 30 || p.y() > v.height() - 30) return false;
+    for (const QPointF& o : objects)
+      if (std::hypot(o.x() - p.x(), o.y() - p.y()) < 70) return false;
+    return true;
   };
-  const Case cases[] = {
-      // The demo plan asks for the altitude layer; the tool stays.
-      {"another plan opened",
-       [&](ScriptedUi& ui) {
+  for (int y = 60; y < v.height(); y += 37)
+    for (int x = 60; x < v.width(); x += 41) {
+      const QPointF to(x, y), from(x + 230, y + 160);
+      if (free(from) && free(to)) return {from, to};
+    }
+  ADD_FAILURE() << "no free place on the canvas";
+  return {};
+}
+
+// A drag on an empty part of the chart as the pilot makes it, and what came of it.
+Effects Probe(MainWindow& m) {
+  ImageView& v = *m.ImageView1;
+  if (G::scale_factor > 0.6) m.ScaleTo(0.5);  // room to zoom in
+  const auto [from, to] = FreeDrag(v);
+  const double scale = G::scale_factor;
+  const QPoint view(G::dX, G::dY);
+  const int waypoints = G::Waypoints.RowCount();
+  const QRect area(G::PrintAreaLeft, G::PrintAreaTop, G::PrintAreaWidth, G::PrintAreaHeight);
+  const QPoint legend(G::legendLeft, G::LegendTop);
+  Effects e;
+  v.LupePatchRect = QRect();
+  PressAndDrag(from, to);
+  e.loupe = !v.LupePatchRect.isNull();
+  Release(to);
+  e.zoomed = G::scale_factor != scale;
+  e.panned = !e.zoomed && QPoint(G::dX, G::dY) != view;
+  e.waypointAdded = G::Waypoints.RowCount() > waypoints;
+  e.printArea = QRect(G::PrintAreaLeft, G::PrintAreaTop, G::PrintAreaWidth, G::PrintAreaHeight) != area;
+  e.legend = QPoint(G::legendLeft, G::LegendTop) != legend;
+  if (Window_alt* s = Window_alt::existing(); s && s->isVisible()) {
+    e.landoutSheet = true;
+    s->cancel_Button->click();
+  }
+  if (Window_alt1* s = Window_alt1::existing(); s && s->isVisible()) {
+    e.turnpointSheet = true;
+    s->PushButton2->click();
+  }
+  return e;
+}
+
+// What the same drag does with `tool` on `layer`, worked out by hand.
+Effects Expected(int layer, const QString& tool, bool pannable) {
+  Effects e;
+  if (tool == "dragscale") e.zoomed = true;
+  else if (tool == "lupe") e.loupe = true;
+  else if (tool == "hand") e.panned = pannable;
+  else if (tool == "pointer") {
+    e.landoutSheet = layer <= 2;
+    e.turnpointSheet = layer == 3;
+    e.waypointAdded = layer == 4;
+  }
+  return e;
+}
+
+}  // namespace
+
+// Whatever was under way on the plan before, each command that puts another plan or chart in
+// its place ends it, and leaves the layer and tool exactly as the pilot's own presses on their
+// buttons would: the toolbar, the Edit menu, the hint and the cursor show the tool a press uses.
+TEST_F(PlanReplaced, EachReplacementEndsWhatWasUnderWayAndAPressUsesTheToolShown) {
+  const QString distancePlan = PlanFrom(folder, "Distance.tvr", {{"<mode>", "2"}});
+  const QString damaged = PlanFrom(folder, "Damaged.tvr", {{"<glide_ratio>", ""}});
+  const QString edition = folder.Path("Monterey_Bay_2027.jpg");
+  ASSERT_TRUE(QFile::copy(folder.chart, edition));
+  ASSERT_TRUE(QFile::copy(folder.Path("Monterey_Bay.tfw"), folder.Path("Monterey_Bay_2027.tfw")));
+
+  struct Replacement {
+    const char* what;
+    std::function<void(ScriptedUi&)> run;
+    int layer;         // 0: the layer the toolbar showed stays
+    const char* tool;  // nullptr: the tool the toolbar showed stays, where the layer lets it be pressed
+    bool marks;
+  };
+  const Replacement replacements[] = {
+      {"Open (a plan on the altitude layer)", [&](ScriptedUi& ui) {
          ui.ExpectOpenFile(folder.plan);
          Tovrin::instance().FileOpen();
-       },
-       1, "pointer"},
-      // A new chart keeps the layer and takes the zoom tool.
-      {"a new chart",
-       [&](ScriptedUi& ui) {
-         ui.ExpectOpenFile(folder.chart);
-         Tovrin::instance().FileNew();
-       },
-       3, "dragscale"},
-      {"a damaged plan, and the reset",
-       [&](ScriptedUi& ui) {
+       }, 1, nullptr, false},
+      {"Open (a plan on the distance layer)", [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(distancePlan);
+         Tovrin::instance().FileOpen();
+       }, 2, nullptr, false},
+      {"Open of a damaged plan, and the reset", [&](ScriptedUi& ui) {
          ui.ExpectOpenFile(damaged).ExpectMessage(kReset);
          Tovrin::instance().FileOpen();
-       },
-       1, "dragscale"},
+       }, 1, "dragscale", false},
+      {"New Map", [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(folder.chart);
+         Tovrin::instance().FileNew();
+       }, 0, "dragscale", false},
+      {"Replace Map", [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(edition);
+         Tovrin::instance().FileReplaceMap();
+       }, 0, "dragscale", true},
   };
+
+  // What is under way when the plan is replaced, over a layer and tool the toolbar shows.
+  enum class Under { Nothing, Define, Move, Legend, ZoomDrag, PanDrag, LandoutMove };
+  enum class Then { Nothing, Cancel, Close };  // the print-area palette's button after the replacement
+  struct State {
+    int layer;
+    QString tool;
+    Under under;
+    Then then = Then::Nothing;
+  };
+  std::vector<State> states;
+  for (int layer = 1; layer <= 4; ++layer)
+    for (const QString& tool : ToolsOf(layer)) states.push_back({layer, tool, Under::Nothing});
+  states.push_back({3, "pointer", Under::Define, Then::Cancel});
+  states.push_back({4, "move", Under::Define, Then::Close});
+  states.push_back({2, "hand", Under::Define});
+  states.push_back({1, "erase", Under::Move, Then::Cancel});
+  states.push_back({3, "insert", Under::Move, Then::Close});
+  states.push_back({4, "edit", Under::Move});
+  states.push_back({3, "pointer", Under::Legend});
+  states.push_back({2, "lupe", Under::Legend});
+  states.push_back({2, "dragscale", Under::ZoomDrag});
+  states.push_back({4, "hand", Under::PanDrag});
+  states.push_back({1, "move", Under::LandoutMove});
+
   MainWindow& m = MainWindow::instance();
-  for (const Case& c : cases) {
-    for (const bool cancel : {true, false}) {
-      SCOPED_TRACE(std::string(c.what) + (cancel ? ", then Cancel" : ", then Close"));
-      Start();
-      // The pilot works on the task with the Add tool, and shows the palette over it.
-      m.task_Button_Action();
-      m.add_Button_Action();
-      ASSERT_EQ(G::DrawMode, 3);
-      PagePrintWindow* w = ShowPrintPalette();
-      ASSERT_TRUE(w);
-      ASSERT_EQ(G::DrawMode, 7) << "the Define tool";
+  for (const Replacement& r : replacements) {
+    for (const State& st : states) {
+      SCOPED_TRACE(std::string(r.what) + ", before it layer " + std::to_string(st.layer) + " tool " +
+                   st.tool.toStdString() + " under way " + std::to_string(int(st.under)) + " then " +
+                   std::to_string(int(st.then)));
+      if (st.under == Under::LandoutMove) {
+        G::changed = false;
+        ScriptedUi ui;
+        ui.ExpectOpenFile(folder.plan);
+        Tovrin::instance().FileOpen();
+      }
+      // The pilot's presses: the layer, the tool, then what is under way.
+      (m.*kLayerButtons[st.layer])->click();
+      (m.*ToolButton(st.tool))->click();
+      ASSERT_EQ(G::DrawMode, st.layer);
+      PagePrintWindow* palette = nullptr;
+      std::optional<QPointF> heldAt;
+      std::vector<int> landoutsHeld;
+      switch (st.under) {
+        case Under::Nothing: break;
+        case Under::Define:
+        case Under::Move:
+          palette = ShowPrintPalette();
+          ASSERT_TRUE(palette);
+          if (st.under == Under::Move) palette->MoveButton->click();
+          ASSERT_EQ(G::DrawMode, st.under == Under::Move ? 5 : 7);
+          break;
+        case Under::Legend:
+          LegendWindow::instance().PushButton1->click();
+          ASSERT_EQ(G::DrawMode, 6);
+          break;
+        case Under::ZoomDrag:
+        case Under::PanDrag: {
+          m.ScaleTo(0.5);
+          const auto [from, to] = FreeDrag(*m.ImageView1);
+          PressAndDrag(from, to);
+          heldAt = to;
+          break;
+        }
+        case Under::LandoutMove: {
+          const QPointF landout((G::landouts[0] - G::dX) * G::scale_factor, (G::landouts[1] - G::dY) * G::scale_factor);
+          PressAndDrag(landout, landout + QPointF(60, -40));
+          heldAt = landout + QPointF(60, -40);
+          landoutsHeld = G::landouts;
+          break;
+        }
+      }
+      const int shownLayer = st.layer;
       G::changed = false;
 
       {
         ScriptedUi ui;
-        c.replace(ui);
+        r.run(ui);
         ASSERT_TRUE(ui.AllUsed());
       }
-      ASSERT_EQ(PagePrintWindow::existing(), w);
-      (cancel ? w->Cancel_Button : w->OK_Button)->click();
+      EXPECT_EQ(G::changed, r.marks) << "the layer and tool are taken without marking the plan";
+      // A release that comes after the replacement finishes nothing of the plan before.
+      if (heldAt) {
+        const double scale = G::scale_factor;
+        const QPoint view(G::dX, G::dY);
+        const std::vector<int> landouts = G::landouts;
+        Release(*heldAt);
+        EXPECT_EQ(G::scale_factor, scale);
+        EXPECT_EQ(QPoint(G::dX, G::dY), view);
+        EXPECT_EQ(G::landouts, landouts);
+      }
+      if (palette) {
+        ASSERT_EQ(PagePrintWindow::existing(), palette) << "the palette stays";
+        EXPECT_FALSE(palette->DefineButton->isChecked());
+        EXPECT_FALSE(palette->MoveButton->isChecked());
+        if (st.then == Then::Cancel) palette->Cancel_Button->click();
+        if (st.then == Then::Close) palette->OK_Button->click();
+      }
 
-      EXPECT_EQ(G::DrawMode, c.layer);
-      EXPECT_EQ(G::CursorType.toStdString(), c.tool);
-      // What the toolbar shows is what a click does.
-      EXPECT_EQ(tools_test::SelectedLayer(m), G::DrawMode);
-      EXPECT_EQ(tools_test::SelectedTools(m), QStringList{QString::fromLatin1(c.tool)});
-      w->close();
+      // The layer and tool the command chose.
+      const int layer = r.layer ? r.layer : shownLayer;
+      QString tool = r.tool ? QString::fromLatin1(r.tool) : st.tool;
+      if (!ToolsOf(layer).contains(tool)) tool = "pointer";
+      const ToolbarState shown = ShownNow(m);
+      EXPECT_EQ(shown.drawMode, layer);
+      EXPECT_EQ(shown.tool.toStdString(), tool.toLower().toStdString());
+      EXPECT_EQ(shown.layerButton, layer) << "the toolbar shows the layer in use, and only it";
+      EXPECT_EQ(shown.toolButtons, QStringList{tool}) << "and the tool in use";
+      EXPECT_EQ(shown.editCaptions.value(0).toStdString(), kAddCaptions[layer]) << kLayerNames[layer];
+      EXPECT_EQ(shown.editEnabled.value(5), layer == 3) << "EditInsert";
+      EXPECT_EQ(shown.editEnabled.value(6), layer == 4) << "EditEdit";
+      EXPECT_EQ(shown.editEnabled.value(4), layer != 4) << "EditEraseAll";
+      EXPECT_EQ(shown.insertButton, layer == 3);
+      EXPECT_EQ(shown.editButton, layer == 4);
+      if (tool == "dragscale") EXPECT_EQ(shown.hint, "Click and drag a rectangle over the map to zoom.");
+      EXPECT_EQ(m.ImageView1->cursor().shape(), CursorOf(tool));
+
+      // A press does what the tool shown does, and nothing else.
+      const bool pannable = m.HorzScrollBar->value() < m.HorzScrollBar->maximum() ||
+                            m.VertScrollBar->value() < m.VertScrollBar->maximum();
+      {
+        ScriptedUi ui;  // no press here asks anything
+        const Effects got = Probe(m);
+        EXPECT_EQ(got.Text(), Expected(layer, tool, pannable).Text());
+      }
+
+      // And the pilot's own presses on the layer's and the tool's buttons change nothing shown.
+      (m.*kLayerButtons[layer])->click();
+      (m.*ToolButton(tool))->click();
+      EXPECT_EQ(ShownNow(m).Text(), shown.Text()) << "the state the pilot's presses give";
+      if (palette) palette->close();
     }
   }
 }

@@ -113,10 +113,12 @@ TEST_F(LegendPalette, ShowLegendActsAtOnceWithoutRedrawing) {
   w.CheckBox1->click();
   EXPECT_TRUE(G::LegendOn);
   EXPECT_TRUE(w.UpdateButton->isEnabled());
+  EXPECT_TRUE(G::changed) << "the switch is the plan's";
+  G::changed = false;
   w.CheckBox1->click();
   EXPECT_FALSE(G::LegendOn);
   EXPECT_EQ(refreshes, 0);
-  EXPECT_FALSE(G::changed);
+  EXPECT_TRUE(G::changed);
 }
 
 TEST_F(LegendPalette, ResetKeepsOnOffAndPosition) {
@@ -137,7 +139,7 @@ TEST_F(LegendPalette, ResetKeepsOnOffAndPosition) {
   EXPECT_EQ(w.mapTitlefield->text(), "Tovrin X-Country Planner");
   EXPECT_EQ(w.authorfield->text(), "Your Name Here");
   EXPECT_TRUE(w.UpdateButton->isEnabled());
-  EXPECT_FALSE(G::changed);
+  EXPECT_TRUE(G::changed) << "the preset texts and date are the plan's now";
   EXPECT_EQ(refreshes, 0);
 
   G::LegendOn = false;

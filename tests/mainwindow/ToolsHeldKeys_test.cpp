@@ -135,16 +135,23 @@ TEST_F(HeldKeysTest, ToolChosenWhileKeyHeldIsTheOneGivenBack) {
   EXPECT_EQ(gv::CursorType, QStringLiteral("move"));
 }
 
-TEST_F(HeldKeysTest, KeyHeldDuringPrintPlacementGivesPrintBack) {
-  w->SelectPointer();
-  gv::CursorType = QStringLiteral("print");
-  Tick("L");
-  EXPECT_EQ(gv::CursorType, QStringLiteral("Lupe"));
-  Tick("");
-  EXPECT_EQ(gv::CursorType, QStringLiteral("print"));
-  EXPECT_FALSE(gv::KeyOn);
-  // Nothing is selected for "print": the buttons keep the loupe's look.
-  EXPECT_TRUE(ShowsPicture(w->LupeButton, "Loupe2_sel"));
+// A placement acts by its layer alone: a held key lends it no tool, so the toolbar never shows
+// one the press does not use.
+TEST_F(HeldKeysTest, KeysLendNoToolDuringAPlacement) {
+  for (const int placement : {5, 6, 7}) {
+    SCOPED_TRACE("placement " + std::to_string(placement));
+    w->task_Button->click();
+    w->Move_button->click();
+    gv::BeginPlacement(placement);
+    for (const char* held : {"L", "S", "LS", ""}) {
+      Tick(held);
+      EXPECT_EQ(gv::DrawMode, placement) << held;
+      EXPECT_EQ(gv::CursorType, QStringLiteral("print")) << held;
+      EXPECT_FALSE(gv::KeyOn) << held;
+      EXPECT_EQ(SelectedTools(*w), QStringList{"move"}) << held;
+    }
+    gv::EndPlacement();
+  }
 }
 
 TEST_F(ToolsTest, CheckKeyDownTicksEvery50msWhilePointerIsOverCanvas) {

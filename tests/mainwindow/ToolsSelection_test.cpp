@@ -106,10 +106,13 @@ TEST_F(ToolsTest, ToolButtonsWriteTheirHintsByLayer) {
     int drawMode;
     const char* cursorType;
     const char* hint;  // nullptr: the hint line keeps its text
+    int layerAfter = 0;  // 0: the layer stays
   };
+  // A placement (5 to 7) that returns to `lastmode` ends at a tool choice: the hint is then the
+  // layer's it returned to.
   const Row rows[] = {
       {&MainWindow::handButton, 4, "hand", "Click and drag on the map to pan."},
-      {&MainWindow::scale_button, 6, "dragscale", "Click and drag a rectangle over the map to zoom."},
+      {&MainWindow::scale_button, 6, "dragscale", "Click and drag a rectangle over the map to zoom.", 4},
       {&MainWindow::LupeButton, 1, "Lupe", "Click and drag to magnify the area under the cursor."},
       {&MainWindow::add_Button, 1, "pointer",
        "Click the cursor on the map to place a landout point that creates Altitude rings."},
@@ -117,7 +120,7 @@ TEST_F(ToolsTest, ToolButtonsWriteTheirHintsByLayer) {
        "Click the cursor on the map to place a landout point that creates Distance rings."},
       {&MainWindow::add_Button, 3, "pointer", "Click the cursor on the map to place a task turnpoint ."},
       {&MainWindow::add_Button, 4, "pointer", kKept},
-      {&MainWindow::add_Button, 7, "pointer", kKept},
+      {&MainWindow::add_Button, 7, "pointer", kKept, 4},
       {&MainWindow::insert_button, 3, "insert",
        "Click the cursor on a turnpoint and drag it to insert a new turnpoint between it and the next "
        "turnpoint."},
@@ -131,7 +134,7 @@ TEST_F(ToolsTest, ToolButtonsWriteTheirHintsByLayer) {
       {&MainWindow::Move_button, 4, "move", kKept},
       {&MainWindow::delete_button, 2, "erase", "Click the cursor on a landout to delete it."},
       {&MainWindow::delete_button, 3, "erase", "Click the cursor on a turnpoint to delete it."},
-      {&MainWindow::delete_button, 5, "erase", kKept},
+      {&MainWindow::delete_button, 5, "erase", kKept, 4},
       {&MainWindow::edit_Button, 4, "edit", kKept},
       {&MainWindow::edit_Button, 1, "edit", kKept},
   };
@@ -141,12 +144,52 @@ TEST_F(ToolsTest, ToolButtonsWriteTheirHintsByLayer) {
     ToolbarButton* b = w->*r.button;
     SCOPED_TRACE(b->objectName().toStdString() + " in layer " + std::to_string(r.drawMode));
     gv::DrawMode = r.drawMode;
+    gv::lastmode = 4;
     gv::CursorType.clear();
     w->Hint->setText(QStringLiteral("kept"));
     b->click();
     EXPECT_EQ(gv::CursorType, QString::fromLatin1(r.cursorType));
     EXPECT_EQ(w->Hint->text(), r.hint ? QString::fromLatin1(r.hint) : QStringLiteral("kept"));
-    EXPECT_EQ(gv::DrawMode, r.drawMode);
+    EXPECT_EQ(gv::DrawMode, r.layerAfter ? r.layerAfter : r.drawMode);
+  }
+}
+
+// Choosing a tool or a layer while the print area or the legend is being placed ends the
+// placement: the press then uses what the toolbar shows, and the print-area palette's tool
+// buttons let go. Going back to the layer the placement returns to is no change of the plan.
+TEST_F(ToolsTest, AToolOrLayerChosenDuringAPlacementEndsIt) {
+  int released = 0;
+  Services::ReleasePrintTools = [&] { ++released; };
+  struct Choice {
+    const char* what;
+    ToolbarButton* MainWindow::*button;
+    int layer;         // the layer in use afterwards
+    const char* tool;  // and the tool
+    bool marks;
+  };
+  const Choice choices[] = {
+      {"the zoom tool", &MainWindow::scale_button, 2, "dragscale", false},
+      {"the Add tool", &MainWindow::add_Button, 2, "pointer", false},
+      {"the layer it returns to", &MainWindow::Distance_Button, 2, "pointer", false},
+      {"the altitude layer", &MainWindow::Alt_Button, 1, "pointer", true},
+      {"the task layer", &MainWindow::task_Button, 3, "pointer", false},
+  };
+  for (const int placement : {5, 6, 7}) {
+    for (const Choice& c : choices) {
+      SCOPED_TRACE(std::string(c.what) + " during placement " + std::to_string(placement));
+      w->Distance_Button->click();
+      w->Move_button->click();
+      gv::BeginPlacement(placement);
+      gv::changed = false;
+      released = 0;
+      (w->*c.button)->click();
+      EXPECT_EQ(gv::DrawMode, c.layer);
+      EXPECT_EQ(gv::CursorType, QString::fromLatin1(c.tool));
+      EXPECT_EQ(SelectedLayer(*w), c.layer);
+      EXPECT_EQ(SelectedTools(*w), QStringList{c.tool});
+      EXPECT_EQ(released, 1) << "the palette's Define and Move let go";
+      EXPECT_EQ(gv::changed, c.marks);
+    }
   }
 }
 

@@ -32,8 +32,10 @@ struct Hooks {
     };
     UpdatePallets = [this] { calls << "UpdatePallets"; };
     RefreshWPEditor = [this] { calls << "RefreshWPEditor"; };
-    SelectContour = [this] { calls << "SelectContour"; Global_vars::DrawMode = 1; };
-    SelectRing = [this] { calls << "SelectRing"; Global_vars::DrawMode = 2; };
+    PlanReplaced = [this](int layer, const QString&) {
+      calls << QStringLiteral("Layer %1").arg(layer);
+      Global_vars::DrawMode = layer;
+    };
     SetViewLabel = [this](const QString& t) { calls << t; };
     ResetScrollbars = [this] { calls << "ResetScrollbars"; };
     ScrollValues = [this] { return scroll; };

@@ -145,7 +145,7 @@ TEST(DocumentReader, RoundTripGivesTheSamePlan) {
   EXPECT_FALSE(changed);
   EXPECT_FALSE(supress);
   EXPECT_TRUE(Scale_Changed);
-  EXPECT_TRUE(hooks.calls.contains("SelectRing"));
+  EXPECT_TRUE(hooks.calls.contains("Layer 2"));
   EXPECT_TRUE(hooks.calls.contains("UpdatePallets"));
   EXPECT_TRUE(hooks.calls.contains("PageSetupFromSettings"));
   EXPECT_TRUE(hooks.calls.contains("View: 50%"));
@@ -167,8 +167,8 @@ TEST(DocumentReader, ModeOneSelectsTheAltitudeLayer) {
   WriteDoc(folder.Path("m.tvr"), Replaced(lines, "<mode>", "<mode>\t1"));
   ScriptedUi ui;
   ASSERT_TRUE(OpenFile(folder.Path("m.tvr")));
-  EXPECT_TRUE(hooks.calls.contains("SelectContour"));
-  EXPECT_FALSE(hooks.calls.contains("SelectRing"));
+  EXPECT_TRUE(hooks.calls.contains("Layer 1"));
+  EXPECT_FALSE(hooks.calls.contains("Layer 2"));
 }
 
 // Damaged documents: each ends in its message or a sound default, never in a crash.

@@ -56,10 +56,9 @@ namespace {
 #define TOVRIN_SERVICES(X) \
   X(DrawRing) X(DrawRing2) X(RefreshCanvas) X(ScaleTo) X(TaskWindowVisible) X(HideTaskWindow) \
   X(UpdateTaskList) X(TaskSummaryOpen) X(RefreshTaskWindow) X(ShowProgress) X(SetProgress) X(SetTitle) \
-  X(GetTitle) X(InitializeApp) X(UpdatePallets) X(RefreshWPEditor) X(SelectContour) X(SelectRing) \
+  X(GetTitle) X(InitializeApp) X(UpdatePallets) X(RefreshWPEditor) X(PlanReplaced) \
   X(SetViewLabel) X(ResetScrollbars) X(ScrollValues) X(SetScrollValues) X(SetProgressText) \
-  X(HideProgress) X(PageSetupFromSettings) X(PrintPaletteShown) X(ReleasePrintTools) X(SetCanvasCursor) \
-  X(PrintPlanReplaced)
+  X(HideProgress) X(PageSetupFromSettings) X(PrintPaletteShown) X(ReleasePrintTools) X(SetCanvasCursor)
 
 // The drawing hooks of the canvas's layer table (CanvasLayers.h).
 #define TOVRIN_LAYER_HOOKS(X) X(ComposeWaypoints) X(WaypointHighlight) X(HideWaypointInfo) X(PrintAreaPreview)
