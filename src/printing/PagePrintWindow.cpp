@@ -175,8 +175,6 @@ void PagePrintWindow::TakePlan() {
 void PagePrintWindow::PlanReplaced() {
   // Cancel must never write the plan before into this one.
   TakePlan();
-  // The print tools ended with the plan they were placing on.
-  ReleaseTools();
   if (isVisible()) RedrawPreview();
 }
 

@@ -43,7 +43,8 @@ class PagePrintWindow : public QWidget {
   void Activate();
   void InitPagePrint();
   // Another plan is in memory (a document opened, a new chart, a reset): the controls and the
-  // Cancel copy are taken from it. Its tools have ended with the plan before.
+  // Cancel copy are taken from it. Its tools ended with the plan before (the new plan's layer
+  // and tool were chosen as a pilot's presses choose them).
   void PlanReplaced();
   void Close();
   void DefineButton_Action();
