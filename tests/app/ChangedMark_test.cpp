@@ -270,14 +270,47 @@ TEST_F(ChangedMark, ReplaceMapMarksThePlanOnlyWhenItReplacedTheChart) {
     return t;
   }();
 
-  for (const bool marked : {false, true}) {
-    G::changed = marked;
-    ScriptedUi ui;
-    if (marked) ui.ExpectThreeButton(Ui::Button::Alternate);  // Don't Save keeps the plan
-    ui.ExpectOpenFile(QString());                                 // the chart picker cancelled
-    Tovrin::instance().FileReplaceMap();
-    EXPECT_TRUE(ui.AllUsed());
-    EXPECT_EQ(G::changed, marked) << "a cancelled Replace Map";
+  // Charts that cannot take the plan's place: a file that is no JPEG, and the chart without
+  // its world file or with half of it.
+  const QString broken = folder.Path("Broken.jpg");
+  {
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture at all");
+  }
+  const QString alone = folder.Path("Alone.jpg");
+  ASSERT_TRUE(QFile::copy(folder.chart, alone));
+  const QString half = folder.Path("Half.jpg");
+  ASSERT_TRUE(QFile::copy(folder.chart, half));
+  {
+    QStringList tfw = doctest::ReadDoc(folder.Path("Monterey_Bay.tfw"));
+    doctest::WriteDoc(folder.Path("Half.tfw"), tfw.mid(0, 4));
+  }
+  struct Failure {
+    const char* what;
+    QString picked;        // empty: the picker cancelled
+    QStringList messages;  // an empty text: a message of the world file's own
+  };
+  const Failure failures[] = {
+      {"the chart picker cancelled", QString(), {}},
+      {"a file that is no chart", broken, {"This is not a valid Map file."}},
+      {"a chart without its world file", alone, {QString(), ".tfw file is FUBAR"}},
+      {"a chart with half its world file", half, {".tfw file is FUBAR"}},
+  };
+  const QString chartBefore = G::MapFilePath;
+  for (const Failure& f : failures) {
+    for (const bool marked : {false, true}) {
+      SCOPED_TRACE(std::string(f.what) + (marked ? ", on a marked plan" : ", on an unmarked plan"));
+      G::changed = marked;
+      ScriptedUi ui;
+      if (marked) ui.ExpectThreeButton(Ui::Button::Alternate);  // Don't Save keeps the plan
+      ui.ExpectOpenFile(f.picked);
+      for (const QString& m : f.messages) ui.ExpectMessage(m);
+      Tovrin::instance().FileReplaceMap();
+      EXPECT_TRUE(ui.AllUsed());
+      EXPECT_EQ(G::changed, marked) << "a Replace Map that replaced nothing leaves the mark as it was";
+      EXPECT_EQ(G::MapFilePath, chartBefore);
+    }
   }
 
   G::changed = false;
