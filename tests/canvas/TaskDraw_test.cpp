@@ -300,6 +300,10 @@ TEST_F(TaskDraw, OnlyFiguresThatDifferFromTheRowsMarkThePlan) {
       {"another distance", "23.1", dur, true},
       {"another duration", dist, Numbers::Str(23.2 / 60), true},
       {"a duration where the row held none", dist, "", false},
+      {"a distance where the row held none", "", dur, false},
+      {"another distance where the row held no duration", "23.1", "", true},
+      {"another duration where the row held no distance", "", Numbers::Str(23.2 / 60), true},
+      {"both other figures", "9", "1", true},
   };
   for (const Case& c : cases) {
     turnpoints.Clear();
