@@ -1,0 +1,19 @@
+#pragma once
+// The threads a start needs. Qt spreads its own heavy work (smooth scaling, picture conversions,
+// the fills of big paintings) over its shared thread pool and waits for every piece; when the
+// pool cannot make a thread (a limit on the user's threads, no room for a stack), it takes the
+// piece all the same and the piece never runs, so the caller waits for ever. So the pool gets
+// its threads once, at the start, and keeps them: from then on it never makes another, and
+// every piece runs on a thread that exists. The start leaves room for the threads Qt makes
+// itself (the window system's event reader, the session bus) and for the picture kit's helpers,
+// which do without the ones they cannot have.
+#include <QString>
+
+namespace SystemThreads {
+
+// Call in main before the application object is made, while the program has no other thread.
+// An empty text when the pool has its threads; otherwise why the program cannot run, to be
+// said before it ends at once (without the exit's clean-up, which would wait on the pool).
+QString KeepThreadsForQt();
+
+}  // namespace SystemThreads
