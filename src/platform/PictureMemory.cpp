@@ -56,7 +56,7 @@ class Helpers {
   // was, when there is none and none can be made.
   bool Post(std::function<void()>& task) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (idle_ <= qsizetype(tasks_.size()) && threads_ < Cores()) {
+    if (idle_ <= qsizetype(tasks_.size()) && threads_ < most_.value_or(Cores())) {
       try {
         std::thread helper([this] { Serve(); });
 #if defined(__linux__)
@@ -75,6 +75,11 @@ class Helpers {
     }
     ready_.notify_one();
     return true;
+  }
+
+  void Limit(std::optional<int> most) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    most_ = most;
   }
 
  private:
@@ -105,6 +110,7 @@ class Helpers {
   std::deque<std::function<void()>> tasks_;
   int threads_ = 0;
   qsizetype idle_ = 0;
+  std::optional<int> most_;  // none: one a core
 };
 
 #if defined(__linux__)
@@ -421,6 +427,8 @@ void GiveBackIdleMemory() {
   BigMemory::Get().GiveBack();
 #endif
 }
+
+void LimitHelpers(std::optional<int> most) { Helpers::Get().Limit(most); }
 
 void PretendMemoryLimit(std::optional<qsizetype> bytes) {
 #if defined(__linux__)

@@ -12,12 +12,16 @@
 #include <thread>
 #include <vector>
 
+#include "platform/PictureKit.h"
+
 namespace SystemThreads {
 namespace {
 
 // The threads Qt makes itself once the application object is there: the window system's event
 // reader and the session bus's. Qt waits for each of them to answer.
 constexpr int kQtsOwn = 2;
+// Room kept for threads Qt makes when asked, such as the file dialog's reader of folders.
+constexpr int kLater = 2;
 
 // The threads of this process as the system counts them, or -1 where it does not say.
 int ThreadsNow() {
@@ -83,10 +87,17 @@ int Room(int most) {
 QString KeepThreadsForQt() {
   const QString refusal = QStringLiteral("Tovrin cannot start: the system lets it make too few threads.");
   const int cores = std::max(1, QThread::idealThreadCount());
-  const int room = Room(kQtsOwn + 2 * cores);
+  const int most = kQtsOwn + kLater + 2 * cores;
+  const int room = Room(most);
   if (room < kQtsOwn + 1) return refusal;
-  // Half of what Qt's own threads leave, up to one a core; the other half is the picture kit's.
-  const int want = std::clamp((room - kQtsOwn + 1) / 2, 1, cores);
+  int want = cores;
+  if (room < most) {
+    // Under a limit, what Qt's threads leave is shared: half for the pool (one thread at the
+    // least), the rest for the picture kit's helpers.
+    const int left = room - kQtsOwn - kLater;
+    want = std::clamp((left + 1) / 2, 1, cores);
+    PictureKit::LimitHelpers(std::max(0, left - want));
+  }
   QThreadPool* pool = QThreadPool::globalInstance();
   pool->setExpiryTimeout(-1);  // an idle thread that ended would have to be made again
   pool->setMaxThreadCount(want);

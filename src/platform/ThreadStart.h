@@ -4,9 +4,10 @@
 // pool cannot make a thread (a limit on the user's threads, no room for a stack), it takes the
 // piece all the same and the piece never runs, so the caller waits for ever. So the pool gets
 // its threads once, at the start, and keeps them: from then on it never makes another, and
-// every piece runs on a thread that exists. The start leaves room for the threads Qt makes
-// itself (the window system's event reader, the session bus) and for the picture kit's helpers,
-// which do without the ones they cannot have.
+// every piece runs on a thread that exists. Under a limit the start shares out the room there
+// is: the threads Qt makes itself (the window system's event reader, the session bus, and later
+// the file dialog's), the pool, and the picture kit's helpers, which do without the ones they
+// cannot have.
 #include <QString>
 
 namespace SystemThreads {

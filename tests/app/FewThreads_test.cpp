@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTest>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "canvas/ImageView.h"
@@ -67,7 +69,8 @@ struct EventLoopSettled {
 }  // namespace
 
 // Qt's smooth scaling, a smooth painting and the start with the demo plan, in a child allowed
-// 4, 8 and 14 threads: with 4, beside its first thread, one for the pool and two for the rest.
+// 4, 8 and 14 threads (with 4, beside its first thread: two for Qt's own, one for the pool);
+// and room left after them.
 TEST(FewThreads, SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit) {
   if (!qEnvironmentVariableIsSet(kChildVar)) {
     for (const int tasks : {4, 8, 14}) {
@@ -107,6 +110,9 @@ TEST(FewThreads, SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit) {
   int white = 0;
   for (int i = 0; i < 20; ++i) white += shown.pixel(20 + i * 37, 15 + i * 29) == qRgb(255, 255, 255);
   EXPECT_LT(white, 20) << "the chart is on the canvas";
+  // The picture kit's helpers, still there after their work, have left room for a thread that Qt
+  // makes when asked (the file dialog's reader of folders).
+  EXPECT_NO_THROW(std::thread([] {}).join());
   if (!HasFailure()) std::printf("FINISHED\n");
   std::fflush(stdout);
 }
