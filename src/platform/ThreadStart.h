@@ -7,7 +7,8 @@
 // every piece runs on a thread that exists. Under a limit the start shares out the room there
 // is: the threads Qt makes itself (the window system's event reader, the session bus, and later
 // the file dialog's), the pool, and the picture kit's helpers, which do without the ones they
-// cannot have.
+// cannot have. (Qt 6.4, which the program is built with, does this work on its global pool;
+// should a later Qt use a pool of its own for it, that pool is out of this start's reach.)
 #include <QString>
 
 namespace SystemThreads {
