@@ -1,10 +1,20 @@
 #include <QImageReader>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/TovrinApplication.h"
 #include "platform/HugePageStart.h"
+#include "platform/ThreadStart.h"
 
 int main(int argc, char** argv) {
   SystemMemory::StartWithHugePageAllocations(argv);
+  const QString refused = SystemThreads::KeepThreadsForQt();
+  if (!refused.isEmpty()) {
+    // No window can be shown without the threads; and the exit's clean-up would wait on them.
+    std::fprintf(stderr, "%s\n", qPrintable(refused));
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
   QImageReader::setAllocationLimit(0);
   TovrinApplication app(argc, argv);
   // A path on the command line is a document handed over by the desktop.

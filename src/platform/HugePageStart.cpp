@@ -9,6 +9,7 @@
 #if defined(__linux__) && defined(__GLIBC__)
 #include <fcntl.h>
 #include <sys/auxv.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -49,18 +50,21 @@ bool GivesSetting(std::string_view tunables) {
 }  // namespace
 
 HugePageStart DecideHugePageStart(const std::vector<std::string>& environment, bool secure,
-                                  bool ownExecutable, std::string_view hugePageMode) {
-  HugePageStart start{false, environment};
+                                  bool ownExecutable, std::string_view hugePageMode, std::string_view name) {
+  HugePageStart start{false, environment, {}};
   const std::string tunablesName(kTunables);
   const std::optional<std::string> tunables = Value(environment, kTunables);
   if (const std::optional<std::string> mark = Value(environment, kStartedAgain)) {
     // The start that runs again: the C library has read its setting, the user's entry goes
-    // back. A secure start never ran itself again (the first start was secure as well), so
-    // there the mark is no start of ours, and GLIBC_TUNABLES stays as the C library left it.
-    start.environment = Without(environment, kStartedAgain);
+    // back, and so does the name. A secure start never ran itself again (the first start was
+    // secure as well), so there the mark is no start of ours, and GLIBC_TUNABLES stays as the
+    // C library left it.
+    const std::optional<std::string> startedAs = Value(environment, kStartedAs);
+    start.environment = Without(Without(environment, kStartedAgain), kStartedAs);
     if (!secure && (*mark == tunablesName || mark->starts_with(tunablesName + '='))) {
       start.environment = Without(start.environment, kTunables);
       if (*mark != tunablesName) start.environment.push_back(*mark);
+      if (startedAs) start.name = *startedAs;
     }
     return start;
   }
@@ -69,11 +73,12 @@ HugePageStart DecideHugePageStart(const std::vector<std::string>& environment, b
   // "always" gives huge pages anyway, "never" not at all.
   if (hugePageMode.find("[madvise]") == std::string_view::npos) return start;
   start.again = true;
-  start.environment = Without(environment, kTunables);
+  start.environment = Without(Without(environment, kTunables), kStartedAs);
   start.environment.push_back(std::string(kStartedAgain) + '=' +
                               (tunables ? tunablesName + '=' + *tunables : tunablesName));
   start.environment.push_back(tunablesName + '=' + (tunables && !tunables->empty() ? *tunables + ':' : "") +
                               std::string(kSetting) + "=1");
+  if (!name.empty()) start.environment.push_back(std::string(kStartedAs) + '=' + std::string(name));
   return start;
 }
 
@@ -112,19 +117,24 @@ bool RunningOwnExecutable() {
 void StartWithHugePageAllocations(char** argv, std::string_view hugePageMode) {
   std::vector<std::string> environment;
   for (char** e = environ; e && *e; ++e) environment.emplace_back(*e);
-  const HugePageStart start =
-      DecideHugePageStart(environment, getauxval(AT_SECURE) != 0, RunningOwnExecutable(), hugePageMode);
+  char name[16] = {};  // the system's limit, with the closing nul
+  if (prctl(PR_GET_NAME, name) != 0) name[0] = '\0';
+  const HugePageStart start = DecideHugePageStart(environment, getauxval(AT_SECURE) != 0,
+                                                  RunningOwnExecutable(), hugePageMode, name);
   if (start.again) {
     std::vector<char*> envp;
     for (const std::string& e : start.environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
+    // Through /proc/self/exe, not the path the program was started by: that is this very file
+    // even when the path now leads elsewhere (the program replaced while it runs) or nowhere.
     execve("/proc/self/exe", argv, envp.data());
     return;  // still here: run on as started
   }
-  // Only the mark and GLIBC_TUNABLES can differ from what the process has.
-  for (const std::string_view name : {std::string_view(kStartedAgain), kTunables}) {
-    const std::string n(name);
-    const std::optional<std::string> want = Value(start.environment, name);
+  if (!start.name.empty()) prctl(PR_SET_NAME, start.name.c_str());
+  // Only the marks and GLIBC_TUNABLES can differ from what the process has.
+  for (const std::string_view var : {std::string_view(kStartedAgain), std::string_view(kStartedAs), kTunables}) {
+    const std::string n(var);
+    const std::optional<std::string> want = Value(start.environment, var);
     const char* have = std::getenv(n.c_str());
     if (want && (!have || *want != have)) setenv(n.c_str(), want->c_str(), 1);
     else if (!want && have) unsetenv(n.c_str());

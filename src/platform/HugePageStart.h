@@ -14,10 +14,14 @@ namespace SystemMemory {
 // Marks the start that runs again: holds the user's GLIBC_TUNABLES entry to put back
 // ("GLIBC_TUNABLES=value"), or "GLIBC_TUNABLES" alone when it was not set.
 inline constexpr char kStartedAgain[] = "TOVRIN_STARTED_AGAIN";
+// Beside the mark: the name the system gave the first start, which running /proc/self/exe
+// again would change to "exe" (what ps, top, pidof and killall go by).
+inline constexpr char kStartedAs[] = "TOVRIN_STARTED_AS";
 
 struct HugePageStart {
   bool again = false;                    // run /proc/self/exe again with environment
   std::vector<std::string> environment;  // "NAME=value" entries: the new start's, or those to run on
+  std::string name;                      // the start that runs again: the name to take back
 };
 
 // What a start does, from what it sees: its environment ("NAME=value" entries), whether the
@@ -26,10 +30,12 @@ struct HugePageStart {
 // whether /proc/self/exe is this program's own file (not the dynamic loader, valgrind or another
 // wrapper, which would run something else), and the text of the kernel's transparent huge page
 // mode. Runs again only when huge pages come on request ("[madvise]"), the setting is not given
-// and no earlier start has marked the environment. The start that finds the mark runs on with the
-// environment the user gave, so that what the program starts inherits neither.
+// and no earlier start has marked the environment; name, the process's name now, goes along. The
+// start that finds the mark runs on with the environment the user gave, so that what the program
+// starts inherits neither, and under the name the first start had.
 HugePageStart DecideHugePageStart(const std::vector<std::string>& environment, bool secure,
-                                  bool ownExecutable, std::string_view hugePageMode);
+                                  bool ownExecutable, std::string_view hugePageMode,
+                                  std::string_view name = {});
 
 // Whether /proc/self/exe is the file this code was loaded from: false when the program was
 // started through the dynamic loader or runs under valgrind (which shows the client's file to
@@ -37,8 +43,8 @@ HugePageStart DecideHugePageStart(const std::vector<std::string>& environment, b
 bool RunningOwnExecutable();
 
 // Call first thing in main with its argv: decides from this process's environment, secure flag,
-// executable and the system's huge page mode, then runs the program again in place or returns.
-// When running again fails it returns with the environment as it was.
+// executable, name and the system's huge page mode, then runs the program again in place or
+// returns. When running again fails it returns with the environment as it was.
 void StartWithHugePageAllocations(char** argv);
 // The same with this huge page mode instead of the system's, so that every path can be tried on
 // any machine.

@@ -63,6 +63,10 @@ struct GiveBackIdleMemoryOnReturn {
 // machine. Memory already held or idle is not touched.
 void PretendMemoryLimit(std::optional<qsizetype> bytes);
 
+// The kit's helper threads number no more than most from now on (nullopt: one a core), so that
+// a start under a limit on threads leaves the room others need; those beyond end once idle.
+void LimitHelpers(std::optional<int> most);
+
 // Empties img at once. When img held the only reference to a big picture of other memory
 // than NewPicture's, that memory goes back on another thread: unmapping hundreds of
 // megabytes takes tens of milliseconds that the caller need not wait for.

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -25,6 +26,7 @@
 #endif
 
 #if defined(__linux__)
+#include <pthread.h>
 #include <sys/mman.h>
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -38,15 +40,15 @@ constexpr qsizetype kPageChunk = qsizetype(4) << 20;
 
 // ---- Helper threads ----------------------------------------------------------------
 // Threads for the work spread over the cores and for memory given back in the background,
-// made as they are first needed and kept. Where the system cannot make one (no memory left
-// for its stack, a limit on threads), the work goes to the threads there are, down to the
-// caller alone: nothing waits for a thread that never started. Qt's thread pool is no use
-// here: when it cannot start a thread it takes the task all the same, and the task never
-// runs (and the pool then waits for it when the program ends).
+// made as they are needed and ended once idle for a while, so that they leave the room they
+// took for whatever else needs a thread. Where the system cannot make one (no memory left for
+// its stack, a limit on threads), the work goes to the threads there are, down to the caller
+// alone: nothing waits for a thread that never started. Qt's thread pool is no use here: when
+// it cannot start a thread it takes the task all the same, and the task never runs.
 class Helpers {
  public:
   static Helpers& Get() {
-    static Helpers* helpers = new Helpers;  // its threads wait on it until the process ends
+    static Helpers* helpers = new Helpers;  // idle threads may still wait on it at exit
     return *helpers;
   }
 
@@ -54,9 +56,13 @@ class Helpers {
   // was, when there is none and none can be made.
   bool Post(std::function<void()>& task) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (idle_ <= qsizetype(tasks_.size()) && threads_ < Cores()) {
+    if (idle_ <= qsizetype(tasks_.size()) && threads_ < most_.value_or(Cores())) {
       try {
-        std::thread([this] { Serve(); }).detach();
+        std::thread helper([this] { Serve(); });
+#if defined(__linux__)
+        pthread_setname_np(helper.native_handle(), "PictureHelper");  // as ps and top show it
+#endif
+        helper.detach();
         ++threads_;
       } catch (const std::system_error&) {
       }
@@ -71,13 +77,25 @@ class Helpers {
     return true;
   }
 
+  void Limit(std::optional<int> most) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    most_ = most;
+  }
+
  private:
+  // Idle this long, a helper ends. Made again, it costs a few microseconds.
+  static constexpr std::chrono::seconds kIdleEnd{10};
+
   void Serve() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       ++idle_;
-      ready_.wait(lock, [this] { return !tasks_.empty(); });
+      const bool work = ready_.wait_for(lock, kIdleEnd, [this] { return !tasks_.empty(); });
       --idle_;
+      if (!work) {
+        --threads_;
+        return;
+      }
       std::function<void()> task = std::move(tasks_.front());
       tasks_.pop_front();
       lock.unlock();
@@ -92,6 +110,7 @@ class Helpers {
   std::deque<std::function<void()>> tasks_;
   int threads_ = 0;
   qsizetype idle_ = 0;
+  std::optional<int> most_;  // none: one a core
 };
 
 #if defined(__linux__)
@@ -408,6 +427,8 @@ void GiveBackIdleMemory() {
   BigMemory::Get().GiveBack();
 #endif
 }
+
+void LimitHelpers(std::optional<int> most) { Helpers::Get().Limit(most); }
 
 void PretendMemoryLimit(std::optional<qsizetype> bytes) {
 #if defined(__linux__)

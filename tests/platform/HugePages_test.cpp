@@ -92,6 +92,7 @@ TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
     return e;
   };
   const std::string mark = std::string(kStartedAgain) + '=';
+  const std::string as = std::string(SystemMemory::kStartedAs) + '=';
   struct Case {
     const char* what;
     Environment given;
@@ -100,40 +101,53 @@ TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
     const char* mode;
     bool again;
     Environment after;  // the new start's environment, or the one to run on
+    std::string name;   // the name the start that runs again takes back
   };
+  // Each start is named "tovrin" by the system, as the program is (or "exe", as the start that
+  // ran /proc/self/exe again is).
   const Case cases[] = {
       {"first start", base, false, true, kMadvise, true,
-       with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"})},
+       with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1", as + "tovrin"}), ""},
       {"first start, other tunables", with({"GLIBC_TUNABLES=glibc.malloc.check=0"}), false, true, kMadvise, true,
        with({mark + "GLIBC_TUNABLES=glibc.malloc.check=0",
-             "GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=1"})},
+             "GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=1", as + "tovrin"}),
+       ""},
       {"first start, empty tunables", with({"GLIBC_TUNABLES="}), false, true, kMadvise, true,
-       with({mark + "GLIBC_TUNABLES=", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"})},
-      {"started again", with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"}), false, true,
-       kMadvise, false, base},
+       with({mark + "GLIBC_TUNABLES=", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1", as + "tovrin"}), ""},
+      {"first start, a name given before", with({as + "other"}), false, true, kMadvise, true,
+       with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1", as + "tovrin"}), ""},
+      {"started again", with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1", as + "tovrin"}),
+       false, true, kMadvise, false, base, "tovrin"},
       {"started again, other tunables",
        with({mark + "GLIBC_TUNABLES=glibc.malloc.check=0",
-             "GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=1"}),
-       false, true, kMadvise, false, with({"GLIBC_TUNABLES=glibc.malloc.check=0"})},
-      {"mark of unknown form", with({mark + "1", "GLIBC_TUNABLES=glibc.malloc.check=0"}), false, true, kMadvise,
-       false, with({"GLIBC_TUNABLES=glibc.malloc.check=0"})},
+             "GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=1", as + "tovrin"}),
+       false, true, kMadvise, false, with({"GLIBC_TUNABLES=glibc.malloc.check=0"}), "tovrin"},
+      {"started again by a start without a name", with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"}),
+       false, true, kMadvise, false, base, ""},
+      {"mark of unknown form", with({mark + "1", "GLIBC_TUNABLES=glibc.malloc.check=0", as + "other"}), false, true,
+       kMadvise, false, with({"GLIBC_TUNABLES=glibc.malloc.check=0"}), ""},
       // The C library has removed the setting from a secure start: it must not ask again.
-      {"secure start", base, true, true, kMadvise, false, base},
-      {"secure start with a mark", with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.rtld.nns=2"}), true, true,
-       kMadvise, false, with({"GLIBC_TUNABLES=glibc.rtld.nns=2"})},
+      {"secure start", base, true, true, kMadvise, false, base, ""},
+      {"secure start with a mark",
+       with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.rtld.nns=2", as + "other"}), true, true, kMadvise,
+       false, with({"GLIBC_TUNABLES=glibc.rtld.nns=2"}), ""},
       {"setting given off", with({"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"}), false, true, kMadvise, false,
-       with({"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"})},
+       with({"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"}), ""},
       {"setting given among others", with({"GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=2"}), false,
-       true, kMadvise, false, with({"GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=2"})},
-      {"loader or valgrind as the executable", base, false, false, kMadvise, false, base},
-      {"huge pages always", base, false, true, "[always] madvise never\n", false, base},
-      {"huge pages never", base, false, true, "always madvise [never]\n", false, base},
-      {"no huge pages at all", base, false, true, "", false, base},
+       true, kMadvise, false, with({"GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=2"}), ""},
+      {"loader or valgrind as the executable", base, false, false, kMadvise, false, base, ""},
+      {"huge pages always", base, false, true, "[always] madvise never\n", false, base, ""},
+      {"huge pages never", base, false, true, "always madvise [never]\n", false, base, ""},
+      {"no huge pages at all", base, false, true, "", false, base, ""},
   };
   for (const Case& c : cases) {
-    const SystemMemory::HugePageStart start = SystemMemory::DecideHugePageStart(c.given, c.secure, c.own, c.mode);
+    const bool marked = std::any_of(c.given.begin(), c.given.end(),
+                                    [&](const std::string& e) { return e.starts_with(mark); });
+    const SystemMemory::HugePageStart start =
+        SystemMemory::DecideHugePageStart(c.given, c.secure, c.own, c.mode, marked ? "exe" : "tovrin");
     EXPECT_EQ(start.again, c.again) << c.what;
     EXPECT_EQ(Sorted(start.environment), Sorted(c.after)) << c.what << ": " << Join(start.environment);
+    EXPECT_EQ(start.name, c.name) << c.what;
   }
 }
 
@@ -197,7 +211,8 @@ TEST(HugePageStart, ThroughTheLoaderOrUnderValgrindRunsOnceWithoutTheSetting) {
 }
 
 // The program itself, with the demo plan: started directly it runs again once (where the system
-// gives huge pages on request), through the loader or under valgrind it comes up as it is.
+// gives huge pages on request) and keeps its name, through the loader or under valgrind it comes
+// up as it is.
 TEST(ProgramStart, ComesUpOnceDirectlyThroughTheLoaderAndUnderValgrind) {
   const QString program = QStringLiteral(TOVRIN_PROGRAM);
   const QString plan = QStringLiteral(TOVRIN_MAPS "/Monterey_Bay_demo.tvr");
@@ -238,8 +253,12 @@ TEST(ProgramStart, ComesUpOnceDirectlyThroughTheLoaderAndUnderValgrind) {
       ADD_FAILURE() << "ended with " << child.exitCode() << ": " << child.readAllStandardError().toStdString();
       continue;
     }
+    // Started directly it keeps its own name, run again or not: ps, top, pidof and killall go by it.
+    QFile comm(proc + "comm");
+    const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
     child.kill();
     child.waitForFinished(30000);
     EXPECT_EQ(marked, way.what == std::string("directly") && SystemGivesHugePagesOnRequest());
+    if (way.what == std::string("directly")) EXPECT_EQ(name.toStdString(), "tovrin");
   }
 }

@@ -3,10 +3,13 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -574,4 +577,28 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
   EXPECT_EQ(loaded, QImage(chart).convertToFormat(QImage::Format_RGB32));
   if (!HasFailure()) std::printf("ALL ON THE CALLER\n");
   std::fflush(stdout);
+}
+
+// Helpers that have had nothing to do for a while end, and leave their room to whatever else
+// needs a thread; the next spread job makes them again.
+TEST(HelperThreads, IdleHelpersEndAfterAWhile) {
+  const auto helpers = [] {
+    int n = 0;
+    for (const QString& t : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(t));
+      n += comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "PictureHelper";
+    }
+    return n;
+  };
+  if (QThread::idealThreadCount() < 2) GTEST_SKIP() << "one core: the caller does all the work";
+  for (int round = 0; round < 2; ++round) {
+    std::vector<int> runs(1000);
+    PictureKit::ParallelFor(1000, 1, [&](int from, int to) {
+      for (int i = from; i < to; ++i) ++runs[size_t(i)];
+    });
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 1000);
+    EXPECT_GE(helpers(), 1) << "round " << round;
+    if (round == 0)
+      ASSERT_TRUE(QTest::qWaitFor([&] { return helpers() == 0; }, 60000)) << helpers() << " still there";
+  }
 }

@@ -4,6 +4,10 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <atomic>
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 // Starts the child with `var` set and waits for it; false when it did not finish in time.
 inline bool RunSelfAsChild(const char* var, QProcess& child) {
@@ -18,11 +22,27 @@ inline bool RunSelfAsChild(const char* var, QProcess& child) {
 // variables of extra added; false when it did not finish in time. The case tells by var that
 // it is the child.
 inline bool RunCaseAsChild(const char* var, const QString& filter, QProcess& child,
-                           const QProcessEnvironment& extra = {}) {
+                           const QProcessEnvironment& extra = {}, int msecs = 120000) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QString::fromLatin1(var), QStringLiteral("1"));
   for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
-  return child.waitForFinished(120000);
+  return child.waitForFinished(msecs);
+}
+
+// Makes child run as a user of its own that may have at most tasks threads in all, the child's
+// first among them. The system counts a user's threads over all its processes, so each child
+// gets a user id that nothing else runs as. False, with child left as it was, unless the tests
+// run as root (as they do here and in CI).
+inline bool LimitThreadsOfChild(QProcess& child, int tasks) {
+  if (geteuid() != 0) return false;
+  static std::atomic<unsigned> children{0};
+  const uid_t id = uid_t(2000000000u + (unsigned(getpid()) << 4) + (children++ & 15u));
+  child.setChildProcessModifier([id, tasks] {
+    const rlimit limit{rlim_t(tasks), rlim_t(tasks)};
+    if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setrlimit(RLIMIT_NPROC, &limit) != 0 || setuid(id) != 0)
+      _exit(126);
+  });
+  return true;
 }

@@ -147,6 +147,7 @@ struct StartValues {
     KeyState::Install(nullptr);
     SystemMemory::Pretend(std::nullopt);
     PictureKit::PretendMemoryLimit(std::nullopt);
+    PictureKit::LimitHelpers(std::nullopt);
     PictureKit::GiveBackIdleMemory();  // what the case before left idle
   }
 };
