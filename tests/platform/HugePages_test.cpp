@@ -102,6 +102,7 @@ TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
     bool again;
     Environment after;  // the new start's environment, or the one to run on
     std::string name;   // the name the start that runs again takes back
+    const char* startName = nullptr;  // the process's name now; null: as the system names it
   };
   // Each start is named "tovrin" by the system, as the program is (or "exe", as the start that
   // ran /proc/self/exe again is).
@@ -116,12 +117,24 @@ TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
        with({mark + "GLIBC_TUNABLES=", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1", as + "tovrin"}), ""},
       {"first start, a name given before", with({as + "other"}), false, true, kMadvise, true,
        with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1", as + "tovrin"}), ""},
+      {"first start of a process that has no name", base, false, true, kMadvise, true,
+       with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"}), "", ""},
+      {"first start under another name", base, false, true, kMadvise, true,
+       with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1", as + "planner"}), "", "planner"},
+      {"first start, a setting whose name only begins like ours", with({"GLIBC_TUNABLES=glibc.malloc.hugetlbx=0"}),
+       false, true, kMadvise, true,
+       with({mark + "GLIBC_TUNABLES=glibc.malloc.hugetlbx=0",
+             "GLIBC_TUNABLES=glibc.malloc.hugetlbx=0:glibc.malloc.hugetlb=1", as + "tovrin"}),
+       ""},
       {"started again", with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1", as + "tovrin"}),
        false, true, kMadvise, false, base, "tovrin"},
       {"started again, other tunables",
        with({mark + "GLIBC_TUNABLES=glibc.malloc.check=0",
              "GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=1", as + "tovrin"}),
        false, true, kMadvise, false, with({"GLIBC_TUNABLES=glibc.malloc.check=0"}), "tovrin"},
+      {"started again, empty tunables",
+       with({mark + "GLIBC_TUNABLES=", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1", as + "tovrin"}), false, true,
+       kMadvise, false, with({"GLIBC_TUNABLES="}), "tovrin"},
       {"started again by a start without a name", with({mark + "GLIBC_TUNABLES", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"}),
        false, true, kMadvise, false, base, ""},
       {"mark of unknown form", with({mark + "1", "GLIBC_TUNABLES=glibc.malloc.check=0", as + "other"}), false, true,
@@ -135,6 +148,8 @@ TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
        with({"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"}), ""},
       {"setting given among others", with({"GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=2"}), false,
        true, kMadvise, false, with({"GLIBC_TUNABLES=glibc.malloc.check=0:glibc.malloc.hugetlb=2"}), ""},
+      {"setting given first of others", with({"GLIBC_TUNABLES=glibc.malloc.hugetlb=0:glibc.malloc.check=0"}), false,
+       true, kMadvise, false, with({"GLIBC_TUNABLES=glibc.malloc.hugetlb=0:glibc.malloc.check=0"}), ""},
       {"loader or valgrind as the executable", base, false, false, kMadvise, false, base, ""},
       {"huge pages always", base, false, true, "[always] madvise never\n", false, base, ""},
       {"huge pages never", base, false, true, "always madvise [never]\n", false, base, ""},
@@ -144,7 +159,8 @@ TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
     const bool marked = std::any_of(c.given.begin(), c.given.end(),
                                     [&](const std::string& e) { return e.starts_with(mark); });
     const SystemMemory::HugePageStart start =
-        SystemMemory::DecideHugePageStart(c.given, c.secure, c.own, c.mode, marked ? "exe" : "tovrin");
+        SystemMemory::DecideHugePageStart(c.given, c.secure, c.own, c.mode,
+                                          c.startName ? c.startName : marked ? "exe" : "tovrin");
     EXPECT_EQ(start.again, c.again) << c.what;
     EXPECT_EQ(Sorted(start.environment), Sorted(c.after)) << c.what << ": " << Join(start.environment);
     EXPECT_EQ(start.name, c.name) << c.what;
