@@ -225,8 +225,9 @@ QSize ImageView::ScaledSize(double sf) {
 bool ImageView::Rescale() {
   using namespace Global_vars;
   const QSize size = ScaledSize(scale_factor);
-  // The old buffers go first: the new ones are made in their memory. A resampled overlay
-  // of another size goes too.
+  // The old buffers go first: the new ones are made in their memory, and a picture that
+  // cannot be had at first is asked for again once they are all gone (the picture kit waits
+  // for those freed on its helpers). A resampled overlay of another size goes too.
   PictureKit::ReleaseLater(MapScaled);
   PictureKit::ReleaseLater(MapBuffer);
   if (overlayScaled_.size() != OverlayTarget().size()) PictureKit::ReleaseLater(overlayScaled_);
@@ -255,7 +256,6 @@ void ImageView::KeepAnotherZoom(double asked) {
     if (least < asked && (others.empty() || others.front() != least)) others.push_back(least);
   }
   const bool before = !others.empty() && others.front() == composedScale_ && composedChart_ == map.cacheKey();
-  PictureKit::WaitForReleases();  // the memory of the buffers just dropped is back
   double shown = 0;
   for (double other : others) {
     scale_factor = other;
