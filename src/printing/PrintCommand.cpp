@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "canvas/ImageView.h"
+#include "platform/PictureKit.h"
 #include "printing/PrintJob.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
@@ -36,6 +37,9 @@ class FullSizeComposition {
     G::Scale_Changed = true;
     canvas_.clip();
     G::Printing = false;
+    // The view's composition was made in the memory of the one at full size; what it did
+    // not take would otherwise stay idle until the next zoom step.
+    PictureKit::GiveBackIdleMemory();
   }
   FullSizeComposition(const FullSizeComposition&) = delete;
   FullSizeComposition& operator=(const FullSizeComposition&) = delete;
