@@ -78,6 +78,8 @@ class MainWindow : public QMainWindow, public CanvasHost {
   void SelectTask();
   void SelectWP();
   void SwitchToTool(const QString& name);
+  // The Add tool's hint for the layer on show (the landout, turnpoint or waypoint it places).
+  void ShowAddHint();
   void CheckKeyDown_Action();
   void Toolbar1_ViewChanged();
   void EnableInsert(bool on);  // MainWindow.insert_button's enable

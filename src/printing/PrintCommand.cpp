@@ -57,6 +57,7 @@ PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& gri
   printer.setCopyCount(1);
   const FullSizeComposition composition(canvas);
   if (G::MapScaled.isNull()) return PrintOutcome::NoComposition;
+  const bool withoutRings = canvas.RingsLeftOut();
 
   PrintJobInputs in;
   in.grid = grid;
@@ -76,7 +77,8 @@ PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& gri
   PrinterSurface surface(printer, G::page_hrez, G::page_vrez);
   const PrintJobResult r = RunPrintJob(in, surface);
   if (r.failed) return PrintOutcome::CouldNotBegin;
-  return r.begun ? PrintOutcome::Printed : PrintOutcome::NothingInRange;
+  if (!r.begun) return PrintOutcome::NothingInRange;
+  return withoutRings ? PrintOutcome::PrintedWithoutRings : PrintOutcome::Printed;
 }
 
 }  // namespace Printers
