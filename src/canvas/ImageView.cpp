@@ -215,7 +215,8 @@ bool ImageView::ComposeChartAndOverlay() {
     }
     PictureKit::CopyPicture(MapScaled, MapBuffer, layer);
   }
-  ringsLeftOut_ = leftOut;
+  // Without a composition nothing is shown, with or without the rings.
+  ringsLeftOut_ = MapScaled.isNull() ? QSize() : leftOut;
   if (MapScaled.isNull()) return false;
   // Without their rings the landouts still show where they are.
   if (!leftOut.isEmpty()) {
@@ -231,7 +232,9 @@ bool ImageView::ComposeChartAndOverlay() {
 
 void ImageView::TellRingsLeftOut() {
   using namespace Global_vars;
-  if (Printing) return;  // the print says so itself; the view's own composition follows
+  // The print says so itself, and the view's own composition follows; a view that could not
+  // be composed at all has said so.
+  if (Printing || MapScaled.isNull()) return;
   if (ringsLeftOut_.isEmpty()) {
     ringsTold_ = false;  // drawn: a refusal after this is told again
     return;
