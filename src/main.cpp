@@ -4,10 +4,12 @@
 
 #include "app/TovrinApplication.h"
 #include "platform/HugePageStart.h"
+#include "platform/MallocArenas.h"
 #include "platform/ThreadStart.h"
 
 int main(int argc, char** argv) {
   SystemMemory::StartWithHugePageAllocations(argv);
+  SystemMemory::FitArenasToAddressSpace();  // before any thread starts
   const QString refused = SystemThreads::KeepThreadsForQt();
   if (!refused.isEmpty()) {
     // No window can be shown without the threads; and the exit's clean-up would wait on them.

@@ -83,9 +83,8 @@ void Tovrin::FileAboutTovrin() {
 // ---- Tools ---------------------------------------------------------------------------
 
 void Tovrin::EditAdd() {
-  Tool("pointer", {{{1}, "Click the cursor on the map to place a landout point that creates Altitude rings."},
-                   {{2}, "Click the cursor on the map to place a landout point that creates Distance rings."},
-                   {{3}, "Click the cursor on the map to place a task turnpoint ."}});
+  Main().SwitchToTool(QStringLiteral("pointer"));
+  Main().ShowAddHint();
 }
 
 void Tovrin::EditInsert() {

@@ -47,6 +47,8 @@ void Tovrin::FileExport() {
   }
 
   Recompose();
+  const MainWindow* w = MainWindow::existing();
+  const bool withoutRings = w && w->ImageView1 && w->ImageView1->RingsLeftOut();
   writer.HorizontalResolution = MapRez;
   writer.VerticalResolution = MapRez;
   writer.ResolutionUnit = 1;
@@ -56,4 +58,7 @@ void Tovrin::FileExport() {
   if (!writer.Export())
     Ui::Get().MsgBox(QStringLiteral("The map could not be exported to \"") + QFileInfo(path).fileName() +
                      QStringLiteral("\": ") + writer.ErrorMessage);
+  else if (withoutRings)
+    Ui::Get().MsgBox(QStringLiteral("There is not enough memory to draw the rings: the map was exported to \"") +
+                     QFileInfo(path).fileName() + QStringLiteral("\" without them, with the landouts' marks."));
 }

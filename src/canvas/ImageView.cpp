@@ -17,6 +17,7 @@
 #include "canvas/CanvasPort.h"
 #include "canvas/Gestures.h"
 #include "canvas/PointerHover.h"
+#include "canvas/Rings.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
@@ -187,34 +188,63 @@ bool ImageView::ComposeChartAndOverlay() {
   // MapScaled = MapBuffer with the ring overlay over it, in one pass over the rows; into
   // MapScaled's own memory when the size is unchanged.
   const QRect target = OverlayTarget();
+  QSize leftOut = RingsRefused;  // the rings whose picture could not be had
   if (MapBuffer.isNull() || target.isEmpty()) {
     PictureKit::CopyPicture(MapScaled, MapBuffer);
-    return !MapScaled.isNull();
-  }
-  PictureKit::Layer layer;
-  layer.x = target.x();
-  layer.y = target.y();
-  bool overlayMade = true;
-  if (target.size() == q.size()) {
-    layer.colours = &q;
-    layer.mask = &QMask;
   } else {
-    // Resampled overlays are kept until the overlay, its mask or the zoom changes, so that a
-    // waypoint or task edit does not resample the rings again.
-    if (overlayScaled_.size() != target.size() || overlayKeyQ_ != q.cacheKey() ||
-        overlayKeyMask_ != QMask.cacheKey()) {
-      PictureKit::ReleaseLater(overlayScaled_);
-      overlayScaled_ =
-          PictureKit::MaskedToPremultiplied(q, QMask, q.rect(), target.width(), target.height());
-      // One that could not be made is tried again next time.
-      overlayKeyQ_ = overlayScaled_.isNull() ? 0 : q.cacheKey();
-      overlayKeyMask_ = overlayScaled_.isNull() ? 0 : QMask.cacheKey();
+    PictureKit::Layer layer;
+    layer.x = target.x();
+    layer.y = target.y();
+    if (target.size() == q.size()) {
+      layer.colours = &q;
+      layer.mask = &QMask;
+    } else {
+      // Resampled overlays are kept until the overlay, its mask or the zoom changes, so that a
+      // waypoint or task edit does not resample the rings again.
+      if (overlayScaled_.size() != target.size() || overlayKeyQ_ != q.cacheKey() ||
+          overlayKeyMask_ != QMask.cacheKey()) {
+        PictureKit::ReleaseLater(overlayScaled_);
+        overlayScaled_ =
+            PictureKit::MaskedToPremultiplied(q, QMask, q.rect(), target.width(), target.height());
+        // One that could not be made is tried again next time.
+        overlayKeyQ_ = overlayScaled_.isNull() ? 0 : q.cacheKey();
+        overlayKeyMask_ = overlayScaled_.isNull() ? 0 : QMask.cacheKey();
+      }
+      layer.premultiplied = &overlayScaled_;
+      if (overlayScaled_.isNull()) leftOut = target.size();
     }
-    layer.premultiplied = &overlayScaled_;
-    overlayMade = !overlayScaled_.isNull();
+    PictureKit::CopyPicture(MapScaled, MapBuffer, layer);
   }
-  PictureKit::CopyPicture(MapScaled, MapBuffer, layer);
-  return !MapScaled.isNull() && overlayMade;
+  // Without a composition nothing is shown, with or without the rings.
+  ringsLeftOut_ = MapScaled.isNull() ? QSize() : leftOut;
+  if (MapScaled.isNull()) return false;
+  // Without their rings the landouts still show where they are.
+  if (!leftOut.isEmpty()) {
+    const double sf = scale_factor;
+    for (const Rings::MarkPiece& p : Rings::LandoutMarks()) {
+      const int w = p.colours.width(), h = p.colours.height();
+      DrawPictureMask(MapScaled, p.colours, p.mask, 0, 0, w, h, CInt(p.x * sf), CInt(p.y * sf), CInt(w * sf),
+                      CInt(h * sf));
+    }
+  }
+  return true;
+}
+
+void ImageView::TellRingsLeftOut() {
+  using namespace Global_vars;
+  // The print says so itself, and the view's own composition follows; a view that could not
+  // be composed at all has said so.
+  if (Printing || MapScaled.isNull()) return;
+  if (ringsLeftOut_.isEmpty()) {
+    ringsTold_ = false;  // drawn: a refusal after this is told again
+    return;
+  }
+  if (ringsTold_) return;
+  ringsTold_ = true;
+  Ui::Message(QStringLiteral("There is not enough memory to draw the rings: their picture would be %1 \u00D7 %2 "
+                             "pixels.  The landouts are shown without their rings.")
+                  .arg(ringsLeftOut_.width())
+                  .arg(ringsLeftOut_.height()));
 }
 
 QSize ImageView::ScaledSize(double sf) {
@@ -225,8 +255,9 @@ QSize ImageView::ScaledSize(double sf) {
 bool ImageView::Rescale() {
   using namespace Global_vars;
   const QSize size = ScaledSize(scale_factor);
-  // The old buffers go first: the new ones are made in their memory. A resampled overlay
-  // of another size goes too.
+  // The old buffers go first: the new ones are made in their memory, and a picture that
+  // cannot be had at first is asked for again once they are all gone (the picture kit waits
+  // for those freed on its helpers). A resampled overlay of another size goes too.
   PictureKit::ReleaseLater(MapScaled);
   PictureKit::ReleaseLater(MapBuffer);
   if (overlayScaled_.size() != OverlayTarget().size()) PictureKit::ReleaseLater(overlayScaled_);
@@ -235,6 +266,7 @@ bool ImageView::Rescale() {
   MapBuffer = scaled;  // at zoom 1.0 this shares the chart's memory: nothing draws on it
   scaled = QImage();
   Progress(QStringLiteral("Scaling Graphics..."), 40);
+  // Rings that cannot be had are left out (and said so); the view itself is made.
   if (MapBuffer.isNull() || !ComposeChartAndOverlay()) return false;
   composedScale_ = scale_factor;
   composedChart_ = map.cacheKey();
@@ -255,7 +287,6 @@ void ImageView::KeepAnotherZoom(double asked) {
     if (least < asked && (others.empty() || others.front() != least)) others.push_back(least);
   }
   const bool before = !others.empty() && others.front() == composedScale_ && composedChart_ == map.cacheKey();
-  PictureKit::WaitForReleases();  // the memory of the buffers just dropped is back
   double shown = 0;
   for (double other : others) {
     scale_factor = other;
@@ -297,12 +328,14 @@ void ImageView::clip() {
     // What the new pictures did not reuse of the old ones' memory goes back. Printing keeps
     // it for the view's own composition that follows.
     if (!Printing) PictureKit::GiveBackIdleMemory();
+    TellRingsLeftOut();
     Progress(QString(), 70);
     Scale_Changed = false;
     Graphics_Changed = false;
   } else if (Graphics_Changed) {
     if (!painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Graphics..."), 0, -1);
     ComposeChartAndOverlay();  // the restore and the overlay in one pass: both steps after it
+    TellRingsLeftOut();
     Progress(QString(), 40);
     Progress(QString(), 70);
     Graphics_Changed = false;

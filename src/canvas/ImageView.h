@@ -51,6 +51,9 @@ class ImageView : public QWidget {
   void AddFeedback(FeedbackItem item);
   void ClearFeedback();
   bool InPaint() const { return painting_; }  // true while paintEvent runs
+  // The composition in MapScaled lacks the rings of its landouts: their memory could not be
+  // had. It shows the landouts' marks instead.
+  bool RingsLeftOut() const { return !ringsLeftOut_.isEmpty(); }
 
   // ---- glide range rings (ImageView_rings.cpp) ----
   void DrawRing();
@@ -143,9 +146,14 @@ class ImageView : public QWidget {
   double composedScale_ = 0;  // the zoom of the last composition that could be made, 0: none
   qint64 composedChart_ = 0;  // and the chart it was of (its cache key)
   QRect OverlayTarget() const;    // where the ring overlay goes in MapScaled; empty: nowhere
-  // MapScaled from MapBuffer and the ring overlay; false when the memory for it (or for the
-  // resampled overlay) could not be had.
+  // MapScaled from MapBuffer and the ring overlay; false when the memory for it could not be
+  // had. Rings whose overlay (or its resampled form) could not be had are left out, their
+  // landouts' marks drawn instead.
   bool ComposeChartAndOverlay();
+  QSize ringsLeftOut_;      // the size of the rings' picture the composition lacks; empty: none
+  bool ringsTold_ = false;  // the pilot has been told, and no composition has had the rings since
+  // Tells the pilot, once, that the composition lacks the rings; told again after one that has them.
+  void TellRingsLeftOut();
   static QSize ScaledSize(double sf);  // the chart's size at the zoom sf
   // MapBuffer and MapScaled made again for scale_factor, in the memory of the ones before;
   // false when the memory for them could not be had.

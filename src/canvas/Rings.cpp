@@ -376,7 +376,8 @@ struct LabelPainters {
   uchar ringGrey = 0, labelGrey = 0;
   QColor textColor;
 
-  LabelPainters(const Look& look) {
+  // Labels into the overlay's mask and colours, or those of a landout's piece.
+  LabelPainters(const Look& look, QImage& maskPicture, QImage& colourPicture) {
     font = QFont(QStringLiteral("Helvetica"));
     font.setPixelSize(16);
     font.setBold(true);
@@ -384,8 +385,8 @@ struct LabelPainters {
     ringGrey = uchar(look.ringGrey);
     labelGrey = uchar(look.labelGrey);
     textColor = look.textColor;
-    mask.begin(&Global_vars::QMask);
-    colour.begin(&Global_vars::q);
+    mask.begin(&maskPicture);
+    colour.begin(&colourPicture);
     for (QPainter* p : {&mask, &colour}) {
       p->setFont(font);
       p->setRenderHint(QPainter::Antialiasing, false);
@@ -462,12 +463,13 @@ void DrawRingLabels(LabelPainters& lp, const Look& look, const Ring& g, int valu
   }
 }
 
-// The landout mark and the elevation label of the last pass.
-void DrawMarkAndElevation(LabelPainters& lp, const Ring& g) {
+// The landout mark and the elevation label of the last pass, into a mask (that of lp) whose
+// top-left pixel lies over the chart pixel origin.
+void DrawMarkAndElevation(LabelPainters& lp, QImage& mask, QPoint origin, const Ring& g) {
   using Global_vars::Marker;
-  const int lx = g.x - Global_vars::MinX, ly = g.y - Global_vars::MinY;
+  const int lx = g.x - origin.x(), ly = g.y - origin.y();
   const double half = Marker.image.width() / 2.0;
-  DrawThroughMask(Global_vars::QMask, Marker, Numbers::CInt(lx - half), Numbers::CInt(ly - half));
+  DrawThroughMask(mask, Marker, Numbers::CInt(lx - half), Numbers::CInt(ly - half));
   lp.Box({lx + 60, ly - 30}, 0, kElevLabelWidth);
   lp.Text({lx + 60, ly - 24}, 0, QStringLiteral("Elev. ") + FormatAlt(g.elev) + QStringLiteral(" ft"));
 }
@@ -475,7 +477,12 @@ void DrawMarkAndElevation(LabelPainters& lp, const Ring& g) {
 void EmptyOverlay() {
   Global_vars::q = QImage(20, 20, QImage::Format_RGB32);
   Global_vars::q.fill(Qt::white);
+  Global_vars::RingsRefused = QSize();
   Global_vars::Graphics_Changed = true;
+}
+
+Kind KindDrawnLast() {
+  return Global_vars::SameName(Global_vars::LastDrawn, "dist") ? Kind::Distance : Kind::Altitude;
 }
 
 void Draw(Kind kind) {
@@ -505,8 +512,10 @@ void Draw(Kind kind) {
   if (q.isNull() || QMask.isNull()) {  // no memory for so large an overlay
     QMask = QImage();
     EmptyOverlay();
+    RingsRefused = QSize(box.Width(), box.Height());  // the canvas shows the marks and says so
     return;
   }
+  RingsRefused = QSize();
   {
     // The ring colour and a clear mask everywhere, on several cores.
     const QRgb ring = look.ringColor.rgb();
@@ -536,12 +545,12 @@ void Draw(Kind kind) {
     DrawPassDiscs(rings, last ? none : ringsOfPasses[n + 1], look.thick, uchar(look.ringGrey),
                   kind == Kind::Distance && spectrum, maskState);
     {
-      LabelPainters lp(look);
+      LabelPainters lp(look, QMask, q);
       for (const Ring& g : rings) {
         radius = g.r;
         landout_elev = g.elev;
         if (g.inChart && g.r > look.labelFrom - 2) DrawRingLabels(lp, look, g, value);
-        if (last && g.inChart) DrawMarkAndElevation(lp, g);
+        if (last && g.inChart) DrawMarkAndElevation(lp, QMask, {MinX, MinY}, g);
       }
       maskState.labelled.swap(lp.touched);
     }
@@ -645,6 +654,38 @@ void BuildMarks(int thick, int grey) {
   hi.fill(QColor(40, 255, 255));
   Global_vars::Marker = {mark, mask};
   Global_vars::MarkerHi = {hi, mask};
+}
+
+std::vector<MarkPiece> LandoutMarks() {
+  using namespace Global_vars;
+  std::vector<MarkPiece> pieces;
+  if (Marker.image.isNull() || Marker.mask.isNull()) return pieces;
+  const Look look = CurrentLook(KindDrawnLast());
+  // Room for the mark (30 pixels each way) and the elevation label beside it, up and right.
+  constexpr int kLeft = 32, kTop = 46, kWidth = 156, kHeight = 78;
+  for (size_t i = 0; i + 2 < landouts.size(); i += 3) {
+    Ring g;
+    g.x = landouts[i];
+    g.y = landouts[i + 1];
+    g.elev = landouts[i + 2];
+    g.index = int(i);
+    if (!InChart(g.x, g.y, map.width(), map.height())) continue;
+    MarkPiece p;
+    p.x = g.x - kLeft;
+    p.y = g.y - kTop;
+    p.colours = QImage(kWidth, kHeight, QImage::Format_RGB32);
+    p.mask = QImage(kWidth, kHeight, QImage::Format_Grayscale8);
+    if (p.colours.isNull() || p.mask.isNull()) continue;
+    const bool ownColour = look.kind == Kind::Distance && spectrum;
+    p.colours.fill(ownColour ? SpectrumColor(g.index) : look.ringColor);
+    p.mask.fill(255u);
+    {
+      LabelPainters lp(look, p.mask, p.colours);
+      DrawMarkAndElevation(lp, p.mask, {p.x, p.y}, g);
+    }
+    pieces.push_back(std::move(p));
+  }
+  return pieces;
 }
 
 void DrawAltitudeRings() { Draw(Kind::Altitude); }

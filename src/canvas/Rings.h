@@ -3,6 +3,7 @@
 // into the ring overlay (Global_vars::q, QMask, MinX, MinY) and the landout marks.
 // Free of widgets, so that it runs without windows.
 #include <QColor>
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <optional>
@@ -60,8 +61,19 @@ QColor SpectrumColor(int index);
 void BuildMarks(int thick, int grey);
 
 // Rebuild the whole overlay: altitude rings (ImageView::DrawRing) or distance rings
-// (ImageView::DrawRing2), with progress and the final canvas refresh through Services.
+// (ImageView::DrawRing2), with progress and the final canvas refresh through Services. An
+// overlay whose memory cannot be had is left empty, its size in Global_vars::RingsRefused.
 void DrawAltitudeRings();
 void DrawDistanceRings();
+
+// One landout's mark and elevation label as the rings drawn last show them, in a small
+// overlay of its own: what the canvas draws of the landouts when the rings' overlay cannot
+// be had.
+struct MarkPiece {
+  QImage colours;    // 32-bit
+  QImage mask;       // grey level, 255 clear, 0 opaque
+  int x = 0, y = 0;  // the chart pixel under its top-left pixel
+};
+std::vector<MarkPiece> LandoutMarks();
 
 }  // namespace Rings

@@ -82,6 +82,8 @@ class MainWindow : public QMainWindow, public CanvasHost {
   // (pictures, Insert and Edit buttons, Edit menu, hint, cursor), without marking the plan
   // and without drawing rings: for a plan or chart that replaced the one in use.
   void TakeLayerAndTool(int layer, const QString& tool);
+  // The Add tool's hint for the layer on show (the landout, turnpoint or waypoint it places).
+  void ShowAddHint();
   void CheckKeyDown_Action();
   void Toolbar1_ViewChanged();
   void EnableInsert(bool on);  // MainWindow.insert_button's enable

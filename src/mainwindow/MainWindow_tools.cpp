@@ -204,6 +204,17 @@ const char* const kLayerHints[4] = {
     "Click the cursor on the map to create a new waypoint.",
 };
 
+// A ring layer's hint invites a landout that makes rings; while the rings cannot be drawn, it
+// says what a landout placed then shows.
+void LayerHint(MainWindow& w, int layer) {
+  const bool ringsLeftOut =
+      !gv::RingsRefused.isEmpty() || (w.ImageView1 && w.ImageView1->RingsLeftOut());
+  if ((layer == 1 || layer == 2) && ringsLeftOut)
+    SetHint(w, "There is not enough memory to draw the rings: a landout placed on the map shows only its mark.");
+  else
+    SetHint(w, kLayerHints[layer - 1]);
+}
+
 void LayerButton(MainWindow& w, int layer, bool byPilot = true) {
   w.EnableInsert(layer == 3);
   w.EnableEdit(layer == 4);
@@ -214,7 +225,6 @@ void LayerButton(MainWindow& w, int layer, bool byPilot = true) {
     SelectLayer(w, layer, byPilot);
     w.SelectPointer();
   }
-  SetHint(w, kLayerHints[layer - 1]);
   for (int i = 0; i < 7; ++i) {
     if (QAction* item = MenuItem(w, kEditItems[i]))
       item->setText(QString::fromLatin1(kEditCaptions[layer - 1][i]));
@@ -222,14 +232,14 @@ void LayerButton(MainWindow& w, int layer, bool byPilot = true) {
   Tovrin::instance().EnableMenuItems();
   // The overlay shows the rings drawn last; a ring layer shows its own kind. A new plan
   // draws its own rings.
-  if (!byPilot || !w.ImageView1) return;
-  if (layer == 1 && gv::SameName(gv::LastDrawn, "dist")) {
+  if (byPilot && w.ImageView1 && layer == 1 && gv::SameName(gv::LastDrawn, "dist")) {
     w.ImageView1->DrawRing();
     w.ImageView1->Refresh(false);
-  } else if (layer == 2 && gv::SameName(gv::LastDrawn, "alt")) {
+  } else if (byPilot && w.ImageView1 && layer == 2 && gv::SameName(gv::LastDrawn, "alt")) {
     w.ImageView1->DrawRing2();
     w.ImageView1->Refresh(false);
   }
+  LayerHint(w, layer);  // after the rings, which may not have been drawn
 }
 
 }  // namespace
@@ -345,7 +355,11 @@ void MainWindow::LupeButton_Action() {
 
 void MainWindow::add_Button_Action() {
   SelectPointer();
-  if (gv::DrawMode >= 1 && gv::DrawMode <= 3) SetHint(*this, kLayerHints[gv::DrawMode - 1]);
+  ShowAddHint();
+}
+
+void MainWindow::ShowAddHint() {
+  if (gv::DrawMode >= 1 && gv::DrawMode <= 3) LayerHint(*this, gv::DrawMode);
 }
 
 void MainWindow::insert_button_Action() {

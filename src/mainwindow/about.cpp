@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/Ui.h"
+
 namespace {
 QPointer<about> g_about;
 }
@@ -27,6 +29,7 @@ QString about::LongVersion() {
 about::about() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("about"));
   setAttribute(Qt::WA_DeleteOnClose);
+  setProperty(Ui::kClosesOnItsOwn, true);  // its timer closes it, a message over it or not
   setWindowTitle(QStringLiteral("About Tovrin"));
   setModal(true);
   setFixedSize(415, 200);

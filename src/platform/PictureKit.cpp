@@ -291,12 +291,20 @@ QImage LoadPicture(const QString& path, QString* error, bool* noMemory) {
 QImage ScalePicture(const QImage& pic, int w, int h, bool fast) {
   if (pic.isNull() || w <= 0 || h <= 0) return {};
   if (pic.width() == w && pic.height() == h) return pic;
-  QImage out = pic.scaled(w, h, Qt::IgnoreAspectRatio,
-                          fast ? Qt::FastTransformation : Qt::SmoothTransformation);
+  const auto scale = [&] {
+    return pic.scaled(w, h, Qt::IgnoreAspectRatio, fast ? Qt::FastTransformation : Qt::SmoothTransformation);
+  };
+  QImage out = scale();
+  if (out.isNull()) {  // Qt's own memory for it: asked once more, as the kit's is
+    PictureMemory::MakeRoom();
+    out = scale();
+    if (out.isNull()) return {};
+  }
   if (out.size() != QSize(w, h)) {
     // Never expected from Qt; keeps the exact-size promise all the same.
     QImage exact(w, h, pic.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                               : QImage::Format_RGB32);
+    if (exact.isNull()) return {};
     exact.fill(Qt::transparent);
     QPainter p(&exact);
     p.setRenderHint(QPainter::SmoothPixmapTransform, !fast);
@@ -444,7 +452,7 @@ QImage MaskedToPremultiplied(const QImage& pic, const QImage& mask, const QRect&
   const QImage grey = GreyMask(mask);
   if (w <= src.width() && h <= src.height() && QSize(w, h) != src.size())
     return MaskedAreaDownscale(colours, grey, src, w, h);
-  QImage out(src.width(), src.height(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = PictureKit::NewPicture(src.width(), src.height(), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return {};
   const int x0 = src.x(), y0 = src.y(), sw = src.width();
   const QImage* c = &colours;

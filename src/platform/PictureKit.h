@@ -17,7 +17,7 @@
 QImage LoadPicture(const QString& path, QString* error = nullptr, bool* noMemory = nullptr);
 
 // A copy of the picture resampled to exactly w x h pixels (null when either is 0 or
-// less). Smooth: each target pixel averages the source area it covers (Qt's smooth,
+// less, or when its memory cannot be had even once room is made). Smooth: each target pixel averages the source area it covers (Qt's smooth,
 // multithreaded scaling); fast picks the nearest pixel instead. The same size gives the
 // picture itself, shared.
 QImage ScalePicture(const QImage& pic, int w, int h, bool fast = false);

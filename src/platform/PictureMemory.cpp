@@ -87,6 +87,7 @@ class Helpers {
   static constexpr std::chrono::seconds kIdleEnd{10};
 
   void Serve() {
+    onHelper_ = true;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       ++idle_;
@@ -111,6 +112,9 @@ class Helpers {
   int threads_ = 0;
   qsizetype idle_ = 0;
   std::optional<int> most_;  // none: one a core
+
+ public:
+  static inline thread_local bool onHelper_ = false;  // this thread is one of the helpers
 };
 
 #if defined(__linux__)
@@ -377,9 +381,10 @@ void FreeBuffer(void* p) {
   std::free(p);
 }
 
+namespace {
 // Memory for a picture; big ones come from BigMemory, *fresh telling whether they still
 // have to be faulted in.
-uchar* AllocBuffer(qsizetype bytes, bool* fresh) {
+uchar* TryAlloc(qsizetype bytes, bool* fresh) {
   *fresh = true;
 #if defined(__linux__)
   if (bytes >= kBigPicture) return BigMemory::Get().Take(bytes, fresh);
@@ -387,6 +392,14 @@ uchar* AllocBuffer(qsizetype bytes, bool* fresh) {
   const size_t align = 64;
   const size_t size = (size_t(bytes) + align - 1) / align * align;
   return static_cast<uchar*>(std::aligned_alloc(align, size));
+}
+}  // namespace
+
+uchar* AllocBuffer(qsizetype bytes, bool* fresh) {
+  uchar* p = TryAlloc(bytes, fresh);
+  if (p) return p;
+  MakeRoom();
+  return TryAlloc(bytes, fresh);
 }
 
 }  // namespace PictureMemory
@@ -479,3 +492,12 @@ void WaitForReleases() {
 }
 
 }  // namespace PictureKit
+
+namespace PictureMemory {
+
+void MakeRoom() {
+  if (!Helpers::onHelper_) PictureKit::WaitForReleases();
+  PictureKit::GiveBackIdleMemory();
+}
+
+}  // namespace PictureMemory

@@ -36,8 +36,15 @@ class Background {
 void PopulateRange(uchar* p, qsizetype bytes, int threads);
 
 // Memory for a picture of bytes, or null; big ones come from the kept blocks, *fresh telling
-// whether they still have to be faulted in. FreeBuffer takes back either kind.
+// whether they still have to be faulted in. When the memory cannot be had, room is made
+// (MakeRoom) and it is asked for once more. FreeBuffer takes back either kind.
 uchar* AllocBuffer(qsizetype bytes, bool* fresh);
 void FreeBuffer(void* p);
+
+// Gives back what pictures let go of still hold: waits for those being freed on helper
+// threads (not on a helper itself, whose queue may hold them) and unmaps the idle memory.
+// Every request for a picture's memory that fails makes room and asks once more before it
+// gives up, so that a picture that fits once the pictures before it are gone is not refused.
+void MakeRoom();
 
 }  // namespace PictureMemory

@@ -59,7 +59,11 @@ void Ui::ShowHeldMessages() {
   for (const QString& t : texts) Get().MsgBox(t);
 }
 
-static QWidget* DialogParent() { return QApplication::activeWindow(); }
+// Dialogs open over the active window, unless it closes on its own: then over none.
+static QWidget* DialogParent() {
+  QWidget* w = QApplication::activeWindow();
+  return w && w->property(Ui::kClosesOnItsOwn).toBool() ? nullptr : w;
+}
 
 void QtUi::MsgBox(const QString& text) {
   QMessageBox box(DialogParent());

@@ -15,6 +15,10 @@ class Ui {
 
   // The one Ui in use: the Qt one unless a test installed its own.
   static Ui& Get();
+
+  // Marks a window that closes on its own, whatever is open over it (the splash): no dialog is
+  // given it as its parent, since a dialog goes with its parent, in the middle of its question.
+  static constexpr const char* kClosesOnItsOwn = "closesOnItsOwn";
   static void Install(Ui* ui);  // nullptr puts the Qt one back
 
   // A message box with one OK button.

@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "canvas/ImageView.h"
+#include "platform/PictureKit.h"
 #include "printing/PrintJob.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
@@ -36,6 +37,9 @@ class FullSizeComposition {
     G::Scale_Changed = true;
     canvas_.clip();
     G::Printing = false;
+    // The view's composition was made in the memory of the one at full size; what it did
+    // not take would otherwise stay idle until the next zoom step.
+    PictureKit::GiveBackIdleMemory();
   }
   FullSizeComposition(const FullSizeComposition&) = delete;
   FullSizeComposition& operator=(const FullSizeComposition&) = delete;
@@ -53,6 +57,7 @@ PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& gri
   printer.setCopyCount(1);
   const FullSizeComposition composition(canvas);
   if (G::MapScaled.isNull()) return PrintOutcome::NoComposition;
+  const bool withoutRings = canvas.RingsLeftOut();
 
   PrintJobInputs in;
   in.grid = grid;
@@ -72,7 +77,8 @@ PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& gri
   PrinterSurface surface(printer, G::page_hrez, G::page_vrez);
   const PrintJobResult r = RunPrintJob(in, surface);
   if (r.failed) return PrintOutcome::CouldNotBegin;
-  return r.begun ? PrintOutcome::Printed : PrintOutcome::NothingInRange;
+  if (!r.begun) return PrintOutcome::NothingInRange;
+  return withoutRings ? PrintOutcome::PrintedWithoutRings : PrintOutcome::Printed;
 }
 
 }  // namespace Printers

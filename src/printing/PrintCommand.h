@@ -7,7 +7,8 @@ struct PageGrid;
 
 namespace Printers {
 
-enum class PrintOutcome { Printed, NothingInRange, NoComposition, CouldNotBegin };
+// PrintedWithoutRings: printed, but the memory for the rings could not be had.
+enum class PrintOutcome { Printed, PrintedWithoutRings, NothingInRange, NoComposition, CouldNotBegin };
 
 // Copies are printed here, collated: the printer's own copy count is set to 1.
 PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& grid, int copies, int first, int last);

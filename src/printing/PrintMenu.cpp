@@ -27,6 +27,8 @@ const QString kCannotCut = QStringLiteral(
     "'Set Print Area' and the paper in 'Page Setup'.");
 const QString kNoComposition = QStringLiteral(
     "There is not enough memory to compose the chart at full size for printing.  Nothing was printed.");
+const QString kWithoutRings = QStringLiteral(
+    "There is not enough memory to draw the rings: the pages were printed without them, with the landouts' marks.");
 const QString kCannotBegin = QStringLiteral(
     "Printing could not start: the printer is not available or the file cannot be written.  Nothing was printed.");
 
@@ -107,6 +109,7 @@ void FilePrint() {
   switch (Printers::PrintArea(*canvas, *printer, *grid, copies, first, last)) {
     case Printers::PrintOutcome::NoComposition: Ui::Get().MsgBox(kNoComposition); break;
     case Printers::PrintOutcome::CouldNotBegin: Ui::Get().MsgBox(kCannotBegin); break;
+    case Printers::PrintOutcome::PrintedWithoutRings: Ui::Get().MsgBox(kWithoutRings); break;
     default: break;
   }
 }

@@ -104,6 +104,7 @@ void BlankOverlay() {
   QMask.fill(255);
   MinX = 0;
   MinY = 0;
+  RingsRefused = QSize();
 }
 
 void FlightPresets() {

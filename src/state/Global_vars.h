@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -139,6 +140,10 @@ inline QString LastDrawn = QStringLiteral("alt");
 inline QImage q;       // ring overlay
 inline QImage QMask;   // its grey-level mask, 0 opaque
 inline int MinX = 0, MinY = 0;
+// The size of a ring overlay whose memory could not be had, chart pixels; empty while the
+// overlay holds what the last ring drawing drew. The canvas then shows the landouts' marks
+// without their rings, and says so.
+inline QSize RingsRefused;
 inline QImage MapScaled;
 inline QImage MapBuffer;
 inline MaskedPicture Lupe;
@@ -198,7 +203,8 @@ QString ShownTool();
 // the layer and tool from before come back. Does nothing unless a print-area tool is on
 // and the print-area palette is shown.
 void DeactivateSetPrintArea();
-// The empty ring overlay: a blank 20 x 20 picture whose mask lets nothing through, at 0, 0.
+// The empty ring overlay: a blank 20 x 20 picture whose mask lets nothing through, at 0, 0,
+// and no refusal (RingsRefused) left from the plan or the chart before.
 void BlankOverlay();
 
 // ---- Presets ----------------------------------------------------------------------------

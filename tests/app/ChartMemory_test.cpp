@@ -194,6 +194,54 @@ TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
   std::fflush(stdout);
 }
 
+// In a child under a limit on its address space that leaves room for the pictures of a zoom
+// step only once the step before has given back its own (the composition at 100 % idle, the
+// scaled chart of 50 % still being freed on a helper thread), every step out from 100 % and back
+// reaches the zoom asked, without a word, time after time.
+TEST(OutOfMemory, AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade) {
+  constexpr char kZoomVar[] = "TOVRIN_ZOOM_MEMORY_CHILD";
+  if (!qEnvironmentVariableIsSet(kZoomVar)) {
+    // Freed memory goes back at once, as the C library's does, rather than into
+    // AddressSanitizer's quarantine; a failed allocation returns null.
+    QProcessEnvironment extra;
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    extra.insert("ASAN_OPTIONS",
+                 (asan.isEmpty() ? QString() : asan + ":") + "allocator_may_return_null=1:quarantine_size_mb=0");
+    QProcess child;
+    ASSERT_TRUE(RunCaseAsChild(kZoomVar, "OutOfMemory.AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade", child, extra));
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("EVERY STEP MADE")) << out.toStdString();
+    return;
+  }
+  ChartFolder folder;
+  const QString big = BigChart(folder, 4000, 3000);  // 48 MB a picture at 100 %, 12 MB at 50 %
+  ASSERT_TRUE(OpenDemoChart(big));
+  ASSERT_EQ(map.size(), QSize(4000, 3000));
+  MainWindow& mw = MainWindow::instance();
+  const std::vector<std::pair<double, QSize>> steps = {
+      {1.0, {4000, 3000}}, {0.75, {3000, 2250}}, {0.5, {2000, 1500}}, {1.0, {4000, 3000}}};
+  for (const auto& [zoom, size] : steps) mw.ScaleTo(zoom);  // once without a limit: what a first time makes
+  ASSERT_EQ(MapScaled.size(), QSize(4000, 3000));
+  // Less room than the scaled chart of 50 %: each step fits only in what the one before held.
+  const AddressSpaceLimit limit(8 * kMiB);
+  ASSERT_TRUE(limit.ok);
+  QStringList messages;
+  for (int round = 0; round < 6 && !HasFailure(); ++round) {
+    for (const auto& [zoom, size] : steps) {
+      ScriptedUi ui;
+      mw.ScaleTo(zoom);
+      messages << ui.messages;
+      EXPECT_EQ(scale_factor, zoom) << "round " << round;
+      EXPECT_EQ(MapScaled.size(), size) << "round " << round << " at " << zoom;
+    }
+  }
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  if (!HasFailure()) std::printf("EVERY STEP MADE\n");
+  std::fflush(stdout);
+}
+
 // A zoom step whose pictures cannot get their memory says so and keeps the zoom before: the
 // factor, the read-out, the bars, the offsets and the composition on screen.
 TEST(OutOfMemory, AZoomStepWhosePicturesCannotBeHadKeepsTheZoomBefore) {

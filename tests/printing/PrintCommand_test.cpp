@@ -13,6 +13,7 @@
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/PictureKit.h"
 #include "printing/PageGrid.h"
 #include "printing/PagePrintWindow.h"
 #include "printing/PrintJob.h"
@@ -168,6 +169,7 @@ TEST_F(PrintCommand, FourPagesToPdfWithHeadersArrowsAndEachTile) {
   EXPECT_DOUBLE_EQ(G::scale_factor, 0.5) << "the view keeps its zoom";
   EXPECT_FALSE(G::Printing);
   EXPECT_EQ(G::MapScaled.width(), 1700) << "composed again at the view's scale";
+  EXPECT_EQ(PictureKit::IdleMemory(), 0) << "the memory of the composition at full size goes back";
   EXPECT_FALSE(G::changed);
   ASSERT_TRUE(QFile::exists(Pdf("grid.pdf")));
 

@@ -1,0 +1,157 @@
+// Rings whose overlay cannot get its memory: the pilot is told once, the landouts' marks stay on
+// the chart, the hint invites no rings, and an export or a print made without the rings says so.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/Tovrin.h"
+#include "canvas/ImageView.h"
+#include "mainwindow/MainWindow.h"
+#include "platform/PictureKit.h"
+#include "printing/PrintRig.h"
+#include "state/DocumentFixture.h"
+#include "state/Numbers.h"
+#include "support/DemoWindow.h"
+
+using namespace Global_vars;
+using namespace doctest;
+
+namespace {
+
+// Each landout's mark is on the composition. At 50 %: on its circle and on its cross's arms
+// outside it, the ring colour through the ring grey of the kind drawn last, over the chart; at
+// other zooms, pixels of the chart changed where the mark lies.
+void ExpectMarksOnComposition(const char* when) {
+  const bool distance = SameName(LastDrawn, "dist");
+  const QColor ring = distance ? dring_color : cring_color;
+  const int grey = std::clamp(Numbers::CInt((distance ? dring_trans : cring_trans) * 256.0 / 100.0), 0, 255);
+  const double sf = scale_factor;
+  ASSERT_EQ(MapScaled.size(), MapBuffer.size());
+  for (size_t i = 0; i + 2 < landouts.size(); i += 3) {
+    const QPoint at(Numbers::CInt(landouts[i] * sf), Numbers::CInt(landouts[i + 1] * sf));
+    int marked = 0;
+    if (sf == 0.5) {
+      const auto blend = [&](int r, int c) { return (r * (255 - grey) + c * grey) / 255; };
+      for (const QPoint d : {QPoint(-12, 0), QPoint(12, 0), QPoint(0, -12), QPoint(0, 12), QPoint(-6, -6),
+                             QPoint(6, -6), QPoint(-6, 6), QPoint(6, 6)}) {
+        const QRgb chart = MapBuffer.pixel(at + d), shown = MapScaled.pixel(at + d);
+        marked += std::abs(qRed(shown) - blend(ring.red(), qRed(chart))) <= 8 &&
+                  std::abs(qGreen(shown) - blend(ring.green(), qGreen(chart))) <= 8 &&
+                  std::abs(qBlue(shown) - blend(ring.blue(), qBlue(chart))) <= 8;
+      }
+      EXPECT_GE(marked, 6) << when << ": the mark of landout " << i / 3 << " at " << at.x() << ", " << at.y();
+    } else {
+      const int r = Numbers::CInt(30 * sf);
+      for (int y = at.y() - r; y <= at.y() + r; ++y)
+        for (int x = at.x() - r; x <= at.x() + r; ++x) marked += MapScaled.pixel(x, y) != MapBuffer.pixel(x, y);
+      EXPECT_GE(marked, r * r) << when << ": the mark of landout " << i / 3 << " at " << at.x() << ", " << at.y();
+    }
+  }
+}
+
+const QString kHint =
+    "There is not enough memory to draw the rings: a landout placed on the map shows only its mark.";
+
+}  // namespace
+
+TEST(RingsWithoutMemory, AreToldOnceWithTheMarksDrawnAndAnExportAndAPrintSaySo) {
+  DemoPlanFolder folder;
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  MainWindow& mw = MainWindow::instance();
+  ASSERT_EQ(mode, 1);
+  ASSERT_EQ(scale_factor, 0.5);
+  ASSERT_EQ(landouts.size(), 15u);
+  ASSERT_FALSE(QMask.isNull());
+  // The landouts alone: no turnpoint or waypoint covers their marks.
+  turnpoints.Clear();
+  Waypoints.Clear();
+
+  // The pilot raises the highest ring: the overlay grows to the whole chart, and no fresh
+  // memory is to be had for it.
+  PictureKit::PretendMemoryLimit(0);
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be "
+                                       "2094 × 1961 pixels.  The landouts are shown without their rings."));
+    RingAlt_Max = 12000;
+    RebuildMap();
+  }
+  ExpectMarksOnComposition("refused");
+  // Switching layers draws the rings of the other kind, which cannot be had either, and back:
+  // nothing more is said, the marks stay and the hint invites no rings.
+  RingDist_max = 50;
+  {
+    ScriptedUi ui;
+    mw.Distance_Button_Action();
+    EXPECT_EQ(LastDrawn, "dist");
+    ExpectMarksOnComposition("distance layer");
+    EXPECT_EQ(mw.Hint->text().toStdString(), kHint.toStdString());
+    mw.Alt_Button_Action();
+    EXPECT_EQ(LastDrawn, "alt");
+    ExpectMarksOnComposition("altitude layer");
+    EXPECT_EQ(mw.Hint->text().toStdString(), kHint.toStdString());
+    mw.add_Button_Action();
+    EXPECT_EQ(mw.Hint->text().toStdString(), kHint.toStdString());
+    mw.ImageView1->Refresh(false);
+    mw.ScaleTo(0.33);  // a small picture: the kit's own memory is not asked for
+    ExpectMarksOnComposition("at 33 %");
+    mw.ScaleTo(0.5);
+  }
+
+  // The memory is there again, but the overlay stays as it was until the rings are drawn.
+  PictureKit::PretendMemoryLimit(std::nullopt);
+  QTemporaryDir dir;
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage()  // the zoom the export is made at
+        .ExpectSaveFile(dir.filePath("Exported.jpg"))
+        .ExpectMessage("There is not enough memory to draw the rings: the map was exported to \"Exported.jpg\" "
+                       "without them, with the landouts' marks.");
+    Tovrin::instance().FileExport();
+  }
+  EXPECT_TRUE(QFile::exists(dir.filePath("Exported.jpg")));
+  {
+    const PdfPrinters printers;
+    auto p = Printers::NewPrinter();
+    PickLetter18(*p);
+    Settings = PageSetupData::fromPrinter(*p).toBytes();
+    Printer_Set = true;
+    Printers::PageSetupFromSettings();
+    PageScale = 1.0;
+    PrintAreaLeft = landouts[0] - 200;
+    PrintAreaTop = landouts[1] - 200;
+    PrintAreaWidth = 400;
+    PrintAreaHeight = 400;
+    ScriptedUi ui;
+    ui.ExpectPrint(true, {1, 0, 0, dir.filePath("Printed.pdf")})
+        .ExpectMessage("There is not enough memory to draw the rings: the pages were printed without them, with the "
+                       "landouts' marks.");
+    Tovrin::instance().FilePrint();
+  }
+  EXPECT_TRUE(QFile::exists(dir.filePath("Printed.pdf")));
+  EXPECT_EQ(scale_factor, 0.5);
+  ExpectMarksOnComposition("after the print");
+
+  // Drawn again, the rings are back without a word; refused after that, it is told again.
+  {
+    ScriptedUi ui;
+    RingAlt_Max = 8000;
+    RebuildMap();
+    mw.Alt_Button_Action();
+    EXPECT_EQ(mw.Hint->text().toStdString(),
+              "Click the cursor on the map to place a landout point that creates Altitude rings.");
+  }
+  PictureKit::GiveBackIdleMemory();
+  PictureKit::PretendMemoryLimit(0);
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be "
+                                       "2094 × 1961 pixels.  The landouts are shown without their rings."));
+    RingAlt_Max = 12000;
+    RebuildMap();
+  }
+  ExpectMarksOnComposition("refused again");
+}
