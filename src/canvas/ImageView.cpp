@@ -247,6 +247,19 @@ void ImageView::TellRingsLeftOut() {
                   .arg(ringsLeftOut_.height()));
 }
 
+bool ImageView::RingsGiveWay() {
+  using namespace Global_vars;
+  // The empty overlay (20 x 20) holds nothing worth giving.
+  if (q.sizeInBytes() + QMask.sizeInBytes() < (qsizetype(1) << 20)) return false;
+  const QSize rings = q.size();
+  PictureKit::ReleaseLater(q);
+  PictureKit::ReleaseLater(QMask);
+  PictureKit::ReleaseLater(overlayScaled_);
+  BlankOverlay();
+  RingsRefused = rings;
+  return true;
+}
+
 QSize ImageView::ScaledSize(double sf) {
   const QImage& map = Global_vars::map;
   return {std::max(1, CInt(map.width() * sf)), std::max(1, CInt(map.height() * sf))};
@@ -287,13 +300,24 @@ void ImageView::KeepAnotherZoom(double asked) {
     if (least < asked && (others.empty() || others.front() != least)) others.push_back(least);
   }
   const bool before = !others.empty() && others.front() == composedScale_ && composedChart_ == map.cacheKey();
-  double shown = 0;
-  for (double other : others) {
-    scale_factor = other;
-    if (Rescale()) {
-      shown = other;
-      break;
+  const auto firstMade = [this](const std::vector<double>& zooms) {
+    for (double zoom : zooms) {
+      scale_factor = zoom;
+      if (Rescale()) return zoom;
     }
+    return 0.0;
+  };
+  double shown = firstMade(others);
+  // No view at all beside the ring overlay: the map comes first. The rings give way (the
+  // landouts keep their marks, and the pilot is told) until they are drawn again.
+  if (shown == 0 && RingsGiveWay()) {
+    std::vector<double> again{asked};
+    again.insert(again.end(), others.begin(), others.end());
+    shown = firstMade(again);
+  }
+  if (shown == asked) {
+    if (host_) host_->ShowZoom();
+    return;
   }
   const QSize size = ScaledSize(asked);
   QString text = QStringLiteral("There is not enough memory to show the map at %1: its picture would be %2 \u00D7 %3 "

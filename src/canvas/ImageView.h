@@ -154,12 +154,15 @@ class ImageView : public QWidget {
   bool ringsTold_ = false;  // the pilot has been told, and no composition has had the rings since
   // Tells the pilot, once, that the composition lacks the rings; told again after one that has them.
   void TellRingsLeftOut();
+  // Lets the ring overlay go, to make room for a view: false when it held nothing to give.
+  bool RingsGiveWay();
   static QSize ScaledSize(double sf);  // the chart's size at the zoom sf
   // MapBuffer and MapScaled made again for scale_factor, in the memory of the ones before;
   // false when the memory for them could not be had.
   bool Rescale();
   // The pictures for the zoom asked could not be had: the canvas goes back to the zoom it
-  // showed this chart at before, or else to the least zoom step, and says so.
+  // showed this chart at before, or else to the least zoom step, and says so. Where no view at
+  // all can be had beside the ring overlay, the rings give way and the zoom asked is made.
   void KeepAnotherZoom(double asked);
   // Label patches kept between waypoint passes, by what shapes them (ImageView_waypoints.cpp).
   std::shared_ptr<struct WPLayerCache> wpCache_;

@@ -8,6 +8,9 @@
 #include <sys/mman.h>
 
 #include "canvas/ImageView.h"
+#include "support/ScriptedUi.h"
+#include "mainwindow/MainWindow.h"
+#include "app/Tovrin.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/PictureKit.h"
 #include "state/DocumentFixture.h"
@@ -239,6 +242,96 @@ TEST(OutOfMemory, AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade) {
   }
   EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
   if (!HasFailure()) std::printf("EVERY STEP MADE\n");
+  std::fflush(stdout);
+}
+
+// In a child whose address space has room for a big chart with rings over all of it, but then
+// for no view of it, nor for one with the rings let go: opening the plan shows the map at its own
+// zoom, the rings give way to it (said once, the landouts keeping their marks), and the zoom
+// steps after it are made.
+TEST(OutOfMemory, RingsThatLeaveNoRoomForAnyViewGiveWayToTheMap) {
+  constexpr char kRingsVar[] = "TOVRIN_RINGS_GIVE_WAY_CHILD";
+  if (!qEnvironmentVariableIsSet(kRingsVar)) {
+    QProcessEnvironment extra;
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    extra.insert("ASAN_OPTIONS",
+                 (asan.isEmpty() ? QString() : asan + ":") + "allocator_may_return_null=1:quarantine_size_mb=0");
+    QProcess child;
+    ASSERT_TRUE(RunCaseAsChild(kRingsVar, "OutOfMemory.RingsThatLeaveNoRoomForAnyViewGiveWayToTheMap", child, extra));
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("THE MAP CAME FIRST")) << out.toStdString();
+    return;
+  }
+  ChartFolder folder;
+  const QString big = BigChart(folder, 4000, 3000);  // 48 MB a picture at 100 %
+  ASSERT_TRUE(OpenDemoChart(big));
+  // Landouts over the whole chart, rings far out: the overlay covers the chart (48 MB, 12 MB of
+  // mask). No small zoom step to fall back to.
+  ZoomLevel = {1.0, 0.75};
+  RingAlt_Max = 14000;
+  for (const QPoint p : {QPoint(400, 350), QPoint(3650, 420), QPoint(2050, 1530), QPoint(520, 2610),
+                         QPoint(3480, 2720)})
+    landouts.insert(landouts.end(), {p.x(), p.y(), 120});
+  MainWindow& mw = MainWindow::instance();
+  mw.ScaleTo(1.0);
+  {
+    ScriptedUi ui;
+    ui.ExpectSaveFile(folder.Path("Spread.tvr"));
+    Tovrin::instance().FileSaveAs();
+  }
+  const QString plan = folder.Path("Spread.tvr");
+  ASSERT_TRUE(QFile::exists(plan));
+  const auto open = [&](const QString& path, int messages) {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(path);
+    for (int m = 0; m < messages; ++m) ui.ExpectMessage();
+    Tovrin::instance().FileOpen();
+    return ui.messages;
+  };
+  const auto newMap = [&] {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(folder.chart);
+    Tovrin::instance().FileNew();
+  };
+  // Once without a limit, as a first time makes it: the rings and the view both fit.
+  ASSERT_TRUE(open(plan, 0).isEmpty());
+  ASSERT_EQ(q.size(), QSize(4000, 3000));
+  ASSERT_EQ(MapScaled.size(), QSize(4000, 3000));
+  newMap();
+  PictureKit::GiveBackIdleMemory();
+
+  // Room for the chart (48 MB) and its rings (60 MB) beside what the demo chart holds, but not
+  // for a view as well (48 MB at 100 %, 81 MB at 75 %); without the rings the view fits. (Here,
+  // from 110 MB to 140 MB the rings are drawn and then find no view beside them; below it they
+  // are refused from the start, above it the view fits beside them.)
+  QStringList said;
+  {
+    const AddressSpaceLimit limit(125 * kMiB);
+    ASSERT_TRUE(limit.ok);
+    said = open(plan, 1);
+    EXPECT_EQ(scale_factor, 1.0);
+    EXPECT_EQ(MapScaled.size(), QSize(4000, 3000)) << "the map at the plan's own zoom";
+    EXPECT_EQ(mw.View->text(), "View: 100%");
+    EXPECT_FALSE(RingsRefused.isEmpty()) << "the rings gave way";
+    // Each landout's mark is on the map.
+    for (size_t i = 0; i + 2 < landouts.size(); i += 3) {
+      int marked = 0;
+      for (int y = landouts[i + 1] - 20; y <= landouts[i + 1] + 20; ++y)
+        for (int x = landouts[i] - 20; x <= landouts[i] + 20; ++x) marked += MapScaled.pixel(x, y) != MapBuffer.pixel(x, y);
+      EXPECT_GE(marked, 400) << "landout " << i / 3;
+    }
+    ScriptedUi ui;
+    mw.ScaleTo(0.75);
+    EXPECT_EQ(MapScaled.size(), QSize(3000, 2250));
+    said << ui.messages;
+  }
+  EXPECT_EQ(said.join('\n').toStdString(),
+            QString::fromUtf8("There is not enough memory to draw the rings: their picture would be 4000 × 3000 pixels.  "
+                              "The landouts are shown without their rings.")
+                .toStdString());
+  if (!HasFailure()) std::printf("THE MAP CAME FIRST\n");
   std::fflush(stdout);
 }
 
