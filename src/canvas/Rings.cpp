@@ -88,6 +88,17 @@ struct Ring {
   int index = 0;  // x entry of the landout in the table
 };
 
+// The landout whose x entry is i, as a ring still to be sized.
+Ring LandoutAt(size_t i) {
+  const std::vector<int>& l = Global_vars::landouts;
+  Ring g;
+  g.x = l[i];
+  g.y = l[i + 1];
+  g.elev = l[i + 2];
+  g.index = int(i);
+  return g;
+}
+
 std::vector<Ring> RingsOfPass(const Look& look, int value, int chartW, int chartH) {
   using namespace Global_vars;
   const double P = PixelsPerNM(MapRez, InchesPerNM);
@@ -95,11 +106,7 @@ std::vector<Ring> RingsOfPass(const Look& look, int value, int chartW, int chart
   std::vector<Ring> out;
   out.reserve(landouts.size() / 3);
   for (size_t i = 0; i + 2 < landouts.size(); i += 3) {
-    Ring g;
-    g.x = landouts[i];
-    g.y = landouts[i + 1];
-    g.elev = landouts[i + 2];
-    g.index = int(i);
+    Ring g = LandoutAt(i);
     QPoint shift;
     if (look.kind == Kind::Altitude) {
       g.r = AltRadius(value, g.elev, arrival_alt, F);
@@ -664,11 +671,7 @@ std::vector<MarkPiece> LandoutMarks() {
   // Room for the mark (30 pixels each way) and the elevation label beside it, up and right.
   constexpr int kLeft = 32, kTop = 46, kWidth = 156, kHeight = 78;
   for (size_t i = 0; i + 2 < landouts.size(); i += 3) {
-    Ring g;
-    g.x = landouts[i];
-    g.y = landouts[i + 1];
-    g.elev = landouts[i + 2];
-    g.index = int(i);
+    const Ring g = LandoutAt(i);
     if (!InChart(g.x, g.y, map.width(), map.height())) continue;
     MarkPiece p;
     p.x = g.x - kLeft;
