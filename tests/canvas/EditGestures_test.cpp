@@ -132,7 +132,7 @@ TEST_F(EditTest, MovingALandoutDrawsItsBandAndSnapsToTheFirstTurnpoint) {
   EXPECT_EQ(G::TPFlag2, -1);
   gestures.MouseDrag(210, 33);  // chart (460, 96), along y alone: both rows in reach, the first wins
   EXPECT_EQ(G::TPFlag2, 0);
-  EXPECT_EQ(Whats(), (std::vector<QString>{"band", "landout", "turnpoint"}));
+  ASSERT_EQ(Whats(), (std::vector<QString>{"band", "landout", "turnpoint"}));
   // To the landout's place: (130 - 40) x 0.5, (410 - 30) x 0.5.
   EXPECT_EQ(canvas.feedback[0].line, QLine(210, 33, 45, 190));
   // 210 - 60 x 0.5 / 2, 33 - 44 x 0.5 / 2; 60 x 44 halved.
@@ -196,6 +196,7 @@ TEST_F(EditTest, TurnpointBandsFollowItsNeighbours) {
   }
   G::TPFlag = 1;
   gestures.MouseDrag(9, 9);
+  ASSERT_FALSE(canvas.feedback.empty());
   EXPECT_EQ(canvas.feedback[0].line.p2(), QPoint(201, 200)) << "the fraction counts: (100.5 - 0) x 2";
   G::turnpoints.rows.resize(1);
   G::TPFlag = 0;
