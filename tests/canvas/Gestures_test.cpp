@@ -103,15 +103,24 @@ TEST_F(GestureTest, ToolsWithoutADragDoNothingWhileDragged) {
 // ---- chart point of a press ----------------------------------------------------------------------
 
 TEST_F(GestureTest, PressPointBecomesAWholeChartPoint) {
-  Layer(1, "dragscale");
-  G::scale_factor = 0.5;
-  G::dX = 100;
-  gestures.MouseDown(15, 0);
-  EXPECT_EQ(G::ZoomLeft, 130);
-  G::scale_factor = 0.33;
-  G::dX = 0;
-  gestures.MouseDown(10, 0);
-  EXPECT_EQ(G::ZoomLeft, 30);  // 30.303...
+  struct Case {
+    double sf;
+    int dX, dY;
+    QPoint press;
+    int left, top;
+  };
+  for (const Case& c : {Case{0.5, 40, 130, {210, 85}, 460, 300},      // 420 + 40, 170 + 130
+                        Case{0.33, 0, 0, {10, 20}, 30, 60},            // 30.30..., 60.60...
+                        Case{0.75, 300, 600, {100, 61}, 433, 681},     // 133.33... + 300, 81.33... + 600
+                        Case{2.0, 15, 70, {455, 95}, 242, 117}}) {     // 227.5 + 15, 47.5 + 70
+    Layer(1, "dragscale");
+    G::scale_factor = c.sf;
+    G::dX = c.dX;
+    G::dY = c.dY;
+    gestures.MouseDown(c.press.x(), c.press.y());
+    EXPECT_EQ(G::ZoomLeft, c.left) << c.sf;
+    EXPECT_EQ(G::ZoomTop, c.top) << c.sf;
+  }
 }
 
 // ---- sheet placement ---------------------------------------------------------------------------------
@@ -128,16 +137,17 @@ TEST(AltitudeSheet, SitsBesideTheClickWithinTheCanvas) {
 TEST_F(GestureTest, PanMovesTheBarsByTheTravelOverTheZoomAndRepaintsOnce) {
   Layer(3, "hand");
   G::scale_factor = 0.5;
-  canvas.horz = canvas.vert = 500;
+  canvas.horz = 500;
+  canvas.vert = 300;
   ASSERT_TRUE(gestures.MouseDown(100, 100));
   EXPECT_EQ(canvas.calls.back(), "closed hand");
   canvas.calls.clear();
   gestures.MouseDrag(90, 96);
   EXPECT_EQ(canvas.horz, 520);
-  EXPECT_EQ(canvas.vert, 508);
+  EXPECT_EQ(canvas.vert, 308);
   EXPECT_EQ(G::lastdragx, 90);
   EXPECT_EQ(G::lastdragy, 96);
-  EXPECT_EQ(canvas.calls, (std::vector<QString>{"dragging on", "horz 520", "vert 508", "refresh"}));
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"dragging on", "horz 520", "vert 308", "refresh"}));
 
   gestures.MouseDrag(90, 96);  // the pointer held still: the same values, still a repaint
   EXPECT_EQ(canvas.horz, 520);
@@ -163,27 +173,31 @@ TEST_F(GestureTest, PanLosesTheFractionOnEveryStep) {
 TEST_F(GestureTest, ZoomDragRecordsASignedSizeAndOutlinesIt) {
   Layer(2, "dragscale");
   G::ZoomLeft = 500;
-  G::ZoomTop = 300;
+  G::ZoomTop = 310;
   G::dX = 400;
   G::dY = 200;
   G::scale_factor = 0.5;
-  gestures.MouseDrag(150, 125);
+  gestures.MouseDrag(150, 125);  // chart (700, 450)
   EXPECT_EQ(G::ZoomWidth, 200);
-  EXPECT_EQ(G::ZoomHeight, 150);
+  EXPECT_EQ(G::ZoomHeight, 140);
   EXPECT_EQ(canvas.calls.front(), "autopan 150 125");
   ASSERT_EQ(canvas.feedback.size(), 1u);
   const FeedbackMark& m = canvas.feedback[0];
   EXPECT_EQ(m.kind, FeedbackMark::Outline);
   EXPECT_EQ(m.colour, QColor(255, 0, 40));
-  EXPECT_EQ(m.rect.topLeft(), QPoint(50, 50));
-  EXPECT_EQ(m.rect.size(), QSize(100, 75));
+  EXPECT_EQ(m.rect.topLeft(), QPoint(50, 55));  // (500 - 400) x 0.5, (310 - 200) x 0.5
+  EXPECT_EQ(m.rect.size(), QSize(100, 70));
 
-  gestures.MouseDrag(20, 30);  // left of and above the corner
+  gestures.MouseDrag(20, 30);  // chart (440, 260): left of and above the corner
   EXPECT_EQ(G::ZoomWidth, -60);
-  EXPECT_EQ(G::ZoomHeight, -40);
+  EXPECT_EQ(G::ZoomHeight, -50);
   ASSERT_EQ(canvas.feedback.size(), 1u);
   EXPECT_EQ(canvas.feedback[0].rect.width(), -30);
-  EXPECT_EQ(canvas.feedback[0].rect.height(), -20);
+  EXPECT_EQ(canvas.feedback[0].rect.height(), -25);
+
+  gestures.MouseDrag(20, 90);  // chart (440, 380): along y alone
+  EXPECT_EQ(G::ZoomWidth, -60);
+  EXPECT_EQ(G::ZoomHeight, 70);
 }
 
 struct ZoomCase {

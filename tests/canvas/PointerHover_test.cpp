@@ -12,27 +12,56 @@ namespace {
 
 QString Fixture(const QString& name) { return QStringLiteral(TOVRIN_FIXTURES "/") + name; }
 
-void AddWaypoint(int x, int y, const QString& onMap = "1", const QString& shown = "1") {
+void AddWaypoint(const QString& x, const QString& y, const QString& onMap = "1", const QString& shown = "1") {
   QStringList r(36);
   r[23] = onMap;
-  r[24] = QString::number(x);
-  r[25] = QString::number(y);
+  r[24] = x;
+  r[25] = y;
   r[26] = shown;
   r[32] = "1";
   G::Waypoints.Append(r);
 }
+void AddWaypoint(int x, int y, const QString& onMap = "1", const QString& shown = "1") {
+  AddWaypoint(QString::number(x), QString::number(y), onMap, shown);
+}
 
-// The pictures that exist once rings and a task have been drawn.
+QString ReadOutAt(int x, int y) {
+  G::XY_To_LatLong(x, y);
+  return "Latitude: " + G::DMS(G::Latitude) + "   Longitude: " + G::DMS(G::Longitude);
+}
+
+void ClearPlan() {
+  G::landouts.clear();
+  G::turnpoints.Clear();
+  G::Waypoints.Clear();
+  G::LFlag = G::LFlag2 = G::TPFlag = G::TPFlag2 = G::WPFlag = G::WPFlag2 = -1;
+}
+
+// What the hover found: 'L', 'T' or 'W' for the one index set, '-' for none.
+char Hovered() {
+  const int set = (G::LFlag != -1) + (G::TPFlag != -1) + (G::WPFlag != -1);
+  if (set > 1) return '?';
+  return G::LFlag != -1 ? 'L' : G::TPFlag != -1 ? 'T' : G::WPFlag != -1 ? 'W' : '-';
+}
+
+// The pictures that exist once rings and a task have been drawn; wider than high, so that a
+// width taken for a height shows.
 struct HoverTest : ::testing::Test {
   RecordingCanvas canvas;
   PointerHover hover{canvas};
   void SetUp() override {
     G::scale_factor = 1.0;
     G::dX = G::dY = 0;
-    G::MarkerHi = Picture(60, 60);
-    G::TaskMarkHi = Picture(56, 56);
+    G::MarkerHi = Picture(60, 44);
+    G::TaskMarkHi = Picture(56, 40);
   }
   void Move(int x, int y) { hover.MouseMove(x, y); }
+  // The view at zoom `sf` scrolled to (dx, dy), as the canvas and the plan both see it.
+  void View(double sf, int dx, int dy) {
+    G::scale_factor = sf;
+    canvas.xOffset = G::dX = dx;
+    canvas.yOffset = G::dY = dy;
+  }
 };
 
 }  // namespace
@@ -51,85 +80,102 @@ TEST_F(HoverTest, ReadOutShowsTheTruncatedChartPixelOnceNothingIsHovered) {
   G::MapRez = 150;
   G::Load_Map_Projection(Fixture("Monterey_Bay.jpg"));
   ASSERT_NE(G::Ref_Lat, 0.0);
-  G::XY_To_LatLong(10, 40);
-  const QString at10 =
-      "Latitude: " + G::DMS(G::Latitude) + "   Longitude: " + G::DMS(G::Longitude);
-
-  // Zoom 2: canvas x 20 and 21 both lie in chart pixel 10.
-  G::scale_factor = 2.0;
+  // Zoom 2 scrolled to (40, 130): canvas x 20 and 21 both lie in chart column 50
+  // (20 / 2 + 40, 21 / 2 + 40 = 50.5), canvas y 81 in chart row 170 (81 / 2 + 130 = 170.5).
+  View(2.0, 40, 130);
+  const QString at = ReadOutAt(50, 170);
   Layer(1, "move");
   for (int x : {20, 21}) {
     canvas.hint.clear();
-    Move(x, 80);
-    EXPECT_EQ(canvas.hint, at10) << x;
+    Move(x, 81);
+    EXPECT_EQ(canvas.hint, at) << x;
   }
 
   // Over a landout the hint keeps its text; the event leaving it still shows nothing,
-  // the next one shows the position.
-  AddLandout(300, 300);
-  Move(600, 600);
+  // the next one shows the position. Chart (330, 250) is canvas (580, 240).
+  AddLandout(330, 250);
+  Move(580, 240);
   EXPECT_EQ(G::LFlag, 0);
   canvas.hint.clear();
-  Move(20, 80);
+  Move(20, 81);
   EXPECT_EQ(G::LFlag, -1);
   EXPECT_TRUE(canvas.hint.isEmpty());
-  Move(20, 80);
-  EXPECT_EQ(canvas.hint, at10);
+  Move(20, 81);
+  EXPECT_EQ(canvas.hint, at);
 
-  // A snap index left set keeps it off too; one naming no landout any more does not.
-  canvas.hint.clear();
-  AddWaypoint(900, 900);
-  G::WPFlag2 = 0;
-  Move(20, 80);
-  EXPECT_TRUE(canvas.hint.isEmpty());
-  G::WPFlag2 = -1;
+  // Any hover or snap index left set keeps it off too; one naming nothing any more does not.
+  AddTurnpoint("455", "95");
+  AddWaypoint(620, 240);
+  Layer(1, "hand");  // scans nothing: the index stays as set
+  for (int* index : {&G::LFlag, &G::LFlag2, &G::TPFlag, &G::TPFlag2, &G::WPFlag, &G::WPFlag2}) {
+    *index = 0;
+    canvas.hint.clear();
+    Move(20, 81);
+    EXPECT_TRUE(canvas.hint.isEmpty()) << "index " << index - &G::LFlag;
+    *index = -1;
+  }
   G::LFlag2 = 9;  // the table holds one landout
-  Move(20, 80);
+  Move(20, 81);
   EXPECT_EQ(G::LFlag2, -1);
-  EXPECT_EQ(canvas.hint, at10);
+  EXPECT_EQ(canvas.hint, at);
 }
 
 // ---- reach ------------------------------------------------------------------------------
 
+// Each kind at chart (130, 410), seen at zoom 2 scrolled to (40, 130): canvas (180, 560), one
+// canvas pixel half a chart pixel.
 struct ReachCase {
   const char* what;
-  double sf;
-  int x, y;
+  char kind;  // 'L' landout (30), 'T' turnpoint (20), 'W' waypoint (14)
+  int x, y;   // canvas
   bool hovered;
 };
-void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.what; }
-class LandoutReach : public HoverTest, public ::testing::WithParamInterface<ReachCase> {};
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.kind << ' ' << c.what; }
+class Reach : public HoverTest, public ::testing::WithParamInterface<ReachCase> {};
 
-TEST_P(LandoutReach, IsStrictlyUnderThirtyChartPixels) {
+TEST_P(Reach, IsStrictlyUnderItsChartPixelsOnEachSideOfEachAxis) {
   const ReachCase& c = GetParam();
-  AddLandout(100, 100);
-  Layer(2, "move");
-  G::scale_factor = c.sf;
+  AddLandout(130, 410);
+  AddTurnpoint("130", "410");
+  AddWaypoint(130, 410);
+  View(2.0, 40, 130);
+  Layer(c.kind == 'L' ? 2 : c.kind == 'T' ? 3 : 4, "move");
   Move(c.x, c.y);
-  EXPECT_EQ(G::LFlag, c.hovered ? 0 : -1);
+  EXPECT_EQ(Hovered(), c.hovered ? c.kind : '-');
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LandoutReach,
-    ::testing::Values(ReachCase{"29 right", 1.0, 129, 100, true}, ReachCase{"30 right", 1.0, 130, 100, false},
-                      ReachCase{"30 below", 1.0, 100, 130, false}, ReachCase{"29 left, 29 up", 1.0, 71, 71, true},
-                      ReachCase{"zoom 2: 129.5 is not truncated", 2.0, 259, 200, true},
-                      ReachCase{"zoom 2: 130", 2.0, 260, 200, false}));
+    Cases, Reach,
+    ::testing::Values(
+        ReachCase{"29 right", 'L', 238, 560, true}, ReachCase{"29.5 right: not truncated", 'L', 239, 560, true},
+        ReachCase{"30 right", 'L', 240, 560, false}, ReachCase{"30 left", 'L', 120, 560, false},
+        ReachCase{"30 below", 'L', 180, 620, false}, ReachCase{"30 above", 'L', 180, 500, false},
+        ReachCase{"29.5 above", 'L', 180, 501, true}, ReachCase{"29 left, 29 up", 'L', 122, 502, true},
+        ReachCase{"19.5 right", 'T', 219, 560, true}, ReachCase{"20 right", 'T', 220, 560, false},
+        ReachCase{"20 left", 'T', 140, 560, false}, ReachCase{"20 below", 'T', 180, 600, false},
+        ReachCase{"20 above", 'T', 180, 520, false}, ReachCase{"19.5 above", 'T', 180, 521, true},
+        ReachCase{"19.5 left, 19.5 down", 'T', 141, 599, true},
+        ReachCase{"13.5 right", 'W', 207, 560, true}, ReachCase{"14 right", 'W', 208, 560, false},
+        ReachCase{"14 left", 'W', 152, 560, false}, ReachCase{"14 below", 'W', 180, 588, false},
+        ReachCase{"14 above", 'W', 180, 532, false}, ReachCase{"13.5 above", 'W', 180, 533, true},
+        ReachCase{"13.5 left, 13.5 down", 'W', 153, 587, true}));
 
 // ---- which object and when it is drawn --------------------------------------------------------
 
 TEST_F(HoverTest, HighlightIsDrawnOnceOnEnteringAndWipedOnLeaving) {
-  AddLandout(100, 100);
+  AddLandout(330, 250);
   Layer(1, "erase");
-  Move(110, 105);
+  View(0.5, 40, 130);
+  Move(150, 65);  // chart (340, 260)
   ASSERT_EQ(G::LFlag, 0);
   EXPECT_EQ(canvas.refreshes, 1);
   ASSERT_EQ(canvas.feedback.size(), 1u);
   EXPECT_EQ(canvas.feedback[0].what, "landout");
-  EXPECT_EQ(canvas.feedback[0].rect, QRect(70, 70, 60, 60));
+  // Centred on the landout: ((330 - 40) - 30) x 0.5 = 130, ((250 - 130) - 22) x 0.5 = 49, 60 x 44 halved.
+  EXPECT_EQ(canvas.feedback[0].rect, QRect(130, 49, 30, 22));
 
-  Move(120, 90);  // within the square: nothing
-  Move(101, 99);
+  Move(155, 50);  // chart (350, 230), within the square: nothing
+  Move(146, 62);
   EXPECT_EQ(canvas.refreshes, 1);
   EXPECT_EQ(canvas.feedback.size(), 1u);
 
@@ -140,69 +186,112 @@ TEST_F(HoverTest, HighlightIsDrawnOnceOnEnteringAndWipedOnLeaving) {
 }
 
 TEST_F(HoverTest, FirstInTableOrderWinsAndPassingOnFollowsTheTable) {
-  AddLandout(100, 100);  // A
-  AddLandout(140, 100);  // B, later
+  AddLandout(330, 250);  // A
+  AddLandout(370, 280);  // B, later
   Layer(1, "move");
-  Move(115, 100);  // both in reach
+  Move(350, 265);  // both in reach
   EXPECT_EQ(G::LFlag, 0);
 
   // To the later one: A is unhovered (a refresh), then B hovered (another).
   canvas.refreshes = 0;
-  Move(160, 100);
+  Move(385, 290);
   EXPECT_EQ(G::LFlag, 3);
   EXPECT_EQ(canvas.refreshes, 2);
   ASSERT_EQ(canvas.feedback.size(), 1u);
-  EXPECT_EQ(canvas.feedback[0].rect.x(), 110);
+  EXPECT_EQ(canvas.feedback[0].rect.topLeft(), QPoint(340, 258));
 
   // Back to the earlier one: hovered at once, B never visited.
   canvas.refreshes = 0;
-  Move(80, 100);
+  Move(315, 240);
   EXPECT_EQ(G::LFlag, 0);
   EXPECT_EQ(canvas.refreshes, 1);
   ASSERT_EQ(canvas.feedback.size(), 1u);
-  EXPECT_EQ(canvas.feedback[0].rect.x(), 70);
+  EXPECT_EQ(canvas.feedback[0].rect.topLeft(), QPoint(300, 228));
 }
 
 TEST_F(HoverTest, APictureNotMadeYetSetsTheIndexAndDrawsNothing) {
   G::MarkerHi = {};
   G::TaskMarkHi = {};
-  AddLandout(100, 100);
-  AddTurnpoint("300", "300");
+  AddLandout(330, 250);
+  AddTurnpoint("455", "95");
   Layer(1, "move");
-  Move(100, 100);
+  Move(330, 250);
   EXPECT_EQ(G::LFlag, 0);
   Layer(3, "move");
   G::LFlag = -1;
-  Move(300, 300);
+  Move(455, 95);
   EXPECT_EQ(G::TPFlag, 0);
   EXPECT_EQ(canvas.refreshes, 2);
   EXPECT_TRUE(canvas.feedback.empty());
 }
 
 TEST_F(HoverTest, HighlightShiftsByHalfThePictureInRealNumbers) {
-  // A 15-pixel waypoint picture is shifted by 7.5, not 7: at zoom 2 that is one pixel.
+  // A 15 x 11 waypoint picture is shifted by 7.5 and 5.5, not 7 and 5: at zoom 2 that is one pixel.
+  canvas.wayMarkSize = QSize(15, 11);
   AddWaypoint(100, 50);
   Layer(4, "edit");
-  G::scale_factor = 2.0;
-  canvas.xOffset = G::dX = 10;
-  Move(180, 80);
+  View(2.0, 10, 20);
+  Move(180, 80);  // chart (100, 60)
   ASSERT_EQ(G::WPFlag, 0);
   ASSERT_EQ(canvas.feedback.size(), 1u);
   EXPECT_EQ(canvas.feedback[0].what, "waypoint");
-  // ((100 - 10) - 7.5) * 2 = 165; (50 - 7.5) * 2 = 85; 15 * 2 = 30.
-  EXPECT_EQ(canvas.feedback[0].rect, QRect(165, 85, 30, 30));
+  // ((100 - 10) - 7.5) * 2 = 165; ((50 - 20) - 5.5) * 2 = 49; 15 * 2 = 30, 11 * 2 = 22.
+  EXPECT_EQ(canvas.feedback[0].rect, QRect(165, 49, 30, 22));
   // The picture is rebuilt for the row after the refresh.
   EXPECT_EQ(canvas.calls.at(canvas.calls.size() - 2), "waymarkhi 0");
 }
 
 TEST_F(HoverTest, AWaypointWithoutAPictureIsHoveredAndDrawsNothing) {
   canvas.wayMarkSize = QSize();  // an icon number outside the icon table
-  AddWaypoint(100, 100);
+  AddWaypoint(455, 95);
   Layer(4, "move");
-  Move(100, 100);
+  Move(455, 95);
   EXPECT_EQ(G::WPFlag, 0);
   EXPECT_TRUE(canvas.feedback.empty());
 }
+
+// ---- which tool on which layer seeks what -------------------------------------------------------
+
+// A landout, the task's first and last points and a waypoint, each hovered alone: what each
+// tool of each layer finds, in that order; '-' for nothing.
+struct SeekCase {
+  int layer;
+  const char* tool;
+  const char* finds;  // over landout, first turnpoint, last turnpoint, waypoint
+};
+void PrintTo(const SeekCase& c, std::ostream* os) { *os << c.layer << ' ' << c.tool; }
+class Seeks : public HoverTest, public ::testing::WithParamInterface<SeekCase> {};
+
+TEST_P(Seeks, FollowTheLayerAndTool) {
+  const SeekCase& c = GetParam();
+  AddLandout(330, 250);
+  AddTurnpoint("455", "95");
+  AddTurnpoint("620", "240");
+  AddWaypoint(130, 410);
+  Layer(c.layer, c.tool);
+  std::string found;
+  for (QPoint at : {QPoint(330, 250), QPoint(455, 95), QPoint(620, 240), QPoint(130, 410)}) {
+    G::LFlag = G::TPFlag = G::WPFlag = -1;
+    Move(at.x(), at.y());
+    found += Hovered();
+  }
+  EXPECT_EQ(found, c.finds);
+  if (std::string(c.finds) == "----") EXPECT_EQ(canvas.refreshes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Seeks,
+    ::testing::Values(
+        SeekCase{1, "pointer", "-TTW"}, SeekCase{2, "pointer", "-TTW"},
+        SeekCase{3, "pointer", "LT-W"},  // the finish is no point to add after
+        SeekCase{4, "pointer", "LTT-"},
+        SeekCase{1, "move", "L---"}, SeekCase{2, "erase", "L---"}, SeekCase{1, "Erase", "L---"},
+        SeekCase{3, "move", "-TT-"}, SeekCase{3, "erase", "-TT-"}, SeekCase{3, "insert", "-TT-"},
+        SeekCase{4, "move", "---W"}, SeekCase{4, "erase", "---W"}, SeekCase{4, "edit", "---W"},
+        SeekCase{1, "insert", "----"}, SeekCase{2, "edit", "----"}, SeekCase{3, "edit", "----"},
+        SeekCase{4, "insert", "----"}, SeekCase{1, "hand", "----"}, SeekCase{3, "dragscale", "----"},
+        SeekCase{4, "Lupe", "----"}, SeekCase{0, "move", "----"}, SeekCase{5, "move", "----"},
+        SeekCase{6, "pointer", "----"}, SeekCase{7, "pointer", "----"}));
 
 // ---- the waypoint filter ------------------------------------------------------------------------
 
@@ -216,138 +305,163 @@ class WaypointFlags : public HoverTest, public ::testing::WithParamInterface<Fla
 
 TEST_P(WaypointFlags, AreReadByValue) {
   const FlagCase& c = GetParam();
-  AddWaypoint(100, 100, c.onMap, c.shown);
+  AddWaypoint(455, 95, c.onMap, c.shown);
   Layer(4, "move");
-  Move(100, 100);
+  Move(455, 95);
   EXPECT_EQ(G::WPFlag, c.offered ? 0 : -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaypointFlags,
                          ::testing::Values(FlagCase{"1", "1", true}, FlagCase{"1.0", "1", true},
-                                           FlagCase{"1", "0", false}, FlagCase{"0", "1", false},
-                                           FlagCase{"", "1", false}, FlagCase{"true", "1", false},
-                                           FlagCase{"1", "true", false}));
+                                           FlagCase{"1", "1.0", true}, FlagCase{"1", "0", false},
+                                           FlagCase{"0", "1", false}, FlagCase{"2", "1", false},
+                                           FlagCase{"1", "2", false}, FlagCase{"", "1", false},
+                                           FlagCase{"true", "1", false}, FlagCase{"1", "true", false}));
 
 TEST_F(HoverTest, AHiddenWaypointIsNeverVisitedSoItsIndexStays) {
-  AddWaypoint(100, 100, "1", "0");
+  AddWaypoint(455, 95, "1", "0");
   G::WPFlag = 0;
   Layer(4, "move");
-  Move(500, 500);
+  Move(620, 240);
   EXPECT_EQ(G::WPFlag, 0);
   EXPECT_EQ(canvas.refreshes, 0);
 }
 
 // ---- the Add tool's coincidence rules -----------------------------------------------------------
 
-TEST_F(HoverTest, AddOnLandoutLayersPassesOverPointsLyingOnALandout) {
-  AddLandout(100, 100);
-  AddTurnpoint("100.5", "100");  // its whole pixel is the landout's
-  AddTurnpoint("101", "100");    // one pixel off
-  AddWaypoint(100, 100);
-  for (int layer : {1, 2}) {
-    G::TPFlag = G::WPFlag = -1;
-    Layer(layer, "pointer");
-    Move(100, 100);
-    EXPECT_EQ(G::TPFlag, 1) << layer;
-    EXPECT_EQ(G::WPFlag, -1) << layer;
-    EXPECT_EQ(G::LFlag, -1) << "the Add tool here seeks no landout";
+// The Add tool of the landout layers, and of the waypoint layer for turnpoints, passes over a
+// point whose whole pixel is a landout's: here the landout at (330, 340), the pointer on it.
+TEST_F(HoverTest, AddPassesOverPointsLyingOnALandout) {
+  struct Case {
+    const char *x, *y;
+    bool onLandout;
+  };
+  const Case cases[] = {{"330", "340", true},   {"330.5", "340.9", true}, {"331", "340", false},
+                        {"330", "341", false},  {"340", "330", false}};  // the last: x and y swapped
+  for (const Case& c : cases) {
+    for (auto [layer, kind] : {std::pair{1, 'T'}, {2, 'T'}, {4, 'T'}, {1, 'W'}, {2, 'W'}}) {
+      SCOPED_TRACE(std::string(c.x) + ", " + c.y + " layer " + std::to_string(layer) + ' ' + kind);
+      ClearPlan();
+      AddLandout(330, 340);
+      if (kind == 'T') AddTurnpoint(c.x, c.y);
+      else AddWaypoint(c.x, c.y);
+      Layer(layer, "pointer");
+      Move(330, 340);
+      EXPECT_EQ(kind == 'T' ? G::TPFlag : G::WPFlag, c.onLandout ? -1 : 0);
+      if (layer <= 2) EXPECT_EQ(G::LFlag, -1) << "the Add tool here seeks no landout";
+    }
   }
 }
 
-TEST_F(HoverTest, AddOnTheTaskLayerHidesOnlyALandoutExactlyUnderATurnpoint) {
-  AddLandout(100, 100);
-  AddTurnpoint("100.5", "100");  // no exact match: the landout still shows
-  AddTurnpoint("500", "500");
-  Layer(3, "pointer");
-  Move(100, 100);
-  EXPECT_EQ(G::LFlag, 0);
+// The Add tool's landout is hidden by a point lying exactly on it, by value: on the task layer
+// a turnpoint, on the waypoint layer a waypoint, shown or not. Here the landout at (330, 340).
+struct HiddenCase {
+  const char* what;
+  int layer;
+  char kind;
+  const char *x, *y, *onMap;
+  bool hidden;
+};
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.layer << ' ' << c.what; }
+class LandoutUnderAPoint : public HoverTest, public ::testing::WithParamInterface<HiddenCase> {};
 
-  G::LFlag = -1;
-  G::turnpoints.SetCell(0, 2, "100");
-  Move(100, 100);
+TEST_P(LandoutUnderAPoint, IsHiddenFromTheAddTool) {
+  const HiddenCase& c = GetParam();
+  AddLandout(330, 340);
+  if (c.kind == 'T') AddTurnpoint(c.x, c.y);
+  else AddWaypoint(c.x, c.y, c.onMap, c.onMap);
+  Layer(c.layer, "pointer");
+  Move(330, 340);
+  EXPECT_EQ(G::LFlag, c.hidden ? -1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LandoutUnderAPoint,
+    ::testing::Values(HiddenCase{"turnpoint on it", 3, 'T', "330", "340", "1", true},
+                      HiddenCase{"turnpoint half a pixel right", 3, 'T', "330.5", "340", "1", false},
+                      HiddenCase{"turnpoint half a pixel down", 3, 'T', "330", "340.5", "1", false},
+                      HiddenCase{"turnpoint at y, x", 3, 'T', "340", "330", "1", false},
+                      HiddenCase{"waypoint on it", 3, 'W', "330", "340", "1", false},
+                      HiddenCase{"waypoint on it", 4, 'W', "330", "340", "1", true},
+                      HiddenCase{"waypoint off the chart and hidden on it", 4, 'W', "330", "340", "0", true},
+                      HiddenCase{"waypoint half a pixel right", 4, 'W', "330.5", "340", "1", false},
+                      HiddenCase{"waypoint half a pixel down", 4, 'W', "330", "340.5", "1", false},
+                      HiddenCase{"waypoint at y, x", 4, 'W', "340", "330", "1", false},
+                      HiddenCase{"turnpoint on it", 4, 'T', "330", "340", "1", false}));
+
+TEST_F(HoverTest, AddOnTheTaskLayerOffersTheTurnpointOverTheLandoutItHides) {
+  AddLandout(330, 340);
+  AddTurnpoint("330", "340");
+  AddTurnpoint("620", "240");
+  Layer(3, "pointer");
+  Move(335, 345);
   EXPECT_EQ(G::LFlag, -1);
   EXPECT_EQ(G::TPFlag, 0);
 }
 
 TEST_F(HoverTest, AddOnTheTaskLayerNeverOffersTheFinish) {
-  AddTurnpoint("100", "100");
+  AddTurnpoint("130", "410");
   Layer(3, "pointer");
-  Move(100, 100);
+  Move(130, 410);
   EXPECT_EQ(G::TPFlag, -1) << "a task of one row";
 
-  AddTurnpoint("200", "100");
-  AddTurnpoint("300", "100");
-  for (int r : {0, 1}) {
-    Move(100 + 100 * r, 100);
-    EXPECT_EQ(G::TPFlag, r);
-  }
+  AddTurnpoint("455", "95");
+  AddTurnpoint("620", "240");
+  Move(130, 410);
+  EXPECT_EQ(G::TPFlag, 0);
+  Move(455, 95);
+  EXPECT_EQ(G::TPFlag, 1);
   G::TPFlag = 2;  // held from another tool: unhovered although the pointer is on it
   canvas.refreshes = 0;
-  Move(300, 100);
+  Move(620, 240);
   EXPECT_EQ(G::TPFlag, -1);
   EXPECT_EQ(canvas.refreshes, 1);
-}
-
-TEST_F(HoverTest, AddOnTheWaypointLayerHidesALandoutOnAnyWaypoint) {
-  AddLandout(100, 100);
-  AddWaypoint(100, 100, "0", "0");  // off the chart and hidden, still counts
-  AddTurnpoint("100", "100");        // a turnpoint on a waypoint is still offered
-  Layer(4, "pointer");
-  Move(100, 100);
-  EXPECT_EQ(G::LFlag, -1);
-  EXPECT_EQ(G::TPFlag, -1) << "but it lies on the landout";
-  G::landouts.clear();
-  Move(100, 100);
-  EXPECT_EQ(G::TPFlag, 0);
-  EXPECT_EQ(G::WPFlag, -1) << "the Add tool here seeks no waypoint";
 }
 
 // ---- gates and stale indices ----------------------------------------------------------------------
 
 TEST_F(HoverTest, TaskToolsWaitWhileALandoutIsHovered) {
-  AddLandout(500, 500);
-  AddTurnpoint("100", "100");
+  AddLandout(620, 240);
+  AddTurnpoint("455", "95");
   for (const char* tool : {"move", "erase", "insert"}) {
     G::LFlag = 0;
     G::TPFlag = -1;
     Layer(3, tool);
-    Move(100, 100);
+    Move(455, 95);
     EXPECT_EQ(G::TPFlag, -1) << tool;
     G::LFlag = -1;
-    Move(100, 100);
+    Move(455, 95);
     EXPECT_EQ(G::TPFlag, 0) << tool;
   }
   EXPECT_EQ(G::TPFlag, 0);
 }
 
-TEST_F(HoverTest, IndicesNamingNothingAreForgotten) {
-  AddLandout(100, 100);
-  AddTurnpoint("100", "100");
-  AddWaypoint(100, 100);
-  G::LFlag = 3;    // past the table
-  G::LFlag2 = 1;   // not the start of a landout
-  G::TPFlag = 1;   // a row the last delete removed
-  G::TPFlag2 = -5;
-  G::WPFlag = 7;
-  G::WPFlag2 = 1;
+// Two landouts, three turnpoints and five waypoints: an index read against another table
+// than its own keeps or loses what it should not.
+TEST_F(HoverTest, IndicesNamingNothingAreForgottenEachByItsOwnTable) {
+  AddLandout(330, 250);
+  AddLandout(455, 95);
+  for (int i = 0; i < 3; ++i) AddTurnpoint(QString::number(100 + 40 * i), "520");
+  for (int i = 0; i < 5; ++i) AddWaypoint(700, 100 + 30 * i);
+  struct Case {
+    const char* name;
+    int* index;
+    int value;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"LFlag", &G::LFlag, 3, true},       {"LFlag", &G::LFlag, 6, false},       {"LFlag", &G::LFlag, 4, false},
+      {"LFlag2", &G::LFlag2, 3, true},     {"LFlag2", &G::LFlag2, 6, false},     {"LFlag2", &G::LFlag2, 1, false},
+      {"TPFlag", &G::TPFlag, 2, true},     {"TPFlag", &G::TPFlag, 3, false},     {"TPFlag", &G::TPFlag, -5, false},
+      {"TPFlag2", &G::TPFlag2, 2, true},   {"TPFlag2", &G::TPFlag2, 3, false},   {"TPFlag2", &G::TPFlag2, -5, false},
+      {"WPFlag", &G::WPFlag, 4, true},     {"WPFlag", &G::WPFlag, 5, false},     {"WPFlag", &G::WPFlag, -2, false},
+      {"WPFlag2", &G::WPFlag2, 4, true},   {"WPFlag2", &G::WPFlag2, 5, false},   {"WPFlag2", &G::WPFlag2, -2, false},
+  };
   Layer(1, "hand");  // a tool that scans nothing
-  Move(600, 600);
-  for (int i : {G::LFlag, G::LFlag2, G::TPFlag, G::TPFlag2, G::WPFlag, G::WPFlag2}) EXPECT_EQ(i, -1);
-}
-
-TEST_F(HoverTest, ToolsAndLayersWithoutAScanTouchNothing) {
-  AddLandout(100, 100);
-  AddTurnpoint("100", "100");
-  AddWaypoint(100, 100);
-  const std::pair<int, const char*> idle[] = {{1, "insert"}, {2, "edit"}, {3, "edit"}, {4, "insert"},
-                                              {1, "hand"},   {3, "dragscale"}, {4, "Lupe"}, {5, "move"},
-                                              {7, "pointer"}};
-  for (auto [layer, tool] : idle) {
-    Layer(layer, tool);
-    Move(100, 100);
-    EXPECT_EQ(G::LFlag, -1) << layer << tool;
-    EXPECT_EQ(G::TPFlag, -1) << layer << tool;
-    EXPECT_EQ(G::WPFlag, -1) << layer << tool;
+  for (const Case& c : cases) {
+    G::LFlag = G::LFlag2 = G::TPFlag = G::TPFlag2 = G::WPFlag = G::WPFlag2 = -1;
+    *c.index = c.value;
+    Move(600, 600);
+    EXPECT_EQ(*c.index, c.kept ? c.value : -1) << c.name << ' ' << c.value;
   }
-  EXPECT_EQ(canvas.refreshes, 0);
 }

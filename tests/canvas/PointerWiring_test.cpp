@@ -109,28 +109,37 @@ TEST_F(Wiring, HoverHighlightAndZoomOutlineShowOnTheCanvas) {
   for (int y = 20; y < 40; ++y)
     for (int x = 20; x < 40; ++x) mask.setPixel(x, y, 0);  // opaque only in the middle
   G::MarkerHi = {hi, mask};
-  G::landouts = {100, 100, 0};
+  // Scrolled to (200, 60): the landout at chart (330, 250) shows at canvas (130, 190).
+  rig.horz.setValue(200);
+  rig.vert.setValue(60);
+  ASSERT_EQ(G::dX, 200);
+  ASSERT_EQ(G::dY, 60);
+  G::landouts = {330, 250, 0};
   G::CursorType = "move";
-  Hover(rig.view, {110, 110});
+  Hover(rig.view, {140, 200});
   ASSERT_EQ(G::LFlag, 0);
   QImage shot = rig.view.grab().toImage();
-  EXPECT_EQ(shot.pixel(100, 100), QColor(Qt::cyan).rgb());
-  EXPECT_EQ(shot.pixel(75, 75), ChartColour(75, 75)) << "the mask lets the chart through";
+  EXPECT_EQ(shot.pixel(130, 190), QColor(Qt::cyan).rgb());
+  EXPECT_EQ(shot.pixel(105, 165), ChartColour(305, 225)) << "the mask lets the chart through";
 
   // Leaving wipes it.
-  Hover(rig.view, {300, 250});
+  Hover(rig.view, {350, 280});
   shot = rig.view.grab().toImage();
-  EXPECT_EQ(shot.pixel(100, 100), ChartColour(100, 100));
+  EXPECT_EQ(shot.pixel(130, 190), ChartColour(330, 250));
 
-  // A zoom outline dragged up and left is drawn w x h pixels from its far corner.
+  // A zoom outline dragged up and left is drawn w x h pixels from its far corner: pressed at
+  // chart (450, 260), dragged to chart (350, 180).
   G::CursorType = "dragscale";
   Press(rig.view, {250, 200});
   Drag(rig.view, {150, 120});
+  EXPECT_EQ(G::ZoomLeft, 450);
+  EXPECT_EQ(G::ZoomTop, 260);
   shot = rig.view.grab().toImage();
   const QRgb red = qRgb(255, 0, 40);
   EXPECT_EQ(shot.pixel(150, 120), red);
   EXPECT_EQ(shot.pixel(249, 199), red);
   EXPECT_EQ(shot.pixel(200, 120), red);
+  EXPECT_EQ(shot.pixel(150, 160), red);
   EXPECT_NE(shot.pixel(250, 200), red);
   EXPECT_NE(shot.pixel(200, 160), red);
   Release(rig.view, {150, 120});
@@ -139,12 +148,13 @@ TEST_F(Wiring, HoverHighlightAndZoomOutlineShowOnTheCanvas) {
 TEST_F(Wiring, AWaypointWithAnIconOutsideTheTableIsHoveredWithoutAPicture) {
   QStringList r(36);
   r[23] = r[26] = "1";
-  r[24] = r[25] = "100";
+  r[24] = "355";
+  r[25] = "95";
   r[32] = "99";
   G::Waypoints.Append(r);
   G::DrawMode = 4;
   G::CursorType = "edit";
-  Hover(rig.view, {100, 100});
+  Hover(rig.view, {355, 95});
   EXPECT_EQ(G::WPFlag, 0);
   EXPECT_TRUE(G::WayMarkHi.IsNull());
 }

@@ -75,56 +75,56 @@ TEST_F(ReleaseTest, LeavesNoSnapTargetAndTheReadOutFollowsThePointerAgain) {
       // The turnpoint itself is the target, and the waypoint beside it a second one.
       {"a turnpoint moved onto itself with a waypoint near", 3, "move",
        [] {
-         AddNumberedTurnpoint("100", "100");
-         AddNumberedTurnpoint("500", "100");
-         AddWaypoint(110, 105);
+         AddNumberedTurnpoint("455", "95");
+         AddNumberedTurnpoint("130", "410");
+         AddWaypoint(465, 100);
        },
-       {100, 100},
-       {{102, 101}}},
+       {455, 95},
+       {{457, 96}}},
       // The landout is taken, the waypoint on it is left.
       {"an insert onto a landout that carries a waypoint", 3, "insert",
        [] {
-         AddNumberedTurnpoint("100", "100");
-         AddNumberedTurnpoint("300", "100");
-         AddLandout(200, 200, 84);
-         AddWaypoint(200, 200);
+         AddNumberedTurnpoint("130", "410");
+         AddNumberedTurnpoint("455", "95");
+         AddLandout(330, 250, 84);
+         AddWaypoint(330, 250);
        },
-       {100, 100},
-       {{200, 200}}},
+       {130, 410},
+       {{330, 250}}},
       // The turnpoint passed stays a target: the landout stops the turnpoint scan.
       {"a waypoint dragged past a turnpoint onto a landout", 4, "move",
        [] {
-         AddWaypoint(100, 100);
-         AddNumberedTurnpoint("200", "100");
-         AddLandout(300, 100, 84);
+         AddWaypoint(130, 410);
+         AddNumberedTurnpoint("455", "95");
+         AddLandout(620, 240, 84);
        },
-       {100, 100},
-       {{200, 100}, {300, 100}}},
+       {130, 410},
+       {{455, 95}, {620, 240}}},
       // Refused: the landout lies on the hovered point's successor.
       {"an insert refused", 3, "insert",
        [] {
-         AddNumberedTurnpoint("100", "100");
-         AddNumberedTurnpoint("200", "100");
-         AddNumberedTurnpoint("300", "100");
-         AddLandout(200, 100, 84);
+         AddNumberedTurnpoint("130", "410");
+         AddNumberedTurnpoint("455", "95");
+         AddNumberedTurnpoint("620", "240");
+         AddLandout(455, 95, 84);
        },
-       {100, 100},
-       {{150, 120}, {200, 100}}},
+       {130, 410},
+       {{300, 250}, {455, 95}}},
       {"a landout moved onto a turnpoint with a waypoint near", 1, "move",
        [] {
-         AddLandout(100, 100, 84);
-         AddNumberedTurnpoint("300", "100");
-         AddWaypoint(305, 100);
+         AddLandout(130, 410, 84);
+         AddNumberedTurnpoint("455", "95");
+         AddWaypoint(460, 100);
        },
-       {100, 100},
-       {{300, 100}}},
+       {130, 410},
+       {{455, 95}}},
       {"a turnpoint moved onto the free chart", 3, "move",
        [] {
-         AddNumberedTurnpoint("100", "100");
-         AddNumberedTurnpoint("500", "100");
+         AddNumberedTurnpoint("455", "95");
+         AddNumberedTurnpoint("130", "410");
        },
-       {100, 100},
-       {{150, 180}, {250, 300}}},
+       {455, 95},
+       {{500, 160}, {700, 160}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,9 +141,13 @@ TEST_F(ReleaseTest, LeavesNoSnapTargetAndTheReadOutFollowsThePointerAgain) {
     EXPECT_EQ(G::TPFlag2, -1);
     EXPECT_EQ(G::WPFlag2, -1);
     // Away from everything: the move that leaves the object still under the pointer lets
-    // it go, the next one shows where the pointer is.
+    // it go, the next one shows where the pointer is. Zoomed to 0.5 and scrolled to (40, 130),
+    // canvas (701, 502) is chart (1442, 1134).
+    G::scale_factor = 0.5;
+    G::dX = 40;
+    G::dY = 130;
     hover.MouseMove(700, 500);
     hover.MouseMove(701, 502);
-    EXPECT_EQ(canvas.hint.toStdString(), ReadOutAt(701, 502).toStdString());
+    EXPECT_EQ(canvas.hint.toStdString(), ReadOutAt(1442, 1134).toStdString());
   }
 }

@@ -5,27 +5,34 @@
 #include <QTest>
 
 #include "mainwindow/LegendWindow.h"
+#include "state/Services.h"
 #include "support/DemoPlanFixture.h"
 
 namespace G = Global_vars;
-using Numbers::CInt;
 
+// At 75 % scrolled to (300, 600), canvas (x, y) shows chart (x / 0.75 + 300, y / 0.75 + 600).
 TEST_F(DemoPlanOnScreen, LegendOutlineFollowsThePointerAndTheLegendLandsAtTheRelease) {
   MainWindow& m = MainWindow::instance();
   ImageView& v = View();
+  m.ScaleTo(0.75);
+  Services::SetScrollValues(300, 600);
+  ASSERT_EQ(G::dX, 300);
+  ASSERT_EQ(G::dY, 600);
   m.SelectTask();
-  const int layer = G::DrawMode;
-  const QString tool = G::CursorType;
+  m.SelectInsert();
   LegendWindow::instance().PushButton1_Action();  // Locate
   ASSERT_EQ(G::DrawMode, 6);
-  ASSERT_TRUE(v.MouseDown(200, 200));
+  G::changed = false;
+  ASSERT_TRUE(v.MouseDown(201, 198));
   v.MouseDrag(300, 260);
-  v.MouseDrag(340, 280);
+  v.MouseDrag(342, 279);
   ShotOf(m, "legend-place.png");
-  v.MouseUp(340, 280);
-  EXPECT_EQ(G::legendLeft, CInt(340 / G::scale_factor + G::dX));
-  EXPECT_EQ(G::LegendTop, CInt(280 / G::scale_factor + G::dY));
-  EXPECT_EQ(G::DrawMode, layer);
-  EXPECT_EQ(G::CursorType, tool);
+  v.MouseUp(342, 279);
+  // Canvas (342, 279) is chart (456 + 300, 372 + 600).
+  EXPECT_EQ(G::legendLeft, 756);
+  EXPECT_EQ(G::LegendTop, 972);
+  EXPECT_TRUE(G::changed);
+  EXPECT_EQ(G::DrawMode, 3);
+  EXPECT_EQ(G::CursorType, "insert");
   ShotOf(m, "legend-done.png");
 }

@@ -34,6 +34,11 @@ TEST_F(LegendOnTheChart, APointerAtRestOnlyAutoPans) {
   gestures.MouseDrag(12, 9);
   EXPECT_EQ(canvas.calls, (std::vector<QString>{"autopan 8 9", "autopan 12 9", "refresh", "legendrect 12 9"}));
   EXPECT_EQ(G::LastX, 12);
+  canvas.calls.clear();
+  gestures.MouseDrag(12, 15);  // along y alone
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"autopan 12 15", "refresh", "legendrect 12 15"}));
+  EXPECT_EQ(G::LastX, 12);
+  EXPECT_EQ(G::LastY, 15);
 }
 
 TEST_F(LegendOnTheChart, LandsAtTheReleaseAndGivesBackLayerAndTool) {
@@ -59,11 +64,20 @@ TEST_F(LegendOnTheChart, LandsAtTheReleaseAndGivesBackLayerAndTool) {
   EXPECT_EQ(canvas.calls[canvas.calls.size() - 2], "tool cursor");
   EXPECT_EQ(canvas.calls.back(), "refresh");
 
-  // Put down where it was: nothing changed.
-  G::DrawMode = 6;
-  G::changed = false;
-  EXPECT_TRUE(gestures.MouseDown(45, 65));
-  gestures.MouseUp(45, 65);
-  EXPECT_EQ(G::legendLeft, 190);
-  EXPECT_FALSE(G::changed);
+  // Put down where it was nothing changed; moved along either axis alone it has.
+  struct Case {
+    QPoint release;
+    int left, top;
+    bool changes;
+  };
+  for (const Case& c : {Case{{45, 65}, 190, 140, false}, Case{{45, 66}, 190, 142, true},
+                        Case{{47, 66}, 194, 142, true}}) {
+    G::DrawMode = 6;
+    G::changed = false;
+    EXPECT_TRUE(gestures.MouseDown(c.release.x(), c.release.y()));
+    gestures.MouseUp(c.release.x(), c.release.y());
+    EXPECT_EQ(G::legendLeft, c.left);
+    EXPECT_EQ(G::LegendTop, c.top);
+    EXPECT_EQ(G::changed, c.changes) << c.release.x() << ' ' << c.release.y();
+  }
 }

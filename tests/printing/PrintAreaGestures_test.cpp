@@ -7,6 +7,7 @@
 #include "canvas/RecordingCanvas.h"
 #include "printing/PrintAreaGestures.h"
 #include "state/Global_vars.h"
+#include "state/Services.h"
 
 namespace G = Global_vars;
 
@@ -45,11 +46,20 @@ TEST_F(PrintAreaPlacement, MoveFollowsTheTravelOverTheZoomAndDropsTheFraction) {
   EXPECT_EQ(G::lastdragy, 145);
   EXPECT_EQ(canvas.calls, (std::vector<QString>{"autopan 210 145", "refresh", "tiledrect"}));
 
+  // A step along one axis moves the area along that axis alone.
+  gestures.MouseDrag(210, 160);  // 15 down: 30 chart pixels
+  EXPECT_EQ(Area(), (std::array{1020, 820, 300, 200}));
+  gestures.MouseDrag(190, 160);  // 20 left: 40 chart pixels
+  EXPECT_EQ(Area(), (std::array{980, 820, 300, 200}));
+
   // One canvas pixel at a time at 0.75 moves one chart pixel each, not 1.33.
   G::scale_factor = 0.75;
   Area(1000, 800, 300, 200);
-  for (int x = 211; x <= 213; ++x) gestures.MouseDrag(x, 145);
-  EXPECT_EQ(G::PrintAreaLeft, 1003);
+  G::lastdragx = 210;
+  G::lastdragy = 160;
+  for (int x = 211; x <= 213; ++x) gestures.MouseDrag(x, 160);
+  for (int y = 161; y <= 162; ++y) gestures.MouseDrag(213, y);
+  EXPECT_EQ(Area(), (std::array{1003, 802, 300, 200}));
 }
 
 TEST_F(PrintAreaPlacement, MoveGoesByTheTravelWhereverPressed) {
@@ -67,16 +77,22 @@ TEST_F(PrintAreaPlacement, MoveGoesByTheTravelWhereverPressed) {
 TEST_F(PrintAreaPlacement, DefineSizesFromTheCornerSignedAndAfterTheAutoPan) {
   G::DrawMode = 7;
   G::scale_factor = 0.5;
+  G::dX = 40;
+  G::dY = 130;
   Area(0, 0, 9, 9);
-  gestures.MouseDown(50, 40);  // corner (100, 80)
-  EXPECT_EQ(Area(), (std::array{100, 80, 9, 9}));
-  gestures.MouseDrag(30, 20);
-  EXPECT_EQ(Area(), (std::array{100, 80, -40, -40}));
-  gestures.MouseUp(30, 20);
-  EXPECT_EQ(Area(), (std::array{100, 80, -40, -40}));
-  EXPECT_EQ(canvas.Count("refresh"), 1);  // the release does not repaint
-  EXPECT_EQ(G::PrintLeft, 60);
-  EXPECT_EQ(G::PrintTop, 40);
+  gestures.MouseDown(50, 40);  // corner (100 + 40, 80 + 130)
+  EXPECT_EQ(Area(), (std::array{140, 210, 9, 9}));
+  gestures.MouseDrag(30, 10);  // chart (100, 150)
+  EXPECT_EQ(Area(), (std::array{140, 210, -40, -60}));
+  gestures.MouseDrag(30, 70);  // along y alone: chart (100, 270)
+  EXPECT_EQ(Area(), (std::array{140, 210, -40, 60}));
+  gestures.MouseDrag(90, 70);  // along x alone: chart (220, 270)
+  EXPECT_EQ(Area(), (std::array{140, 210, 80, 60}));
+  gestures.MouseUp(90, 70);
+  EXPECT_EQ(Area(), (std::array{140, 210, 80, 60}));
+  EXPECT_EQ(canvas.Count("refresh"), 3);  // the release does not repaint
+  EXPECT_EQ(G::PrintLeft, 220);
+  EXPECT_EQ(G::PrintTop, 270);
 }
 
 TEST_F(PrintAreaPlacement, AClickDefinesTheCornerAndKeepsTheSize) {
@@ -104,13 +120,16 @@ TEST_F(PrintAreaPlacement, APointerAtRestOnlyAutoPans) {
 }
 
 TEST_F(PrintAreaPlacement, AnyToolPlacesTheSame) {
-  for (const char* tool : {"print", "hand", "move", "erase"}) {
-    G::CursorType = QString::fromLatin1(tool);
-    G::DrawMode = 5;
-    Area(0, 0, 10, 10);
-    EXPECT_TRUE(gestures.MouseDown(0, 0));
-    gestures.MouseDrag(5, 6);
-    EXPECT_EQ(Area(), (std::array{5, 6, 10, 10})) << tool;
+  for (int mode : {5, 7}) {
+    for (const char* tool : {"print", "hand", "move", "erase"}) {
+      G::CursorType = QString::fromLatin1(tool);
+      G::DrawMode = mode;
+      Area(20, 30, 10, 10);
+      G::lastdragx = G::lastdragy = -1;  // the last gesture ended elsewhere
+      EXPECT_TRUE(gestures.MouseDown(20, 30));
+      gestures.MouseDrag(25, 36);
+      EXPECT_EQ(Area(), mode == 5 ? (std::array{25, 36, 10, 10}) : (std::array{20, 30, 5, 6})) << mode << tool;
+    }
   }
 }
 
@@ -123,7 +142,12 @@ TEST_F(PrintAreaPlacement, AChangedAreaMarksThePlanAndTheModeStaysWithoutThePale
     bool changes;
   };
   for (const Case& c : {Case{5, {10, 10}, {10, 10}, false}, Case{5, {10, 10}, {11, 10}, true},
-                        Case{7, {100, 100}, {250, 150}, true}, Case{7, {100, 100}, {100, 100}, false}}) {
+                        Case{5, {10, 10}, {10, 11}, true},      // the top alone
+                        Case{7, {100, 100}, {250, 150}, true},  // the width alone
+                        Case{7, {100, 100}, {200, 180}, true},  // the height alone
+                        Case{7, {130, 100}, {130, 100}, true},  // a click: the left alone
+                        Case{7, {100, 130}, {100, 130}, true},  // a click: the top alone
+                        Case{7, {100, 100}, {100, 100}, false}}) {
     G::DrawMode = c.mode;
     G::changed = false;
     Area(100, 100, 100, 50);
@@ -133,7 +157,30 @@ TEST_F(PrintAreaPlacement, AChangedAreaMarksThePlanAndTheModeStaysWithoutThePale
     gestures.MouseDown(c.press.x(), c.press.y());
     gestures.MouseDrag(c.release.x(), c.release.y());
     gestures.MouseUp(c.release.x(), c.release.y());
-    EXPECT_EQ(G::changed, c.changes) << c.mode << ' ' << c.release.x();
+    EXPECT_EQ(G::changed, c.changes) << c.mode << ' ' << c.press.x() << ' ' << c.press.y() << ' ' << c.release.x()
+                                     << ' ' << c.release.y();
     EXPECT_EQ(G::DrawMode, c.mode);
+  }
+}
+
+// With the print-area palette showing, each of its tools serves one gesture: the release gives
+// back the layer and tool from before it and lets the palette's buttons go.
+TEST_F(PrintAreaPlacement, WithThePaletteShownTheReleaseGivesBackLayerAndToolForEitherTool) {
+  int released = 0, cursors = 0;
+  Services::PrintPaletteShown = [] { return true; };
+  Services::ReleasePrintTools = [&released] { ++released; };
+  Services::SetCanvasCursor = [&cursors] { ++cursors; };
+  for (int mode : {5, 7}) {
+    G::DrawMode = mode;
+    G::lastmode = 3;
+    G::LastCursor = QStringLiteral("insert");
+    Area(100, 100, 100, 50);
+    ASSERT_TRUE(gestures.MouseDown(120, 110));
+    gestures.MouseDrag(150, 140);
+    gestures.MouseUp(150, 140);
+    EXPECT_EQ(G::DrawMode, 3) << mode;
+    EXPECT_EQ(G::CursorType, "insert") << mode;
+    EXPECT_EQ(released, mode == 5 ? 1 : 2);
+    EXPECT_EQ(cursors, mode == 5 ? 1 : 2);
   }
 }

@@ -3,42 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <vector>
 
-#include "canvas/ChartPoints.h"
+#include "state/Services.h"
 #include "state/WPTables.h"
 #include "support/DemoPlanFixture.h"
 
 namespace G = Global_vars;
-using Numbers::CInt;
 
+// At 75 % scrolled to (300, 600), canvas (x, y) shows chart (x / 0.75 + 300, y / 0.75 + 600).
 TEST_F(DemoPlanOnScreen, WaypointAddedOnTheChartAndMovedOntoALandout) {
   MainWindow& m = MainWindow::instance();
   ImageView& v = View();
+  m.ScaleTo(0.75);
+  Services::SetScrollValues(300, 600);
+  ASSERT_EQ(G::scale_factor, 0.75);
+  ASSERT_EQ(G::dX, 300);
+  ASSERT_EQ(G::dY, 600);
+  // The demo plan's fifth landout: chart (1333, 1089), 380 ft.
+  const int k = 12;
+  ASSERT_GE(G::landouts.size(), size_t(k + 3));
+  ASSERT_EQ(std::vector<int>(G::landouts.begin() + k, G::landouts.begin() + k + 3), (std::vector<int>{1333, 1089, 380}));
   const int before = G::Waypoints.RowCount();
   m.SelectWP();
   m.SelectPointer();
-  // A landout on the canvas to move the new waypoint onto. Each of the demo plan's landouts
-  // has a waypoint already, so the Add goes to the free chart beside it.
-  int k = -1;
-  QPoint second;
-  for (size_t i = 0; k < 0 && i + 2 < G::landouts.size(); i += 3) {
-    second = OnCanvas(G::landouts[i], G::landouts[i + 1]);
-    if (QRect(150, 150, v.width() - 300, v.height() - 300).contains(second)) k = int(i);
-  }
-  ASSERT_GE(k, 0);
-  QPoint first;
-  bool free = false;
-  for (const QPoint d : {QPoint(-120, -90), QPoint(120, -90), QPoint(-120, 90), QPoint(120, 90)}) {
-    first = second + d;
-    v.MouseMove(first.x(), first.y());
-    if ((free = G::LFlag == -1 && G::TPFlag == -1 && G::WPFlag == -1)) break;
-  }
-  ASSERT_TRUE(free);
-  EXPECT_FALSE(v.MouseDown(first.x(), first.y()));
+
+  // Canvas (681, 429) is chart (908 + 300, 572 + 600): free chart, nothing within reach.
+  v.MouseMove(681, 429);
+  ASSERT_EQ(G::LFlag, -1);
+  ASSERT_EQ(G::TPFlag, -1);
+  ASSERT_EQ(G::WPFlag, -1);
+  EXPECT_FALSE(v.MouseDown(681, 429));
   ASSERT_EQ(G::Waypoints.RowCount(), before + 1);
   const int row = before;
-  const QPointF at = ChartPoints::ChartPoint(first.x(), first.y());
-  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapX), QString::number(CInt(at.x())));
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapX), "1208");
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapY), "1172");
   EXPECT_EQ(G::Waypoints.Cell(row, WPCol::Elevation), "0");
   WPEditor* editor = WPEditor::existing();
   ASSERT_NE(editor, nullptr);
@@ -47,18 +46,20 @@ TEST_F(DemoPlanOnScreen, WaypointAddedOnTheChartAndMovedOntoALandout) {
   ShotOf(m, "wp-add.png");
   ShotOf(*editor, "wp-add-editor.png");
 
-  // Move it onto the landout, mid-drag over it.
+  // Move it onto the landout, mid-drag over it: canvas (777, 369) is chart (1036 + 300,
+  // 492 + 600), 3 right of and 3 below the landout.
   m.SelectMove();
-  v.MouseMove(first.x(), first.y());
+  v.MouseMove(681, 429);
   ASSERT_EQ(G::WPFlag, row);
-  ASSERT_TRUE(v.MouseDown(first.x(), first.y()));
-  const QPoint mid = (first + second) / 2;
-  v.MouseDrag(mid.x(), mid.y());
-  v.MouseDrag(second.x() + 4, second.y() + 3);
+  ASSERT_TRUE(v.MouseDown(681, 429));
+  v.MouseDrag(729, 399);
+  EXPECT_EQ(G::LFlag2, -1) << "chart (1272, 1132): nothing within reach";
+  v.MouseDrag(777, 369);
   EXPECT_EQ(G::LFlag2, k);
   ShotOf(m, "wp-move.png");
-  v.MouseUp(second.x() + 4, second.y() + 3);
-  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapX), QString::number(G::landouts[size_t(k)]));
-  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::Elevation), QString::number(G::landouts[size_t(k) + 2]));
+  v.MouseUp(777, 369);
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapX), "1333");
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapY), "1089");
+  EXPECT_EQ(G::Waypoints.Cell(row, WPCol::Elevation), "380");
   EXPECT_TRUE(G::changed);
 }
