@@ -187,8 +187,8 @@ TEST_F(WaypointGesture, MoveDragLetsALandoutGoOnEveryMissWithoutARepaint) {
   G::Waypoints.Append(Waypoint("1", 0, 0));
   G::WPFlag = 0;
   Tool("move");
-  G::landouts = {500, 500, 0, 100, 100, 0};
-  gestures.MouseDrag(105, 95);
+  G::landouts = {500, 440, 0, 100, 160, 0};
+  gestures.MouseDrag(105, 157);
   EXPECT_EQ(G::LFlag2, 3);
   gestures.MouseDrag(300, 300);
   EXPECT_EQ(G::LFlag2, -1);
@@ -196,8 +196,8 @@ TEST_F(WaypointGesture, MoveDragLetsALandoutGoOnEveryMissWithoutARepaint) {
 
   // No landouts: nothing lets the target go, and the turnpoints are scanned.
   G::landouts.clear();
-  G::turnpoints.Append(Turnpoint("300", "300", "0"));
-  gestures.MouseDrag(301, 301);
+  G::turnpoints.Append(Turnpoint("300", "240", "0"));
+  gestures.MouseDrag(301, 243);
   EXPECT_EQ(G::LFlag2, -1);
   EXPECT_EQ(G::TPFlag2, 0);
 }
@@ -206,12 +206,12 @@ TEST_F(WaypointGesture, MoveDragTakesATurnpointOnlyWithoutALandoutTarget) {
   G::Waypoints.Append(Waypoint("1", 0, 0));
   G::WPFlag = 0;
   Tool("move");
-  G::landouts = {300, 300, 0};
-  G::turnpoints.Append(Turnpoint("320", "320", "0"));
-  gestures.MouseDrag(302, 302);  // both in reach: the landout only
+  G::landouts = {300, 260, 0};
+  G::turnpoints.Append(Turnpoint("315", "272", "0"));
+  gestures.MouseDrag(302, 264);  // both in reach: the landout only
   EXPECT_EQ(G::LFlag2, 0);
   EXPECT_EQ(G::TPFlag2, -1);
-  gestures.MouseDrag(335, 335);  // beyond the landout's 30, within the turnpoint's 20
+  gestures.MouseDrag(333, 280);  // beyond the landout's 30, within the turnpoint's 20
   EXPECT_EQ(G::LFlag2, -1);
   EXPECT_EQ(G::TPFlag2, 0);
   const int before = canvas.Count("refresh");
@@ -231,16 +231,16 @@ TEST_F(WaypointGesture, MoveReleaseOntoALandoutATurnpointOrTheFreeChart) {
     const char *x, *y, *elevation;
     double latX, latY;
   };
-  for (const Case& c : {Case{"landout", 0, -1, 1.0, {402, 398}, "400", "400", "777", 400, 400},
-                        Case{"turnpoint", -1, 0, 1.0, {602, 598}, "600.4", "599.6", "820.5", 600, 599},
+  for (const Case& c : {Case{"landout", 0, -1, 1.0, {432, 366}, "430", "370", "777", 430, 370},
+                        Case{"turnpoint", -1, 0, 1.0, {642, 557}, "640.4", "559.6", "820.5", 640, 559},
                         Case{"free", -1, -1, 0.75, {601, 299}, "801.3333333333334", "398.6666666666667", "123", 801,
                              398}}) {
     SCOPED_TRACE(c.what);
     SetUp();
     G::scale_factor = c.sf;
     G::Waypoints.Append(Waypoint("7", 100, 100));
-    G::landouts = {400, 400, 777};
-    G::turnpoints.Append(Turnpoint("600.4", "599.6", "820.5"));
+    G::landouts = {430, 370, 777};
+    G::turnpoints.Append(Turnpoint("640.4", "559.6", "820.5"));
     G::WPFlag = 0;
     Tool("move");
     ASSERT_TRUE(gestures.MouseDown(int(100 * c.sf), int(100 * c.sf)));
@@ -267,23 +267,25 @@ TEST_F(WaypointGesture, AMoveReloadsTheEditorsFormWhenItHoldsThatWaypoint) {
   WPEditor& e = WPEditor::instance();
   e.PopulateWPEditor();
   e.Update_WPRecord(0);
-  G::landouts = {400, 400, 777};
+  G::landouts = {430, 370, 777};
   Tool("move");
   const auto move = [&](int row, QPoint from) {
     G::WPFlag = row;
     ASSERT_TRUE(gestures.MouseDown(from.x(), from.y()));
-    gestures.MouseDrag(402, 398);
-    gestures.MouseUp(402, 398);
+    gestures.MouseDrag(432, 366);
+    gestures.MouseUp(432, 366);
   };
   move(1, {300, 100});  // another waypoint: the form keeps its own
   EXPECT_EQ(e.WPName->text(), "WP 1");
   EXPECT_EQ(e.WPElev->text(), "123");
   move(0, {100, 100});
   EXPECT_EQ(e.WPElev->text(), "777");
-  EXPECT_EQ(e.CurrentX, 400);
+  EXPECT_EQ(e.CurrentX, 430);
+  EXPECT_EQ(e.CurrentY, 370);
   e.WPName->setText("Renamed");
   e.SaveButton_Action();
-  EXPECT_EQ(G::Waypoints.Cell(0, WPCol::MapX), "400");
+  EXPECT_EQ(G::Waypoints.Cell(0, WPCol::MapX), "430");
+  EXPECT_EQ(G::Waypoints.Cell(0, WPCol::MapY), "370");
   EXPECT_EQ(G::Waypoints.Cell(0, WPCol::Elevation), "777");
 }
 
