@@ -1,6 +1,6 @@
 #pragma once
-// Every modal interaction with the user goes through Ui, so that tests can answer
-// dialogs from a script instead of blocking on them.
+// The standard dialogs and message boxes go through Ui, so that tests can answer them
+// from a script instead of blocking on them.
 #include <QColor>
 #include <QPageLayout>
 #include <QString>

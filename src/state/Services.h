@@ -1,5 +1,5 @@
 #pragma once
-// What the planner state calls in the windows and the canvas. The application
+// What the lower floors call in the windows and the canvas above them. The application
 // installs the real ones at start-up; tests install their own or none. A call with
 // nothing installed does nothing.
 #include <QPoint>
