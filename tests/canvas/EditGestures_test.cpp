@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "PlanRig.h"
+#include "ReachCases.h"
 #include "canvas/Gestures.h"
 #include "canvas/PointerHover.h"
 #include "canvas/RecordingCanvas.h"
@@ -76,20 +77,11 @@ struct EditTest : ::testing::Test {
 
 // ---- drag feedback ------------------------------------------------------------------------------
 
-// A turnpoint dragged near a landout, another turnpoint or a waypoint at chart (130, 410), seen
-// at zoom 2 scrolled to (40, 130): the target at canvas (180, 560), a canvas pixel half a chart
-// pixel.
-struct SnapCase {
-  const char* what;
-  char kind;  // 'L' landout (30), 'T' turnpoint (20), 'W' waypoint (14)
-  int x, y;   // canvas
-  bool snaps;
-};
-void PrintTo(const SnapCase& c, std::ostream* os) { *os << c.kind << ' ' << c.what; }
-class SnapReach : public EditTest, public ::testing::WithParamInterface<SnapCase> {};
+// A turnpoint dragged near a landout, another turnpoint or a waypoint snaps to it within its reach.
+class SnapReach : public EditTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(SnapReach, IsStrictlyUnderItsChartPixelsOnEachSideOfEachAxis) {
-  const SnapCase& c = GetParam();
+  const ReachCase& c = GetParam();
   AddNumberedTurnpoint("900", "700");  // dragged
   AddNumberedTurnpoint("1200", "50");
   if (c.kind == 'L') AddLandout(130, 410);
@@ -101,24 +93,10 @@ TEST_P(SnapReach, IsStrictlyUnderItsChartPixelsOnEachSideOfEachAxis) {
   View(2.0, 40, 130);
   gestures.MouseDrag(c.x, c.y);
   const int target = c.kind == 'L' ? G::LFlag2 : c.kind == 'T' ? G::TPFlag2 : G::WPFlag2;
-  EXPECT_EQ(target, c.snaps ? (c.kind == 'T' ? 2 : 0) : -1);
+  EXPECT_EQ(target, c.within ? (c.kind == 'T' ? 2 : 0) : -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SnapReach,
-    ::testing::Values(
-        SnapCase{"29 right", 'L', 238, 560, true}, SnapCase{"29.5 right: not truncated", 'L', 239, 560, true},
-        SnapCase{"30 right", 'L', 240, 560, false}, SnapCase{"30 left", 'L', 120, 560, false},
-        SnapCase{"30 below", 'L', 180, 620, false}, SnapCase{"30 above", 'L', 180, 500, false},
-        SnapCase{"29.5 above", 'L', 180, 501, true}, SnapCase{"29 left, 29 up", 'L', 122, 502, true},
-        SnapCase{"19.5 right", 'T', 219, 560, true}, SnapCase{"20 right", 'T', 220, 560, false},
-        SnapCase{"20 left", 'T', 140, 560, false}, SnapCase{"20 below", 'T', 180, 600, false},
-        SnapCase{"20 above", 'T', 180, 520, false}, SnapCase{"19.5 above", 'T', 180, 521, true},
-        SnapCase{"19.5 left, 19.5 down", 'T', 141, 599, true},
-        SnapCase{"13.5 right", 'W', 207, 560, true}, SnapCase{"14 right", 'W', 208, 560, false},
-        SnapCase{"14 left", 'W', 152, 560, false}, SnapCase{"14 below", 'W', 180, 588, false},
-        SnapCase{"14 above", 'W', 180, 532, false}, SnapCase{"13.5 above", 'W', 180, 533, true},
-        SnapCase{"13.5 left, 13.5 down", 'W', 153, 587, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, SnapReach, ::testing::ValuesIn(ReachCases()));
 
 TEST_F(EditTest, MovingALandoutDrawsItsBandAndSnapsToTheFirstTurnpoint) {
   AddLandout(130, 410);

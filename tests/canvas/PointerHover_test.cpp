@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PlanRig.h"
+#include "ReachCases.h"
 #include "canvas/PointerHover.h"
 #include "canvas/RecordingCanvas.h"
 #include "state/Global_vars.h"
@@ -122,15 +123,7 @@ TEST_F(HoverTest, ReadOutShowsTheTruncatedChartPixelOnceNothingIsHovered) {
 
 // ---- reach ------------------------------------------------------------------------------
 
-// Each kind at chart (130, 410), seen at zoom 2 scrolled to (40, 130): canvas (180, 560), one
-// canvas pixel half a chart pixel.
-struct ReachCase {
-  const char* what;
-  char kind;  // 'L' landout (30), 'T' turnpoint (20), 'W' waypoint (14)
-  int x, y;   // canvas
-  bool hovered;
-};
-void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.kind << ' ' << c.what; }
+// Each kind is hovered within its reach.
 class Reach : public HoverTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(Reach, IsStrictlyUnderItsChartPixelsOnEachSideOfEachAxis) {
@@ -141,24 +134,10 @@ TEST_P(Reach, IsStrictlyUnderItsChartPixelsOnEachSideOfEachAxis) {
   View(2.0, 40, 130);
   Layer(c.kind == 'L' ? 2 : c.kind == 'T' ? 3 : 4, "move");
   Move(c.x, c.y);
-  EXPECT_EQ(Hovered(), c.hovered ? c.kind : '-');
+  EXPECT_EQ(Hovered(), c.within ? c.kind : '-');
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Reach,
-    ::testing::Values(
-        ReachCase{"29 right", 'L', 238, 560, true}, ReachCase{"29.5 right: not truncated", 'L', 239, 560, true},
-        ReachCase{"30 right", 'L', 240, 560, false}, ReachCase{"30 left", 'L', 120, 560, false},
-        ReachCase{"30 below", 'L', 180, 620, false}, ReachCase{"30 above", 'L', 180, 500, false},
-        ReachCase{"29.5 above", 'L', 180, 501, true}, ReachCase{"29 left, 29 up", 'L', 122, 502, true},
-        ReachCase{"19.5 right", 'T', 219, 560, true}, ReachCase{"20 right", 'T', 220, 560, false},
-        ReachCase{"20 left", 'T', 140, 560, false}, ReachCase{"20 below", 'T', 180, 600, false},
-        ReachCase{"20 above", 'T', 180, 520, false}, ReachCase{"19.5 above", 'T', 180, 521, true},
-        ReachCase{"19.5 left, 19.5 down", 'T', 141, 599, true},
-        ReachCase{"13.5 right", 'W', 207, 560, true}, ReachCase{"14 right", 'W', 208, 560, false},
-        ReachCase{"14 left", 'W', 152, 560, false}, ReachCase{"14 below", 'W', 180, 588, false},
-        ReachCase{"14 above", 'W', 180, 532, false}, ReachCase{"13.5 above", 'W', 180, 533, true},
-        ReachCase{"13.5 left, 13.5 down", 'W', 153, 587, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, Reach, ::testing::ValuesIn(ReachCases()));
 
 // ---- which object and when it is drawn --------------------------------------------------------
 
