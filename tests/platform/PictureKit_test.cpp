@@ -696,6 +696,7 @@ TEST(NewPicture, WhichPicturesComeFromTheKeptMemory) {
   } cases[] = {
       {"32 bits, 24 MB", 3000, 2000, QImage::Format_RGB32, true},
       {"premultiplied, 24 MB", 3000, 2000, QImage::Format_ARGB32_Premultiplied, true},
+      {"32 bits, 4 MB exactly", 1024, 1024, QImage::Format_RGB32, true},
       {"32 bits, just under 4 MB", 1000, 1000, QImage::Format_RGB32, false},
       {"grey, 5 MB", 5000, 1000, QImage::Format_Grayscale8, true},
       {"indexed, 5 MB", 5000, 1000, QImage::Format_Indexed8, false},
@@ -712,20 +713,27 @@ TEST(NewPicture, WhichPicturesComeFromTheKeptMemory) {
   }
 }
 
-// The smallest idle block that holds a picture is cut for it, not a larger one.
+// The smallest idle block that holds a picture is cut for it, not a larger one, whichever of them
+// lies first in memory: the two are made in both orders.
 TEST(NewPicture, TheSmallestIdleBlockThatHoldsItIsTaken) {
-  PictureKit::GiveBackIdleMemory();
-  // Two idle blocks of 24 and 6 MB, kept apart by pictures still held.
-  QImage large = PictureKit::NewPicture(3000, 2000);
-  const QImage spacer1 = PictureKit::NewPicture(1500, 1000);
-  QImage small = PictureKit::NewPicture(1500, 1000);
-  const QImage spacer2 = PictureKit::NewPicture(1500, 1000);
-  ASSERT_FALSE(large.isNull() || small.isNull() || spacer1.isNull() || spacer2.isNull());
-  const uchar* smallMemory = small.constBits();
-  large = QImage();
-  small = QImage();
-  const QImage again = PictureKit::NewPicture(1500, 1000);
-  EXPECT_EQ(again.constBits(), smallMemory);
+  for (const bool largeFirst : {true, false}) {
+    PictureKit::GiveBackIdleMemory();
+    // Two idle blocks of 24 and 6 MB, kept apart by pictures still held.
+    const QSize sizes[] = {{3000, 2000}, {1500, 1000}};
+    QImage first = PictureKit::NewPicture(sizes[!largeFirst].width(), sizes[!largeFirst].height());
+    const QImage spacer1 = PictureKit::NewPicture(1500, 1000);
+    QImage second = PictureKit::NewPicture(sizes[largeFirst].width(), sizes[largeFirst].height());
+    const QImage spacer2 = PictureKit::NewPicture(1500, 1000);
+    QImage& large = largeFirst ? first : second;
+    QImage& small = largeFirst ? second : first;
+    ASSERT_FALSE(large.isNull() || small.isNull() || spacer1.isNull() || spacer2.isNull());
+    ASSERT_EQ(large.size(), QSize(3000, 2000));
+    const uchar* smallMemory = small.constBits();
+    large = QImage();
+    small = QImage();
+    const QImage again = PictureKit::NewPicture(1500, 1000);
+    EXPECT_EQ(again.constBits(), smallMemory) << (largeFirst ? "the larger made first" : "the smaller made first");
+  }
 }
 
 // ReleaseLater empties the picture at once. Memory of its own of a big picture goes back on a
