@@ -253,6 +253,7 @@ TEST_F(PrintCommand, ACompositionThatCannotBeMadePrintsNothingAndSaysSo) {
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
     EXPECT_EQ(G::MapScaled.size(), c.view);
+    EXPECT_EQ(PictureKit::IdleMemory(), 0) << "what the attempt took goes back";
     EXPECT_FALSE(G::Printing);
     EXPECT_FALSE(G::changed);
   }
