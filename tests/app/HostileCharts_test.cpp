@@ -225,34 +225,73 @@ TEST(HostileCharts, TruncatedChartIsRefused) {
   }
 }
 
+// A header that promises more rows than the file can hold is no chart, on a machine with the
+// memory for its picture too: refused before the picture is allocated, not decoded and found
+// short. (The picture kit gets no fresh memory here, so that a picture asked for would be
+// refused as one for which there is no memory.)
+TEST(HostileCharts, ShortChartIsNoChartEvenWhereItsPictureWouldFit) {
+  const PretendMemory memory({64 * kGiB, 60 * kGiB});
+  PictureKit::PretendMemoryLimit(0);
+  for (const auto& [command, name] : kCommands) {
+    SCOPED_TRACE(name);
+    Hooks hooks;
+    ChartFolder folder;
+    const QString forged = ForgedChart(folder, "Short", 8000, 6000);  // 192 MB promised by 3.6 KB
+    const Plan plan = PlanOnChart(folder);
+    const QStringList messages = RunCommand(command, hooks, folder, forged);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), command == Command::New || command == Command::Replace ? kNotAMapCommand
+                                                                                      : kNotAMapReader);
+    ExpectUnchanged(plan);
+    EXPECT_EQ(hooks.title, "previous");
+  }
+}
+
 // What the machine's memory allows: the picture must fit in what is available now, and with
 // its overlays (about 2.5 times the chart again) in the machine.
 TEST(HostileCharts, MemoryRule) {
   ChartFolder folder;
+  // The chart in use, its composition and its scaled chart go back once the new chart is in
+  // place: with the overlays they count as memory it can have, the picture alone does not.
+  constexpr qint64 kMB = 1000 * 1000;
   struct Case {
     int w, h;
     qint64 physical, available;
+    QSize held;  // the chart in use, its composition and its scaled chart, each
     ChartVerdict verdict;
   };
   const Case cases[] = {
-      {20000, 15000, 16 * kGiB, 12 * kGiB, ChartVerdict::Ok},       // 1.1 GB, 3.9 GB with overlays
-      {20000, 15000, 4 * kGiB, 3 * kGiB, ChartVerdict::TooBig},
-      {30000, 30000, 8 * kGiB, 6 * kGiB, ChartVerdict::TooBig},     // 3.4 GB, 11.7 GB with overlays
-      {30000, 30000, 64 * kGiB, 2 * kGiB, ChartVerdict::TooBig},    // not even the picture fits now
-      {30000, 30000, 64 * kGiB, 40 * kGiB, ChartVerdict::Ok},
-      {2094, 1868, 0, 0, ChartVerdict::Ok},                         // figures unknown: no refusal
+      {20000, 15000, 16 * kGiB, 12 * kGiB, {}, ChartVerdict::Ok},     // 1.1 GB, 3.9 GB with overlays
+      {20000, 15000, 4 * kGiB, 3 * kGiB, {}, ChartVerdict::TooBig},
+      {30000, 30000, 8 * kGiB, 6 * kGiB, {}, ChartVerdict::TooBig},   // 3.4 GB, 11.7 GB with overlays
+      {30000, 30000, 64 * kGiB, 2 * kGiB, {}, ChartVerdict::TooBig},  // not even the picture fits now
+      {30000, 30000, 64 * kGiB, 40 * kGiB, {}, ChartVerdict::Ok},
+      {2094, 1868, 0, 0, {}, ChartVerdict::Ok},                       // figures unknown: no refusal
+      // 4 MB, 14 MB with overlays: 9 MB available and 2 MB held three times are enough, 1.5 MB
+      // held three times are not.
+      {1000, 1000, 16 * kGiB, 9 * kMB, {1000, 500}, ChartVerdict::Ok},
+      {1000, 1000, 16 * kGiB, 9 * kMB, {1000, 375}, ChartVerdict::TooBig},
+      // Memory held makes room for the overlays, not for the picture itself: 3 MB available.
+      {1000, 1000, 16 * kGiB, 3 * kMB, {2000, 1000}, ChartVerdict::TooBig},
+      // 6 MB, 21 MB with overlays: more than a machine of 20 MB has, whatever it holds.
+      {1500, 1000, 20 * kMB, 19 * kMB, {2000, 1000}, ChartVerdict::TooBig},
+      {1500, 1000, 22 * kMB, 19 * kMB, {2000, 1000}, ChartVerdict::Ok},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " on " << c.physical / kGiB << "/" << c.available / kGiB);
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " on " << c.physical << "/" << c.available << " holding 3 x "
+                                    << c.held.width() << "x" << c.held.height());
     // Long enough to hold every row, so that only the memory decides.
     const QString path = ForgedChart(folder, "Padded", c.w, c.h, qint64(c.w) * c.h / 256);
     const PretendMemory memory({c.physical, c.available});
+    for (QImage* held : {&map, &MapScaled, &MapBuffer})
+      *held = c.held.isEmpty() ? QImage() : QImage(c.held, QImage::Format_RGB32);
     JpegHeader::Info header;
     QString why;
     EXPECT_EQ(CheckChart(path, &header, &why), c.verdict) << why.toStdString();
     EXPECT_EQ(header.width, c.w);
     if (c.verdict == ChartVerdict::TooBig) EXPECT_TRUE(why.contains(QString::number(c.w) + QString::fromUtf8(" × ")));
   }
+  for (QImage* held : {&map, &MapScaled, &MapBuffer}) *held = QImage();
   // The same header in a file too short to hold its rows is no chart, whatever the memory.
   const QString shortFile = ForgedChart(folder, "Short", 20000, 15000);
   const PretendMemory memory({64 * kGiB, 60 * kGiB});
@@ -280,4 +319,11 @@ TEST(HostileCharts, IdleMemoryCountsAsMemoryTheChartCanHave) {
   EXPECT_EQ(CheckChart(path, &header, &why), ChartVerdict::Ok) << why.toStdString();
   PictureKit::GiveBackIdleMemory();
   EXPECT_EQ(CheckChart(path, &header, &why), ChartVerdict::TooBig);
+  // The picture itself may take idle memory: 4 MB with 3 MB available and 16 MB idle.
+  const QString small = ForgedChart(folder, "Small", 1000, 1000, qint64(1000) * 1000 / 256);
+  const PretendMemory little({16 * kGiB, 3 * 1000 * 1000});
+  EXPECT_EQ(CheckChart(small, &header, &why), ChartVerdict::TooBig);
+  PictureKit::NewPicture(2000, 2000);
+  ASSERT_GE(PictureKit::IdleMemory(), qsizetype(2000) * 2000 * 4);
+  EXPECT_EQ(CheckChart(small, &header, &why), ChartVerdict::Ok) << why.toStdString();
 }

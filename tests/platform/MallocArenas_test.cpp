@@ -12,6 +12,7 @@ TEST(MallocArenas, AnEighthOfTheLimitAtMostAndNothingChangedWithoutOne) {
     std::uint64_t limit;
     int arenas;
   } cases[] = {{0, 0},                              // no limit: the C library's own choice
+               {256 * kMB, 1},                      // an eighth is less than an arena: one all the same
                {1000000 * std::uint64_t(1024), 1},  // ulimit -v 1000000: the main thread's alone
                {1024 * kMB, 2},
                {2097152 * std::uint64_t(1024), 4},  // ulimit -v 2097152

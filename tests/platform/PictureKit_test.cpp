@@ -11,7 +11,11 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "platform/PictureKit.h"
+#include "platform/PictureMemory.h"
 #include "support/ChildProcess.h"
 #include "support/ProcessMemory.h"
 
@@ -54,6 +59,77 @@ QImage Photo(int w, int h) {
   return img;
 }
 
+// A picture over memory of its own, not the kit's: notes on which thread that memory went back,
+// and holds its going back while the gate is shut.
+class OwnMemory {
+ public:
+  // Null when the memory cannot be had.
+  QImage Picture(int w, int h) {
+    data_ = static_cast<uchar*>(std::malloc(size_t(w) * size_t(h) * 4));
+    if (!data_) return {};
+    return QImage(data_, w, h, qsizetype(w) * 4, QImage::Format_RGB32, &OwnMemory::Free, this);
+  }
+  // A picture handed to another thread may still be on its way back: it is waited for (a while,
+  // should it never come back), so that it never comes back to a case that has ended.
+  ~OwnMemory() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (data_) changed_.wait_for(lock, std::chrono::seconds(10), [this] { return freed_; });
+  }
+  void Shut() { open_ = false; }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  bool Freed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return freed_;
+  }
+  std::optional<std::thread::id> FreedOn() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return freed_ ? std::optional(on_) : std::nullopt;
+  }
+
+ private:
+  static void Free(void* info) {
+    auto* self = static_cast<OwnMemory*>(info);
+    std::unique_lock<std::mutex> lock(self->mutex_);
+    self->changed_.wait(lock, [self] { return self->open_; });
+    std::free(self->data_);
+    self->on_ = std::this_thread::get_id();
+    self->freed_ = true;
+    self->changed_.notify_all();
+  }
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  uchar* data_ = nullptr;
+  bool open_ = true, freed_ = false;
+  std::thread::id on_;
+};
+
+// The picture kit's helper threads, as the system lists them.
+int Helpers() {
+  int n = 0;
+  for (const QString& t : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(t));
+    n += comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "PictureHelper";
+  }
+  return n;
+}
+
+// Starts this case again in a child of its own, with no helper thread made yet; true in the
+// child itself, which goes on with the case.
+bool InFreshChild(const char* var, const char* name) {
+  if (qEnvironmentVariableIsSet(var)) return true;
+  QProcess child;
+  EXPECT_TRUE(RunCaseAsChild(var, QString::fromLatin1(name), child)) << "the child still runs after two minutes";
+  const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+  return false;
+}
+
 }  // namespace
 
 TEST(ScalePicture, GivesExactlyTheAskedSize) {
@@ -69,6 +145,21 @@ TEST(ScalePicture, GivesExactlyTheAskedSize) {
   EXPECT_TRUE(ScalePicture(QImage(), 10, 10).isNull());
   // The same size is the picture itself, shared rather than copied.
   EXPECT_EQ(ScalePicture(src, 301, 199).constBits(), src.constBits());
+}
+
+TEST(ScalePicture, APictureWithAlphaKeepsIt) {
+  // Clear on the left, opaque red on the right, as the legend's picture has clear corners.
+  QImage pic(200, 100, QImage::Format_ARGB32_Premultiplied);
+  pic.fill(Qt::transparent);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 100; x < 200; ++x) pic.setPixel(x, y, qRgba(255, 0, 0, 255));
+  for (const bool fast : {false, true}) {
+    const QImage out = ScalePicture(pic, 80, 30, fast);
+    ASSERT_EQ(out.size(), QSize(80, 30));
+    EXPECT_TRUE(out.hasAlphaChannel()) << fast;
+    EXPECT_EQ(qAlpha(out.pixel(5, 15)), 0) << fast;
+    EXPECT_EQ(out.pixel(75, 15), qRgba(255, 0, 0, 255)) << fast;
+  }
 }
 
 TEST(ScalePicture, SmoothAveragesTheAreaEachPixelCovers) {
@@ -347,6 +438,79 @@ TEST(MaskedToPremultiplied, ShrinksByAveragingTheAreaThroughTheMask) {
 }
 
 namespace {
+// The rectangle r of pic with the opacity 255 - mask, premultiplied by plain arithmetic.
+QImage PremultipliedByHand(const QImage& pic, const QImage& mask, const QRect& r) {
+  QImage out(r.size(), QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < r.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < r.width(); ++x) {
+      const int a = 255 - mask.constScanLine(r.y() + y)[r.x() + x];
+      const QRgb p = pic.pixel(r.x() + x, r.y() + y);
+      const auto times = [a](int c) { return int(std::lround(c * a / 255.0)); };
+      row[x] = qRgba(times(qRed(p)), times(qGreen(p)), times(qBlue(p)), a);
+    }
+  }
+  return out;
+}
+}  // namespace
+
+// Sizes that do not shrink the source both ways: premultiplied at the source's own size, then
+// scaled smoothly; a source reaching past the picture keeps its scale on each axis.
+TEST(MaskedToPremultiplied, OtherSizesArePremultipliedThenScaledSmoothly) {
+  const int sw = 97, sh = 61;
+  QImage pic(sw, sh, QImage::Format_RGB32);
+  QImage mask(sw, sh, QImage::Format_Grayscale8);
+  unsigned seed = 5;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  for (int y = 0; y < sh; ++y)
+    for (int x = 0; x < sw; ++x) {
+      pic.setPixel(x, y, qRgb(next() & 255, next() & 255, next() & 255));
+      const unsigned r = next() % 10;
+      mask.scanLine(y)[x] = uchar(r < 6 ? 255 : r < 8 ? 0 : next() & 255);
+    }
+  struct Case {
+    const char* what;
+    QRect source;
+    QSize asked, made;
+    QRect kept;  // of the picture
+  } cases[] = {
+      {"the same size", pic.rect(), {97, 61}, {97, 61}, pic.rect()},
+      {"larger both ways", pic.rect(), {150, 90}, {150, 90}, pic.rect()},
+      {"narrower and higher", pic.rect(), {40, 80}, {40, 80}, pic.rect()},
+      {"wider and lower", pic.rect(), {150, 30}, {150, 30}, pic.rect()},
+      {"a part, wider and lower", {10, 5, 50, 40}, {100, 20}, {100, 20}, {10, 5, 50, 40}},
+      // Half of it off the picture's left edge and its lower half off the bottom: a half and
+      // one and a half times the source, kept on what is left.
+      {"reaching past the picture", {-97, 31, 194, 60}, {97, 90}, {48, 45}, {0, 31, 97, 30}},
+  };
+  for (const Case& c : cases) {
+    const QImage out = PictureKit::MaskedToPremultiplied(pic, mask, c.source, c.asked.width(), c.asked.height());
+    ASSERT_EQ(out.size(), c.made) << c.what;
+    ASSERT_EQ(out.format(), QImage::Format_ARGB32_Premultiplied) << c.what;
+    const QImage want = PremultipliedByHand(pic, mask, c.kept)
+                            .scaled(c.made, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Premultiplying rounds a channel a step either way.
+    int worst = 0;
+    for (int y = 0; y < want.height(); ++y)
+      for (int x = 0; x < want.width(); ++x) {
+        const QRgb a = reinterpret_cast<const QRgb*>(out.constScanLine(y))[x];
+        const QRgb b = reinterpret_cast<const QRgb*>(want.constScanLine(y))[x];
+        worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                          std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      }
+    EXPECT_LE(worst, 1) << c.what;
+  }
+  EXPECT_TRUE(PictureKit::MaskedToPremultiplied(pic, mask, pic.rect(), 0, 10).isNull());
+  EXPECT_TRUE(PictureKit::MaskedToPremultiplied(pic, mask, pic.rect(), 10, -1).isNull());
+  EXPECT_TRUE(PictureKit::MaskedToPremultiplied(pic, mask.copy(0, 0, 96, 61), pic.rect(), 10, 10).isNull());
+  EXPECT_TRUE(PictureKit::MaskedToPremultiplied(pic, mask, QRect(100, 0, 10, 10), 10, 10).isNull()) << "off the picture";
+}
+
+namespace {
 
 // Random colours and a mask with clear stretches of every length and alignment, opaque
 // stretches and grey levels between, as ring bands and labels leave them.
@@ -520,6 +684,172 @@ TEST(NewPicture, IdleMemoryGoesBackOnRequestAndALimitRefusesOnlyFreshMemory) {
   EXPECT_FALSE(PictureKit::NewPicture(w / 2, h).isNull());
 }
 
+// Pictures of 8 bits a pixel and more from 4 MB on take their memory from the kept blocks, and
+// leave it idle when freed; smaller ones, indexed ones (with their colour table) and ones of
+// fewer bits come from the allocator.
+TEST(NewPicture, WhichPicturesComeFromTheKeptMemory) {
+  struct Case {
+    const char* what;
+    int w, h;
+    QImage::Format format;
+    bool kept;
+  } cases[] = {
+      {"32 bits, 24 MB", 3000, 2000, QImage::Format_RGB32, true},
+      {"premultiplied, 24 MB", 3000, 2000, QImage::Format_ARGB32_Premultiplied, true},
+      {"32 bits, 4 MB exactly", 1024, 1024, QImage::Format_RGB32, true},
+      {"32 bits, just under 4 MB", 1000, 1000, QImage::Format_RGB32, false},
+      {"grey, 5 MB", 5000, 1000, QImage::Format_Grayscale8, true},
+      {"indexed, 5 MB", 5000, 1000, QImage::Format_Indexed8, false},
+      {"one bit a pixel, 5 MB", 40000, 1000, QImage::Format_Mono, false},
+  };
+  for (const Case& c : cases) {
+    PictureKit::GiveBackIdleMemory();
+    {
+      const QImage pic = PictureKit::NewPicture(c.w, c.h, c.format);
+      ASSERT_EQ(pic.size(), QSize(c.w, c.h)) << c.what;
+      EXPECT_EQ(pic.format(), c.format) << c.what;
+    }
+    EXPECT_EQ(PictureKit::IdleMemory() > 0, c.kept) << c.what;
+  }
+}
+
+// The smallest idle block that holds a picture is cut for it, not a larger one, whichever of them
+// lies first in memory: the two are made in both orders.
+TEST(NewPicture, TheSmallestIdleBlockThatHoldsItIsTaken) {
+  for (const bool largeFirst : {true, false}) {
+    PictureKit::GiveBackIdleMemory();
+    // Two idle blocks of 24 and 6 MB, kept apart by pictures still held.
+    const QSize sizes[] = {{3000, 2000}, {1500, 1000}};
+    QImage first = PictureKit::NewPicture(sizes[!largeFirst].width(), sizes[!largeFirst].height());
+    const QImage spacer1 = PictureKit::NewPicture(1500, 1000);
+    QImage second = PictureKit::NewPicture(sizes[largeFirst].width(), sizes[largeFirst].height());
+    const QImage spacer2 = PictureKit::NewPicture(1500, 1000);
+    QImage& large = largeFirst ? first : second;
+    QImage& small = largeFirst ? second : first;
+    ASSERT_FALSE(large.isNull() || small.isNull() || spacer1.isNull() || spacer2.isNull());
+    ASSERT_EQ(large.size(), QSize(3000, 2000));
+    const uchar* smallMemory = small.constBits();
+    large = QImage();
+    small = QImage();
+    const QImage again = PictureKit::NewPicture(1500, 1000);
+    EXPECT_EQ(again.constBits(), smallMemory) << (largeFirst ? "the larger made first" : "the smaller made first");
+  }
+}
+
+// ReleaseLater empties the picture at once. Memory of its own of a big picture goes back on a
+// helper thread, and WaitForReleases waits for it; a small picture's, a picture still shared and
+// the kit's own memory (kept idle, nothing unmapped) go back here and now, or with the last holder.
+TEST(ReleaseLater, ABigPictureOfItsOwnMemoryGoesBackOnAHelperAndIsWaitedFor) {
+  const std::thread::id caller = std::this_thread::get_id();
+  {
+    OwnMemory own;
+    own.Shut();
+    QImage big = own.Picture(1100, 1000);  // 4.4 MB
+    ASSERT_FALSE(big.isNull());
+    // The gate opens a moment later, so that a wait that returns early returns before it.
+    std::thread opener([&own] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      own.Open();
+    });
+    PictureKit::ReleaseLater(big);
+    EXPECT_TRUE(big.isNull());
+    PictureKit::WaitForReleases();
+    EXPECT_TRUE(own.Freed()) << "WaitForReleases returned before the memory went back";
+    EXPECT_NE(own.FreedOn(), caller) << "a helper's work";
+    opener.join();
+  }
+  {
+    OwnMemory own;
+    QImage small = own.Picture(1000, 1000);  // just under 4 MB
+    PictureKit::ReleaseLater(small);
+    EXPECT_TRUE(small.isNull());
+    EXPECT_EQ(own.FreedOn(), caller) << "gone before ReleaseLater returned";
+  }
+  {
+    OwnMemory own;
+    QImage shared = own.Picture(1100, 1000);
+    std::optional<QImage> other = shared;
+    PictureKit::ReleaseLater(shared);
+    EXPECT_TRUE(shared.isNull());
+    PictureKit::WaitForReleases();
+    EXPECT_FALSE(own.Freed()) << "the other holder still has it";
+    EXPECT_EQ(other->pixel(0, 0), other->pixel(0, 0));
+    other.reset();
+    EXPECT_EQ(own.FreedOn(), caller) << "with the last holder";
+  }
+  PictureKit::GiveBackIdleMemory();
+  QImage kits = PictureKit::NewPicture(3000, 2000);
+  PictureKit::ReleaseLater(kits);
+  EXPECT_TRUE(kits.isNull());
+  EXPECT_GE(PictureKit::IdleMemory(), qsizetype(3000) * 2000 * 4) << "idle before ReleaseLater returned";
+}
+
+// With no helper allowed, the kit's work and what ReleaseLater hands over run on the caller; a
+// picture refused for memory makes room and gives up rather than wait for a release that no
+// thread will do. With one allowed, one helper is made, and room made on it does not wait for a
+// release queued behind the very work that makes it.
+TEST(HelperThreads, NoMoreThanTheLimitAndNoWaitForWorkQueuedBehind) {
+  if (!InFreshChild("TOVRIN_HELPER_LIMIT_CHILD", "HelperThreads.NoMoreThanTheLimitAndNoWaitForWorkQueuedBehind"))
+    return;
+  const std::thread::id caller = std::this_thread::get_id();
+  const auto spread = [] {
+    std::vector<int> runs(1000);
+    std::vector<std::thread::id> threads;
+    std::mutex mutex;
+    PictureKit::ParallelFor(1000, 1, [&](int from, int to) {
+      for (int i = from; i < to; ++i) ++runs[size_t(i)];
+      const std::lock_guard<std::mutex> lock(mutex);
+      if (std::find(threads.begin(), threads.end(), std::this_thread::get_id()) == threads.end())
+        threads.push_back(std::this_thread::get_id());
+    });
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 1000) << "every slice once";
+    return threads;
+  };
+  ASSERT_EQ(Helpers(), 0);
+
+  PictureKit::LimitHelpers(0);
+  EXPECT_EQ(spread(), std::vector<std::thread::id>{caller});
+  EXPECT_EQ(Helpers(), 0);
+  {
+    OwnMemory own;
+    QImage big = own.Picture(1100, 1000);
+    PictureKit::ReleaseLater(big);
+    ASSERT_EQ(own.FreedOn(), caller) << "no helper: gone on the caller before ReleaseLater returned";
+    PictureKit::PretendMemoryLimit(0);
+    EXPECT_TRUE(PictureKit::NewPicture(3000, 2000).isNull());
+    PictureKit::PretendMemoryLimit(std::nullopt);
+  }
+  {
+    // A chart decoded while its pages are mapped: the mapping too on the caller.
+    QTemporaryDir dir;
+    const QString chart = dir.filePath("chart.jpg");
+    ASSERT_TRUE(Photo(1100, 1000).save(chart, "JPEG", 85));
+    EXPECT_EQ(LoadPicture(chart), QImage(chart).convertToFormat(QImage::Format_RGB32));
+  }
+  EXPECT_EQ(Helpers(), 0);
+
+  PictureKit::LimitHelpers(1);
+  const int most = std::min(1, PictureMemory::Cores() - 1);
+  EXPECT_LE(spread().size(), size_t(1 + most));
+  EXPECT_EQ(Helpers(), most);
+  if (most == 1) {
+    OwnMemory own;
+    QImage big = own.Picture(1100, 1000);
+    std::atomic<bool> madeRoom{false};
+    PictureMemory::Background job([&] {
+      PictureKit::ReleaseLater(big);  // queued behind this job: the one helper is busy with it
+      PictureMemory::MakeRoom();
+      madeRoom = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return madeRoom.load(); }, 10000))
+        << "room made on the helper waits for the release queued behind it";
+    job.Wait();
+    PictureKit::WaitForReleases();
+    EXPECT_TRUE(own.Freed());
+    EXPECT_NE(own.FreedOn(), caller);
+  }
+}
+
 // In a child whose address space has no room left for a thread's stack, the picture kit's work
 // runs on the caller: every slice of a spread job, the page mapping of a fresh big picture and
 // of a chart being decoded. And the child ends as usual, waiting for no thread.
@@ -569,6 +899,18 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
     });
     EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 1000) << "every slice once";
     EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), qsizetype(threads.size()));
+    // A big picture of memory of its own handed over to be freed later goes back here and now,
+    // so that the next picture refused for memory does not wait for it for ever.
+    {
+      OwnMemory own;
+      QImage mine = own.Picture(1100, 1000);
+      ASSERT_FALSE(mine.isNull());
+      PictureKit::ReleaseLater(mine);
+      ASSERT_EQ(own.FreedOn(), std::this_thread::get_id());
+      PictureKit::PretendMemoryLimit(0);
+      EXPECT_TRUE(PictureKit::NewPicture(3000, 2000).isNull());
+      PictureKit::PretendMemoryLimit(std::nullopt);
+    }
     // The chart's picture in the same room, mapped afresh.
     fresh = QImage();
     PictureKit::GiveBackIdleMemory();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <string>
 
 #include "printing/PageDecorations.h"
 
@@ -108,10 +109,91 @@ TEST(PageArrows, PointAtTheNeighboursWithTheirNumbers) {
   const DecorationLayout bare = LayOutDecorations(noHeader);
   EXPECT_TRUE(bare.texts.empty());
   EXPECT_EQ(bare.arrows[0].points.first(), QPoint(316, 0)) << "the up arrow touches the page's top";
-  EXPECT_TRUE(bare.box);
 
-  noHeader.arrows = false;
-  EXPECT_FALSE(LayOutDecorations(noHeader).box) << "neither: no box";
+  // The number box comes with the header or the arrows, either of them.
+  for (const bool header : {false, true})
+    for (const bool arrows : {false, true}) {
+      DecorationInputs in = Page72(1, 0);
+      in.header = header;
+      in.arrows = arrows;
+      in.H = header ? 36 : 0;
+      const DecorationLayout l = LayOutDecorations(in);
+      EXPECT_EQ(l.box, header || arrows) << "header " << header << ", arrows " << arrows;
+      EXPECT_EQ(l.arrows.size(), arrows ? 2u : 0u) << "header " << header << ", arrows " << arrows;
+    }
+}
+
+namespace {
+// The arrows of a layout as "up 2, right 6": the side each points to, known by its apex (the
+// top below the header, the right edge, the bottom, the left edge), and the page it names.
+std::string ArrowsOf(const DecorationLayout& l, const DecorationInputs& in) {
+  std::string out;
+  for (const DecorationLayout::Arrow& a : l.arrows) {
+    const QPoint apex = a.points.first();
+    const char* side = apex.y() == in.H ? "up" : apex.x() == in.W ? "right" : apex.y() == in.P ? "down"
+                       : apex.x() == 0  ? "left" : "?";
+    out += (out.empty() ? "" : ", ") + std::string(side) + " " + a.label.text.toStdString();
+  }
+  return out;
+}
+}  // namespace
+
+// Every page of a row of three, a column of three, and first, middle and last rows and columns
+// of a grid three rows high and four columns wide: an arrow on each side that has a neighbour,
+// naming it, and the page's own number in the header and the box.
+TEST(PageArrows, EachPageOfAGridAlongOneAxisAndBoth) {
+  struct Case {
+    int rows, columns, r, c;
+    const char* arrows;
+    int n;
+  } cases[] = {
+      {1, 3, 0, 0, "right 2", 1},
+      {1, 3, 0, 1, "right 3, left 1", 2},
+      {1, 3, 0, 2, "left 2", 3},
+      {3, 1, 0, 0, "down 2", 1},
+      {3, 1, 1, 0, "up 1, down 3", 2},
+      {3, 1, 2, 0, "up 2", 3},
+      {3, 4, 0, 0, "right 2, down 5", 1},
+      {3, 4, 0, 2, "right 4, down 7, left 2", 3},
+      {3, 4, 0, 3, "down 8, left 3", 4},
+      {3, 4, 1, 0, "up 1, right 6, down 9", 5},
+      {3, 4, 1, 2, "up 3, right 8, down 11, left 6", 7},
+      {3, 4, 1, 3, "up 4, down 12, left 7", 8},
+      {3, 4, 2, 0, "up 5, right 10", 9},
+      {3, 4, 2, 1, "up 6, right 11, left 9", 10},
+      {3, 4, 2, 3, "up 8, left 11", 12},
+  };
+  for (const Case& c : cases) {
+    const DecorationInputs in = Page72(c.r, c.c, c.rows, c.columns);
+    const DecorationLayout l = LayOutDecorations(in);
+    SCOPED_TRACE(testing::Message() << c.rows << " x " << c.columns << ", row " << c.r << ", column " << c.c);
+    EXPECT_EQ(ArrowsOf(l, in), c.arrows);
+    EXPECT_EQ(l.n, c.n);
+    EXPECT_EQ(l.number.text, QString::number(c.n));
+    ASSERT_EQ(l.texts.size(), 4u);
+    EXPECT_EQ(l.texts[3].text, QStringLiteral("Page %1 of %2").arg(c.n).arg(c.rows * c.columns));
+  }
+}
+
+// The logo needs a page 440 points wide and the date and page lines one wider than 300 points,
+// counted in points at every resolution.
+TEST(PageHeader, TheLogoAndTheRightLinesGoByPointsAtThreeHundredDotsPerInch) {
+  struct Case {
+    int W;
+    bool logo;
+    size_t texts;
+  } cases[] = {{2400, true, 4}, {1800, false, 4}, {1200, false, 2}};  // 576, 432 and 288 points
+  for (const Case& c : cases) {
+    DecorationInputs in = Page72(0, 0);
+    in.W = c.W;
+    in.P = 3150;
+    in.V = 300;
+    in.s = 300 / 72.0;
+    in.H = 150;
+    const DecorationLayout l = LayOutDecorations(in);
+    EXPECT_EQ(l.logo.has_value(), c.logo) << c.W;
+    EXPECT_EQ(l.texts.size(), c.texts) << c.W;
+  }
 }
 
 TEST(PageArrows, ThreeHundredDotsPerInch) {

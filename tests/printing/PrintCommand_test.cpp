@@ -220,20 +220,43 @@ TEST_F(PrintCommand, APrinterAtAnotherResolutionThanTheSetupPrintsTheSamePages) 
   }
 }
 
-// No composition at full size can be made (here the chart's picture is gone, as when memory
-// runs out): the message, no page, and the view back at its scale.
+// No composition at full size can be made: the chart's picture is gone, or its memory cannot be
+// had (room for the view's composition at 50 %, 12 MB, not for the one at 100 %, 48 MB). The
+// print's own message alone, not the view's refusal of a zoom; no page; the view back at its
+// scale, composed again where its memory is there.
 TEST_F(PrintCommand, ACompositionThatCannotBeMadePrintsNothingAndSaysSo) {
-  G::map = QImage();
-  G::MapScaled = QImage();
-  G::MapBuffer = QImage();
-  ui.ExpectPrint(true, {1, 0, 0, Pdf("none.pdf")});
-  ui.ExpectMessage(
-      "There is not enough memory to compose the chart at full size for printing.  Nothing was printed.");
-  Tovrin::instance().FilePrint();
-  EXPECT_FALSE(QFile::exists(Pdf("none.pdf")));
-  EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
-  EXPECT_FALSE(G::Printing);
-  EXPECT_FALSE(G::changed);
+  struct Case {
+    const char* what;
+    void (*change)();
+    QSize view;
+  } cases[] = {
+      {"no memory for it",
+       [] { PictureKit::PretendMemoryLimit(qsizetype(30) << 20); }, QSize(1700, 1750)},
+      {"the chart's picture gone",
+       [] {
+         G::map = QImage();
+         G::MapScaled = QImage();
+         G::MapBuffer = QImage();
+       },
+       QSize(0, 0)},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const QString pdf = Pdf("none") + QString::number(++k) + ".pdf";
+    ui.ExpectPrint(true, {1, 0, 0, pdf});
+    ui.ExpectMessage(
+        "There is not enough memory to compose the chart at full size for printing.  Nothing was printed.");
+    Tovrin::instance().FilePrint();
+    EXPECT_TRUE(ui.AllUsed());
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
+    EXPECT_EQ(G::MapScaled.size(), c.view);
+    EXPECT_EQ(PictureKit::IdleMemory(), 0) << "what the attempt took goes back";
+    EXPECT_FALSE(G::Printing);
+    EXPECT_FALSE(G::changed);
+  }
 }
 
 TEST_F(PrintCommand, RangeAndCopiesAndARangePastTheGrid) {
@@ -297,6 +320,47 @@ TEST_F(PrintCommand, AtFullSizeAChangeNotComposedYetIsPrinted) {
   EXPECT_NEAR(beside.red(), Band(0, 0).red(), 12);
   EXPECT_NEAR(beside.green(), Band(0, 0).green(), 12);
   EXPECT_NEAR(beside.blue(), Band(0, 0).blue(), 12);
+}
+
+// At full size, a view the canvas has not composed yet is composed for the job: a zoom to 100 %
+// made while the canvas was not on screen (its composition is still the one at 50 %), or no
+// composition at all. Page 1's tile shows its own band.
+TEST_F(PrintCommand, AtFullSizeAViewNotComposedYetIsComposedForTheJob) {
+  struct Case {
+    const char* what;
+    void (*change)();
+  } cases[] = {
+      {"zoomed to 100 % unseen",
+       [] {
+         G::scale_factor = 1.0;
+         G::Scale_Changed = true;
+       }},
+      {"no composition",
+       [] {
+         G::scale_factor = 1.0;
+         G::Scale_Changed = true;
+         MainWindow::instance().ImageView1->clip();
+         G::MapScaled = QImage();
+       }},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    const QString pdf = Pdf("unseen") + QString::number(++k) + ".pdf";
+    ui.ExpectPrint(true, {1, 1, 1, pdf});
+    Tovrin::instance().FilePrint();
+    EXPECT_EQ(G::MapScaled.size(), QSize(3400, 3500));
+    EXPECT_FALSE(G::Scale_Changed);
+    EXPECT_DOUBLE_EQ(G::scale_factor, 1.0);
+    Tool("pdftoppm", {"-r", "72", "-png", pdf, dir.filePath("unseen")});
+    const QImage page(dir.filePath("unseen-1.png"));
+    ASSERT_EQ(page.size(), QSize(612, 792));
+    const QColor got = page.pixelColor(18 + 150, 18 + 36 + 360), want = Band(0, 0);
+    EXPECT_NEAR(got.red(), want.red(), 12);
+    EXPECT_NEAR(got.green(), want.green(), 12);
+    EXPECT_NEAR(got.blue(), want.blue(), 12);
+  }
 }
 
 TEST_F(PrintCommand, AFileThatCannotBeWrittenSaysSo) {

@@ -23,7 +23,7 @@ QImage BlockChart(int w, int h) {
 }
 
 // Letter at 72 dpi, 10 % overlap, a 150-dpi chart: tiles of 1200 x 1500 with an overlap of 120.
-PrintJobInputs Job(const QImage& chart, int width = 2280, bool decorations = true) {
+PrintJobInputs Job(const QImage& chart, int width = 2280, bool decorations = true, int height = 2880) {
   PageGridInputs g;
   g.page_w = 576;
   g.page_h = 756;
@@ -34,7 +34,7 @@ PrintJobInputs Job(const QImage& chart, int width = 2280, bool decorations = tru
   g.PrintAreaLeft = 1000;
   g.PrintAreaTop = 500;
   g.PrintAreaWidth = width;
-  g.PrintAreaHeight = 2880;
+  g.PrintAreaHeight = height;
   PrintJobInputs in;
   in.grid = *ComputePageGrid(g);
   in.page_w = 576;
@@ -88,6 +88,48 @@ TEST(PrintJob, TheLastColumnIsClippedAtTheGridAndPastTheChartIsWhite) {
   EXPECT_EQ(third.pixel(30, 400), Block(3250, 1250)) << "chart";
   EXPECT_EQ(third.pixel(100, 400), qRgb(255, 255, 255)) << "past the chart's edge";
   EXPECT_EQ(third.pixel(300, 400), qRgb(255, 255, 255)) << "past the grid";
+}
+
+// Four columns and three rows, the last of each cut short by the grid (340 chart pixels wide,
+// 260 high), and a chart that ends inside both (140 pixels into the last column, 100 into the
+// last row): each page's tile from its own corner, as wide and as high as its column and row
+// leave, white past the chart's edge and past the grid, and an arrow on each side that has a
+// neighbour page.
+TEST(PrintJob, EachPageOfAGridCutAtTheChartsEdges) {
+  const QImage chart = BlockChart(4380, 3360);
+  ImagePages pages(576, 756);
+  const PrintJobResult r = RunPrintJob(Job(chart, 3580, true, 3020), pages);
+  ASSERT_EQ(r.pages.size(), 12u);
+  const int lefts[] = {1000, 2080, 3160, 4240}, tops[] = {500, 1880, 3260};
+  const int widths[] = {1200, 1200, 1200, 340}, heights[] = {1500, 1500, 260};
+  const int dotsWide[] = {576, 576, 576, 163}, dotsHigh[] = {720, 720, 124};  // cut, not rounded
+  const QRgb white = qRgb(255, 255, 255), arrow = qRgb(220, 220, 255);
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 4; ++column) {
+      const int i = row * 4 + column;
+      SCOPED_TRACE(testing::Message() << "page " << i + 1 << ", row " << row << ", column " << column);
+      EXPECT_EQ(r.pages[size_t(i)].n, i + 1);
+      EXPECT_EQ(r.pages[size_t(i)].source, QRect(lefts[column], tops[row], widths[column], heights[row]));
+      EXPECT_EQ(r.pages[size_t(i)].target, QRect(0, 36, dotsWide[column], dotsHigh[row]));
+      const QImage& page = pages.pages[size_t(i)];
+      // 40 dots into the tile are 83 chart pixels from its corner, at every page's scale.
+      EXPECT_EQ(page.pixel(40, 36 + 40), Block(lefts[column] + 83, tops[row] + 83));
+      if (column == 3) {
+        EXPECT_EQ(page.pixel(100, 36 + 40), white) << "past the chart's right edge";
+        EXPECT_EQ(page.pixel(300, 36 + 40), white) << "past the grid's right edge";
+      }
+      if (row == 2) {
+        EXPECT_EQ(page.pixel(40, 36 + 90), white) << "past the chart's bottom edge";
+        EXPECT_EQ(page.pixel(40, 36 + 200), white) << "past the grid's bottom edge";
+      }
+      // Inside each arrow, clear of its outline and its label.
+      EXPECT_EQ(page.pixel(306, 64) == arrow, row > 0) << "the arrow up";
+      EXPECT_EQ(page.pixel(566, 424) == arrow, column < 3) << "the arrow right";
+      EXPECT_EQ(page.pixel(260, 746) == arrow, row < 2) << "the arrow down";
+      EXPECT_EQ(page.pixel(10, 368) == arrow, column > 0) << "the arrow left";
+    }
+  EXPECT_EQ(G::PrintLeft, 4240);
+  EXPECT_EQ(G::PrintTop, 3260);
 }
 
 TEST(PrintJob, PageRangeAndCopies) {
