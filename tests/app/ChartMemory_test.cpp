@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <cstdio>
+#include <functional>
 #include <sys/mman.h>
 
 #include "canvas/ImageView.h"
@@ -84,14 +85,30 @@ void ExpectCanvasShowsComposition() {
   const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
   const int sx = Numbers::CInt(view.mXOffset * scale_factor), sy = Numbers::CInt(view.mYOffset * scale_factor);
   ASSERT_FALSE(MapScaled.isNull());
-  int same = 0, white = 0;
+  int inside = 0, same = 0, white = 0;
   for (int i = 0; i < 20; ++i) {
     const QPoint p(20 + i * 37, 15 + i * 29);
+    if (!MapScaled.rect().contains(p + QPoint(sx, sy))) continue;  // a small composition's white margin
+    ++inside;
     same += shown.pixel(p) == MapScaled.pixel(p + QPoint(sx, sy));
     white += shown.pixel(p) == qRgb(255, 255, 255);
   }
-  EXPECT_EQ(same, 20);
-  EXPECT_LT(white, 20);
+  EXPECT_GE(inside, 8);
+  EXPECT_EQ(same, inside);
+  EXPECT_LT(white, inside);
+}
+
+// Runs the case under way again as a child with var set, under the memory settings of a child
+// under a limit on its address space, and expects it to end well, having printed done.
+void RunThisCaseAsChild(const char* var, const char* done) {
+  const testing::TestInfo& info = *testing::UnitTest::GetInstance()->current_test_info();
+  QProcess child;
+  ASSERT_TRUE(RunCaseAsChild(var, QStringLiteral("%1.%2").arg(info.test_suite_name(), info.name()), child,
+                             UnderMemoryLimit()));
+  const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+  EXPECT_TRUE(out.contains(QString::fromLatin1(done))) << out.toStdString();
 }
 
 }  // namespace
@@ -135,21 +152,7 @@ TEST(MemoryGivenBack, ABigChartSeenAtTwoZoomsLeavesNothingIdleOnceTheDemoPlanIsO
 // In a child under a limit on its address space that leaves no room for a 6000 x 5000 picture,
 // Load New Map and Open of a plan on that chart each say so, and the demo plan stays on screen.
 TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
-  if (!qEnvironmentVariableIsSet(kChildVar)) {
-    // Under AddressSanitizer, an allocation that fails returns null as the C library's does,
-    // instead of ending the process.
-    QProcessEnvironment extra;
-    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    extra.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "allocator_may_return_null=1");
-    QProcess child;
-    ASSERT_TRUE(RunCaseAsChild(kChildVar, "OutOfMemory.AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept",
-                               child, extra));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
-    EXPECT_TRUE(out.contains("REFUSED BOTH, PLAN KEPT")) << out.toStdString();
-    return;
-  }
+  if (!qEnvironmentVariableIsSet(kChildVar)) return RunThisCaseAsChild(kChildVar, "REFUSED BOTH, PLAN KEPT");
   DemoPlanFolder folder;
   const QString big = BigChart(folder, 6000, 5000);
   const QString other = PlanNaming(folder, big);
@@ -203,21 +206,7 @@ TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
 // reaches the zoom asked, without a word, time after time.
 TEST(OutOfMemory, AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade) {
   constexpr char kZoomVar[] = "TOVRIN_ZOOM_MEMORY_CHILD";
-  if (!qEnvironmentVariableIsSet(kZoomVar)) {
-    // Freed memory goes back at once, as the C library's does, rather than into
-    // AddressSanitizer's quarantine; a failed allocation returns null.
-    QProcessEnvironment extra;
-    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    extra.insert("ASAN_OPTIONS",
-                 (asan.isEmpty() ? QString() : asan + ":") + "allocator_may_return_null=1:quarantine_size_mb=0");
-    QProcess child;
-    ASSERT_TRUE(RunCaseAsChild(kZoomVar, "OutOfMemory.AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade", child, extra));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
-    EXPECT_TRUE(out.contains("EVERY STEP MADE")) << out.toStdString();
-    return;
-  }
+  if (!qEnvironmentVariableIsSet(kZoomVar)) return RunThisCaseAsChild(kZoomVar, "EVERY STEP MADE");
   ChartFolder folder;
   const QString big = BigChart(folder, 4000, 3000);  // 48 MB a picture at 100 %, 12 MB at 50 %
   ASSERT_TRUE(OpenDemoChart(big));
@@ -251,19 +240,7 @@ TEST(OutOfMemory, AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade) {
 // steps after it are made.
 TEST(OutOfMemory, RingsThatLeaveNoRoomForAnyViewGiveWayToTheMap) {
   constexpr char kRingsVar[] = "TOVRIN_RINGS_GIVE_WAY_CHILD";
-  if (!qEnvironmentVariableIsSet(kRingsVar)) {
-    QProcessEnvironment extra;
-    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    extra.insert("ASAN_OPTIONS",
-                 (asan.isEmpty() ? QString() : asan + ":") + "allocator_may_return_null=1:quarantine_size_mb=0");
-    QProcess child;
-    ASSERT_TRUE(RunCaseAsChild(kRingsVar, "OutOfMemory.RingsThatLeaveNoRoomForAnyViewGiveWayToTheMap", child, extra));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
-    EXPECT_TRUE(out.contains("THE MAP CAME FIRST")) << out.toStdString();
-    return;
-  }
+  if (!qEnvironmentVariableIsSet(kRingsVar)) return RunThisCaseAsChild(kRingsVar, "THE MAP CAME FIRST");
   ChartFolder folder;
   const QString big = BigChart(folder, 4000, 3000);  // 48 MB a picture at 100 %
   ASSERT_TRUE(OpenDemoChart(big));
@@ -335,36 +312,76 @@ TEST(OutOfMemory, RingsThatLeaveNoRoomForAnyViewGiveWayToTheMap) {
   std::fflush(stdout);
 }
 
-// A zoom step whose pictures cannot get their memory says so and keeps the zoom before: the
-// factor, the read-out, the bars, the offsets and the composition on screen.
+// A zoom step whose pictures cannot get their memory says so and shows the zoom before (the
+// factor, the read-out, the bars, the offsets and the composition on screen), or, where that
+// cannot be had again either, the least zoom step. With the memory there again, the step is made.
 TEST(OutOfMemory, AZoomStepWhosePicturesCannotBeHadKeepsTheZoomBefore) {
   DemoPlanFolder folder;
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
   MainWindow& mw = MainWindow::instance();
   ASSERT_EQ(scale_factor, 0.5);
-  mw.HorzScrollBar->setValue(300);
-  mw.VertScrollBar->setValue(200);
-  const Seen before = Look();
-  ASSERT_EQ(before.composed, QSize(1047, 980));
-  ASSERT_NE(before.offsets, QPoint(0, 0)) << "a view away from the chart's corner";
-  PictureKit::PretendMemoryLimit(0);  // no fresh memory for big pictures: at 100 % the chart is one
-  {
-    ScriptedUi ui;
-    ui.ExpectMessage().ExpectMessage(QString::fromUtf8(
-        "There is not enough memory to show the map at 100%: its picture would be 2094 × 1961 pixels.  The view "
-        "stays at 50%."));
-    Global_vars::enlarge();  // Zoom In: to 75 %, a big picture too
-    mw.ScaleTo(1.0);
-    ASSERT_EQ(ui.messages.size(), 2);
-    EXPECT_EQ(ui.messages[0].toStdString(), "There is not enough memory to show the map at 75%: its picture would be "
-                                            "1570 × 1470 pixels.  The view stays at 50%.");
+  const std::vector<double> steps = ZoomLevel;
+  // The demo chart is 2094 x 1961: at 50 % and below its pictures are small, at 75 % and 100 %
+  // they are big and need fresh memory, which none is left for.
+  struct Case {
+    const char* what;
+    double from;
+    std::vector<double> levels;  // the zoom steps; empty: the program's own
+    std::function<void()> ask;
+    double asked;
+    const char* said;
+    double shown;  // the zoom on show afterwards
+  };
+  const Case cases[] = {
+      {"Zoom In, from 50 %", 0.5, {}, [] { Global_vars::enlarge(); }, 0.75,
+       "There is not enough memory to show the map at 75%: its picture would be 1570 × 1470 pixels.  The view "
+       "stays at 50%.",
+       0.5},
+      {"to 100 % from 50 %", 0.5, {}, [&] { mw.ScaleTo(1.0); }, 1.0,
+       "There is not enough memory to show the map at 100%: its picture would be 2094 × 1961 pixels.  The view "
+       "stays at 50%.",
+       0.5},
+      // Out from 100 %: its pictures were let go to make those of 75 %, and cannot be had again.
+      {"Zoom Out, from 100 %", 1.0, {}, [] { Global_vars::reduce(); }, 0.75,
+       "There is not enough memory to show the map at 75%: its picture would be 1570 × 1470 pixels.  The map is "
+       "shown at 15% instead.",
+       0.15},
+      {"Zoom Out, from 100 %, the least step 50 %", 1.0, {1.0, 0.75, 0.5}, [] { Global_vars::reduce(); }, 0.75,
+       "There is not enough memory to show the map at 75%: its picture would be 1570 × 1470 pixels.  The map is "
+       "shown at 50% instead.",
+       0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZoomLevel = c.levels.empty() ? steps : c.levels;
+    mw.ScaleTo(c.from);
+    mw.HorzScrollBar->setValue(300);
+    mw.VertScrollBar->setValue(200);
+    const Seen before = Look();
+    ASSERT_EQ(before.zoom, c.from);
+    ASSERT_NE(before.offsets, QPoint(0, 0)) << "a view away from the chart's corner";
+    PictureKit::PretendMemoryLimit(0);  // no fresh memory for big pictures
+    {
+      ScriptedUi ui;
+      ui.ExpectMessage(QString::fromUtf8(c.said));
+      c.ask();
+    }
+    if (c.shown == c.from) {
+      EXPECT_EQ(Look(), before);
+    } else {
+      const QSize size(Numbers::CInt(2094 * c.shown), Numbers::CInt(1961 * c.shown));
+      EXPECT_EQ(scale_factor, c.shown);
+      EXPECT_EQ(MapScaled.size(), size);
+      EXPECT_EQ(mw.View->text().toStdString(), "View: " + std::to_string(Numbers::CInt(c.shown * 100)) + "%");
+      // The bars span the chart at the zoom on show.
+      EXPECT_EQ(mw.HorzScrollBar->maximum(), std::max(0, Numbers::CInt(2094 - mw.ImageView1->width() / c.shown)));
+      EXPECT_EQ(mw.VertScrollBar->maximum(), std::max(0, Numbers::CInt(1961 - mw.ImageView1->height() / c.shown)));
+    }
+    EXPECT_FALSE(Scale_Changed);
+    ExpectCanvasShowsComposition();
+    PictureKit::PretendMemoryLimit(std::nullopt);
+    mw.ScaleTo(c.asked);
+    EXPECT_EQ(MapScaled.size(), QSize(Numbers::CInt(2094 * c.asked), Numbers::CInt(1961 * c.asked)));
+    EXPECT_EQ(mw.View->text().toStdString(), "View: " + std::to_string(Numbers::CInt(c.asked * 100)) + "%");
   }
-  EXPECT_EQ(Look(), before);
-  EXPECT_FALSE(Scale_Changed);
-  ExpectCanvasShowsComposition();
-  // With the memory there again, the step is made.
-  PictureKit::PretendMemoryLimit(std::nullopt);
-  mw.ScaleTo(1.0);
-  EXPECT_EQ(MapScaled.size(), QSize(2094, 1961));
-  EXPECT_EQ(mw.View->text(), "View: 100%");
 }

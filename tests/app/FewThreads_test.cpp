@@ -11,9 +11,16 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "canvas/ImageView.h"
@@ -66,18 +73,58 @@ struct EventLoopSettled {
   }
 };
 
+// The threads this process has, as the system counts them.
+int ThreadsNow() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("Threads:")) return line.mid(8).trimmed().toInt();
+  return -1;
+}
+
+// The threads the picture kit's work runs on: the caller and the helpers it can have. Each slice
+// waits until most threads have joined, or three seconds, so that every helper there is joins.
+int ThreadsOfKitWork(int most) {
+  std::mutex mutex;
+  std::condition_variable joined;
+  std::set<std::thread::id> threads;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  PictureKit::ParallelFor(256, 1, [&](int, int) {
+    std::unique_lock<std::mutex> lock(mutex);
+    threads.insert(std::this_thread::get_id());
+    joined.notify_all();
+    joined.wait_until(lock, until, [&] { return int(threads.size()) >= most; });
+  });
+  return int(threads.size());
+}
+
 }  // namespace
 
-// Qt's smooth scaling, a smooth painting and the start with the demo plan, in a child allowed
-// 4, 8 and 14 threads (with 4, beside its first thread: two for Qt's own, one for the pool);
-// and room left after them.
+// The start shares out the threads the system lets the program make beyond those it has (the
+// room): two for the threads Qt makes itself and two kept for those it makes when asked, the rest
+// half to Qt's pool (one at the least) and half to the picture kit's helpers; with room for every
+// core twice over and those four, the pool has a thread a core and the helpers are not limited.
+// Each child takes the room of its row, and then does Qt's smooth scaling, a smooth painting and
+// the start with the demo plan.
 TEST(FewThreads, SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit) {
+  constexpr char kRoomVar[] = "TOVRIN_FEW_THREADS_ROOM";
+  const int cores = std::max(1, QThread::idealThreadCount());
   if (!qEnvironmentVariableIsSet(kChildVar)) {
-    for (const int tasks : {4, 8, 14}) {
-      SCOPED_TRACE(tasks);
+    struct Case {
+      int room;
+      int pool;     // 0: the start refused
+      int helpers;  // beside the caller
+    };
+    std::vector<Case> cases = {{2, 0, 0}, {3, 1, 0}, {7, 2, 1}};
+    if (cores >= 5) cases.push_back({13, 5, 4});  // below the room of no limit, 4 + 2 x cores
+    cases.push_back({4 + 2 * cores, cores, cores - 1});
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.room);
       QProcess child;
-      if (!LimitThreadsOfChild(child, tasks)) GTEST_SKIP() << "a user of its own for the child needs root";
-      if (!RunCaseAsChild(kChildVar, "FewThreads.SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit", child, {},
+      if (!LimitThreadsOfChild(child, 4096)) GTEST_SKIP() << "a user of its own for the child needs root";
+      QProcessEnvironment extra;
+      extra.insert(kRoomVar, QString::number(c.room));
+      if (!RunCaseAsChild(kChildVar, "FewThreads.SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit", child, extra,
                           60000)) {
         child.kill();
         child.waitForFinished();
@@ -86,12 +133,36 @@ TEST(FewThreads, SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit) {
       const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
       EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
       EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
-      EXPECT_TRUE(out.contains("FINISHED")) << out.toStdString();
+      const QString said = c.pool == 0 ? QStringLiteral("REFUSED")
+                                       : QStringLiteral("POOL %1 HELPERS %2 FINISHED").arg(c.pool).arg(c.helpers);
+      EXPECT_TRUE(out.contains(said)) << "expected " << said.toStdString() << ":\n" << out.toStdString();
     }
     return;
   }
+  // The room of the row, counted from the threads the child has.
+  const int room = qEnvironmentVariableIntValue(kRoomVar);
+  const int now = ThreadsNow();
+  ASSERT_GT(now, 0);
+  const rlimit limit{rlim_t(now + room), rlim_t(now + room)};
+  ASSERT_EQ(setrlimit(RLIMIT_NPROC, &limit), 0);
   // As the program starts.
-  ASSERT_EQ(SystemThreads::KeepThreadsForQt().toStdString(), "");
+  const QString refused = SystemThreads::KeepThreadsForQt();
+  if (!refused.isEmpty()) {
+    EXPECT_EQ(refused.toStdString(), "Tovrin cannot start: the system lets it make too few threads.");
+    if (!HasFailure()) std::printf("REFUSED\n");
+    std::fflush(stdout);
+    return;
+  }
+  const int pool = QThreadPool::globalInstance()->maxThreadCount();
+  const int helpers = ThreadsOfKitWork(cores) - 1;
+  std::printf("POOL %d HELPERS %d ", pool, helpers);
+  std::fflush(stdout);
+  // A picture handed over to be freed later is freed, by the caller where no helper can be had:
+  // a zoom step whose memory is refused waits for it.
+  QImage handed(2048, 1024, QImage::Format_RGB32);
+  handed.fill(Qt::white);
+  PictureKit::ReleaseLater(handed);
+  PictureKit::WaitForReleases();
   const QImage big = Bands(4000, 3000);
   const QImage scaled = ScalePicture(big, 1000, 750);
   ASSERT_EQ(scaled.size(), QSize(1000, 750));

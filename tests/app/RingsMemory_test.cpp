@@ -70,16 +70,19 @@ TEST(RingsWithoutMemory, AreToldOnceWithTheMarksDrawnAndAnExportAndAPrintSaySo) 
   Waypoints.Clear();
 
   // The pilot raises the highest ring: the overlay grows to the whole chart, and no fresh
-  // memory is to be had for it.
-  PictureKit::PretendMemoryLimit(0);
-  {
-    ScriptedUi ui;
-    ui.ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be "
-                                       "2094 × 1961 pixels.  The landouts are shown without their rings."));
-    RingAlt_Max = 12000;
-    RebuildMap();
-  }
-  ExpectMarksOnComposition("refused");
+  // memory is to be had for it. Told, with the marks on the chart.
+  const auto refuse = [](const char* when) {
+    PictureKit::PretendMemoryLimit(0);
+    {
+      ScriptedUi ui;
+      ui.ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be "
+                                         "2094 × 1961 pixels.  The landouts are shown without their rings."));
+      RingAlt_Max = 12000;
+      RebuildMap();
+    }
+    ExpectMarksOnComposition(when);
+  };
+  refuse("refused");
   // Switching layers draws the rings of the other kind, which cannot be had either, and back:
   // nothing more is said, the marks stay and the hint invites no rings.
   RingDist_max = 50;
@@ -145,13 +148,5 @@ TEST(RingsWithoutMemory, AreToldOnceWithTheMarksDrawnAndAnExportAndAPrintSaySo) 
               "Click the cursor on the map to place a landout point that creates Altitude rings.");
   }
   PictureKit::GiveBackIdleMemory();
-  PictureKit::PretendMemoryLimit(0);
-  {
-    ScriptedUi ui;
-    ui.ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be "
-                                       "2094 × 1961 pixels.  The landouts are shown without their rings."));
-    RingAlt_Max = 12000;
-    RebuildMap();
-  }
-  ExpectMarksOnComposition("refused again");
+  refuse("refused again");
 }

@@ -172,6 +172,8 @@ TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
 TEST(HugePageStart, RunsAgainInPlaceOnceAndRunsOnWithTheUsersEnvironment) {
   const QString huge = SystemGivesHugePagesOnRequest() ? "yes" : "no";
   const QString mark = QString::fromLatin1(kStartedAgain);
+  const QString kStartedAs = QString::fromLatin1(SystemMemory::kStartedAs);
+  const QString probeName = QFileInfo(QStringLiteral(TOVRIN_PROBE)).fileName().left(15);  // the system's limit
   struct Case {
     const char* given;  // GLIBC_TUNABLES; null: not set
     const char* again;  // GLIBC_TUNABLES of the second start; null: no second start
@@ -199,8 +201,10 @@ TEST(HugePageStart, RunsAgainInPlaceOnceAndRunsOnWithTheUsersEnvironment) {
                                                   c.given ? "=" + given : QString())))
           << run.starts[1].toStdString();
     }
-    EXPECT_EQ(run.ranOn.toStdString(),
-              ("ran on " + Pid(run.starts[0], 1) + " " + unmarked + " huge=" + c.huge).toStdString());
+    // Under the name it was started with, and without the name's mark.
+    EXPECT_EQ(run.ranOn.toStdString(), ("ran on " + Pid(run.starts[0], 1) + " " + unmarked + " huge=" + c.huge + " " +
+                                        kStartedAs + "=(unset) name=" + probeName)
+                                           .toStdString());
   }
 }
 
@@ -220,9 +224,11 @@ TEST(HugePageStart, ThroughTheLoaderOrUnderValgrindRunsOnceWithoutTheSetting) {
     SCOPED_TRACE(program.toStdString() + ": " + run.starts.join(" | ").toStdString());
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.starts.size(), 1);
-    EXPECT_EQ(run.ranOn.toStdString(), ("ran on " + Pid(run.starts[0], 1) + " GLIBC_TUNABLES=(unset) " +
-                                        QString::fromLatin1(kStartedAgain) + "=(unset) huge=no")
-                                           .toStdString());
+    // Under the loader's or the tool's name.
+    EXPECT_EQ(run.ranOn.section(QStringLiteral(" name="), 0, 0).toStdString(),
+              ("ran on " + Pid(run.starts[0], 1) + " GLIBC_TUNABLES=(unset) " + QString::fromLatin1(kStartedAgain) +
+               "=(unset) huge=no " + QString::fromLatin1(SystemMemory::kStartedAs) + "=(unset)")
+                  .toStdString());
   }
 }
 

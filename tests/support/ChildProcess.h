@@ -31,6 +31,18 @@ inline bool RunCaseAsChild(const char* var, const QString& filter, QProcess& chi
   return child.waitForFinished(msecs);
 }
 
+// The variables a child run under a limit on its address space needs beside its parent's: under
+// AddressSanitizer an allocation that fails returns null, as the C library's does, instead of
+// ending the process, and freed memory goes back at once rather than into the sanitizer's
+// quarantine.
+inline QProcessEnvironment UnderMemoryLimit() {
+  QProcessEnvironment extra;
+  const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+  extra.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
+                                                   QStringLiteral("allocator_may_return_null=1:quarantine_size_mb=0"));
+  return extra;
+}
+
 // Makes child run as a user of its own that may have at most tasks threads in all, the child's
 // first among them. The system counts a user's threads over all its processes, so each child
 // gets a user id that nothing else runs as. False, with child left as it was, unless the tests

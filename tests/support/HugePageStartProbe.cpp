@@ -1,11 +1,12 @@
 // The program's start-up path alone, built without the sanitizers so that it runs under valgrind
 // as well and shows what the C library's own allocator took: says each start, then what it runs
-// on and whether a big allocation was given huge pages. TOVRIN_PROBE_HUGEPAGE_MODE stands in for
+// on, whether a big allocation was given huge pages, and the name it runs under. TOVRIN_PROBE_HUGEPAGE_MODE stands in for
 // the kernel's huge page mode, so that every path can be tried on any machine.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "platform/HugePageStart.h"
@@ -58,7 +59,10 @@ int main(int, char** argv) {
   if (!big) return 1;
   std::memset(big, 1, size);
   Say("ran on");
-  std::printf(" huge=%s\n", MarkedHuge(big) ? "yes" : "no");
+  char name[16] = {};
+  if (prctl(PR_GET_NAME, name) != 0) name[0] = '\0';
+  std::printf(" huge=%s %s=%s name=%s\n", MarkedHuge(big) ? "yes" : "no", SystemMemory::kStartedAs,
+              Shown(SystemMemory::kStartedAs), name);
   std::free(big);
   return 0;
 }
