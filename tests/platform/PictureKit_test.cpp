@@ -856,11 +856,9 @@ TEST(HelperThreads, NoMoreThanTheLimitAndNoWaitForWorkQueuedBehind) {
 TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
   constexpr char kChildVar[] = "TOVRIN_NO_THREADS_CHILD";
   if (!qEnvironmentVariableIsSet(kChildVar)) {
-    QProcessEnvironment extra;
-    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    extra.insert("ASAN_OPTIONS", (asan.isEmpty() ? QString() : asan + ":") + "allocator_may_return_null=1");
     QProcess child;
-    ASSERT_TRUE(RunCaseAsChild(kChildVar, "HelperThreads.WhenNoneCanBeMadeTheCallerDoesTheWork", child, extra))
+    ASSERT_TRUE(RunCaseAsChild(kChildVar, "HelperThreads.WhenNoneCanBeMadeTheCallerDoesTheWork", child,
+                               UnderMemoryLimit()))
         << "the child still runs after two minutes";
     const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
