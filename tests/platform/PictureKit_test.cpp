@@ -392,22 +392,27 @@ TEST(LoadPicture, BadFilesGiveANullPictureAndAReason) {
   EXPECT_TRUE(LoadPicture(text, &error).isNull());
 }
 
-TEST(MaskedToPremultiplied, ShrinksByAveragingTheAreaThroughTheMask) {
-  // A mostly clear mask with scattered marks, as a ring overlay has.
-  const int sw = 97, sh = 61;
-  QImage pic(sw, sh, QImage::Format_RGB32);
-  QImage mask(sw, sh, QImage::Format_Grayscale8);
-  unsigned seed = 3;
+namespace {
+// Random colours under a mostly clear mask with scattered marks, as a ring overlay has.
+void ScatteredMarks(QImage& pic, QImage& mask, unsigned seed) {
   auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) & 0x7fff;
   };
-  for (int y = 0; y < sh; ++y)
-    for (int x = 0; x < sw; ++x) {
+  for (int y = 0; y < pic.height(); ++y)
+    for (int x = 0; x < pic.width(); ++x) {
       pic.setPixel(x, y, qRgb(next() & 255, next() & 255, next() & 255));
       const unsigned r = next() % 10;
       mask.scanLine(y)[x] = uchar(r < 6 ? 255 : r < 8 ? 0 : next() & 255);
     }
+}
+}  // namespace
+
+TEST(MaskedToPremultiplied, ShrinksByAveragingTheAreaThroughTheMask) {
+  const int sw = 97, sh = 61;
+  QImage pic(sw, sh, QImage::Format_RGB32);
+  QImage mask(sw, sh, QImage::Format_Grayscale8);
+  ScatteredMarks(pic, mask, 3u);
   for (QSize size : {QSize(40, 25), QSize(13, 9), QSize(96, 60), QSize(1, 1), QSize(48, 61)}) {
     const QImage out = PictureKit::MaskedToPremultiplied(pic, mask, pic.rect(), size.width(), size.height());
     ASSERT_EQ(out.size(), size);
@@ -460,17 +465,7 @@ TEST(MaskedToPremultiplied, OtherSizesArePremultipliedThenScaledSmoothly) {
   const int sw = 97, sh = 61;
   QImage pic(sw, sh, QImage::Format_RGB32);
   QImage mask(sw, sh, QImage::Format_Grayscale8);
-  unsigned seed = 5;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) & 0x7fff;
-  };
-  for (int y = 0; y < sh; ++y)
-    for (int x = 0; x < sw; ++x) {
-      pic.setPixel(x, y, qRgb(next() & 255, next() & 255, next() & 255));
-      const unsigned r = next() % 10;
-      mask.scanLine(y)[x] = uchar(r < 6 ? 255 : r < 8 ? 0 : next() & 255);
-    }
+  ScatteredMarks(pic, mask, 5u);
   struct Case {
     const char* what;
     QRect source;
