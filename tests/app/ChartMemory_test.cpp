@@ -161,6 +161,7 @@ TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
   const Seen before = Look();
   QStringList messages;
   {
+    MakeHelpersFirst();
     const AddressSpaceLimit limit(48 * kMiB);
     ASSERT_TRUE(limit.ok);
     void* probe = mmap(nullptr, size_t(128 * kMiB), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -217,6 +218,7 @@ TEST(OutOfMemory, AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade) {
   for (const auto& [zoom, size] : steps) mw.ScaleTo(zoom);  // once without a limit: what a first time makes
   ASSERT_EQ(MapScaled.size(), QSize(4000, 3000));
   // Less room than the scaled chart of 50 %: each step fits only in what the one before held.
+  MakeHelpersFirst();
   const AddressSpaceLimit limit(8 * kMiB);
   ASSERT_TRUE(limit.ok);
   QStringList messages;
@@ -285,6 +287,7 @@ TEST(OutOfMemory, RingsThatLeaveNoRoomForAnyViewGiveWayToTheMap) {
   // are refused from the start, above it the view fits beside them.)
   QStringList said;
   {
+    MakeHelpersFirst();
     const AddressSpaceLimit limit(125 * kMiB);
     ASSERT_TRUE(limit.ok);
     said = open(plan, 1);

@@ -3,9 +3,15 @@
 // of a case (run in a child process: the limit is the whole process's).
 #include <QFile>
 #include <QtGlobal>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <sys/resource.h>
+#include <thread>
 
 #include "platform/PictureKit.h"
+#include "platform/PictureMemory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -76,3 +82,31 @@ struct AddressSpaceLimit {
   AddressSpaceLimit(const AddressSpaceLimit&) = delete;
   AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
 };
+
+// Makes every helper thread the picture kit may start before a limit on the address space is
+// set, so that none takes its stack out of the room the limit leaves for pictures halfway
+// through a step, as a busy machine's timing would have it.
+inline void MakeHelpersFirst() {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::set<std::thread::id> joined;
+  bool handedOver = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const std::thread::id caller = std::this_thread::get_id();
+  // A job of the caller and every helper but one; while they all hold on, a picture handed over
+  // to be freed makes the last helper.
+  PictureKit::ParallelFor(256, 1, [&](int, int) {
+    std::unique_lock<std::mutex> lock(mutex);
+    joined.insert(std::this_thread::get_id());
+    changed.notify_all();
+    changed.wait_until(lock, until, [&] { return int(joined.size()) >= PictureMemory::Cores(); });
+    if (std::this_thread::get_id() == caller && !handedOver) {
+      QImage freed(2048, 1024, QImage::Format_RGB32);
+      PictureKit::ReleaseLater(freed);
+      handedOver = true;
+      changed.notify_all();
+    }
+    changed.wait_until(lock, until, [&] { return handedOver; });
+  });
+  PictureKit::WaitForReleases();
+}
