@@ -22,6 +22,7 @@
 #include <pthread.h>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/PictureKit.h"
@@ -394,7 +395,9 @@ TEST(LoadPicture, BadFilesGiveANullPictureAndAReason) {
 
 namespace {
 // Random colours under a mostly clear mask with scattered marks, as a ring overlay has.
-void ScatteredMarks(QImage& pic, QImage& mask, unsigned seed) {
+std::pair<QImage, QImage> ScatteredMarks(int w, int h, unsigned seed) {
+  QImage pic(w, h, QImage::Format_RGB32);
+  QImage mask(w, h, QImage::Format_Grayscale8);
   auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) & 0x7fff;
@@ -405,14 +408,13 @@ void ScatteredMarks(QImage& pic, QImage& mask, unsigned seed) {
       const unsigned r = next() % 10;
       mask.scanLine(y)[x] = uchar(r < 6 ? 255 : r < 8 ? 0 : next() & 255);
     }
+  return {pic, mask};
 }
 }  // namespace
 
 TEST(MaskedToPremultiplied, ShrinksByAveragingTheAreaThroughTheMask) {
   const int sw = 97, sh = 61;
-  QImage pic(sw, sh, QImage::Format_RGB32);
-  QImage mask(sw, sh, QImage::Format_Grayscale8);
-  ScatteredMarks(pic, mask, 3u);
+  const auto [pic, mask] = ScatteredMarks(sw, sh, 3u);
   for (QSize size : {QSize(40, 25), QSize(13, 9), QSize(96, 60), QSize(1, 1), QSize(48, 61)}) {
     const QImage out = PictureKit::MaskedToPremultiplied(pic, mask, pic.rect(), size.width(), size.height());
     ASSERT_EQ(out.size(), size);
@@ -463,9 +465,7 @@ QImage PremultipliedByHand(const QImage& pic, const QImage& mask, const QRect& r
 // scaled smoothly; a source reaching past the picture keeps its scale on each axis.
 TEST(MaskedToPremultiplied, OtherSizesArePremultipliedThenScaledSmoothly) {
   const int sw = 97, sh = 61;
-  QImage pic(sw, sh, QImage::Format_RGB32);
-  QImage mask(sw, sh, QImage::Format_Grayscale8);
-  ScatteredMarks(pic, mask, 5u);
+  const auto [pic, mask] = ScatteredMarks(sw, sh, 5u);
   struct Case {
     const char* what;
     QRect source;
