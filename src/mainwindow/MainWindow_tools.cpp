@@ -414,7 +414,7 @@ void MainWindow::Toolbar1_ViewChanged(int height) {
 void MainWindow::CheckKeyDown_Action() {
   // An altitude sheet finishes its gesture by the tool it was opened for; a placement
   // ignores the tool.
-  if (AltitudeSheetShown() || (gv::DrawMode >= 5 && gv::DrawMode <= 7)) return;
+  if (AltitudeSheetShown() || gv::PlacementUnderWay()) return;
   const KeyState& keys = KeyState::Get();
   if (keys.KeyDown(KeyState::kLKey)) {
     if (gv::SameName(gv::CursorType, "lupe") || keys.MouseDown()) return;

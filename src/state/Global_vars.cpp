@@ -56,10 +56,12 @@ void RemoveTP(int n) {
   FileChanged();
 }
 
+bool PlacementUnderWay() { return DrawMode >= 5 && DrawMode <= 7; }
+
 void BeginPlacement(int drawMode) {
   // A placement already under way (print area or legend) keeps what it saved, so that the
   // end of this one returns to the layer and tool from before both.
-  if (DrawMode < 5 || DrawMode > 7) {
+  if (!PlacementUnderWay()) {
     lastmode = DrawMode;
     LastCursor = CursorType;
   }
@@ -73,13 +75,13 @@ void EndPlacement() {
 }
 
 void EndAnyPlacement() {
-  if (DrawMode < 5 || DrawMode > 7) return;
+  if (!PlacementUnderWay()) return;
   EndPlacement();
   Services::Call(Services::ReleasePrintTools);
 }
 
-int ShownLayer() { return DrawMode >= 5 && DrawMode <= 7 ? lastmode : DrawMode; }
-QString ShownTool() { return DrawMode >= 5 && DrawMode <= 7 ? LastCursor : CursorType; }
+int ShownLayer() { return PlacementUnderWay() ? lastmode : DrawMode; }
+QString ShownTool() { return PlacementUnderWay() ? LastCursor : CursorType; }
 
 void DeactivateSetPrintArea() {
   // Only a print-area tool ends here: once a drag has given the layer and tool back, a later

@@ -193,6 +193,8 @@ void DeleteAllData();
 // tool; the layer and tool from before the first of them are kept to return to.
 void BeginPlacement(int drawMode);
 void EndPlacement();
+// Whether one of the placement modes holds the canvas.
+bool PlacementUnderWay();
 // Ends a placement under way, whichever it is, as a choice of tool or layer does: the layer
 // and tool it returns to come back and the print-area palette's tools are released.
 void EndAnyPlacement();
