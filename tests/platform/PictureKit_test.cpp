@@ -118,6 +118,20 @@ int Helpers() {
   return n;
 }
 
+// The threads that ran the slices of a job of 1000 items, an entry a slice, each item done once.
+std::vector<std::thread::id> ThreadsOfSlices() {
+  std::vector<int> runs(1000);
+  std::vector<std::thread::id> threads;
+  std::mutex mutex;
+  PictureKit::ParallelFor(1000, 1, [&](int from, int to) {
+    for (int i = from; i < to; ++i) ++runs[size_t(i)];
+    const std::lock_guard<std::mutex> lock(mutex);
+    threads.push_back(std::this_thread::get_id());
+  });
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 1000) << "every item once";
+  return threads;
+}
+
 // Starts this case again in a child of its own, with no helper thread made yet; true in the
 // child itself, which goes on with the case.
 bool InFreshChild(const char* var, const char* name) {
@@ -787,17 +801,10 @@ TEST(HelperThreads, NoMoreThanTheLimitAndNoWaitForWorkQueuedBehind) {
   if (!InFreshChild("TOVRIN_HELPER_LIMIT_CHILD", "HelperThreads.NoMoreThanTheLimitAndNoWaitForWorkQueuedBehind"))
     return;
   const std::thread::id caller = std::this_thread::get_id();
-  const auto spread = [] {
-    std::vector<int> runs(1000);
+  const auto spread = [] {  // each thread once, in the order they came
     std::vector<std::thread::id> threads;
-    std::mutex mutex;
-    PictureKit::ParallelFor(1000, 1, [&](int from, int to) {
-      for (int i = from; i < to; ++i) ++runs[size_t(i)];
-      const std::lock_guard<std::mutex> lock(mutex);
-      if (std::find(threads.begin(), threads.end(), std::this_thread::get_id()) == threads.end())
-        threads.push_back(std::this_thread::get_id());
-    });
-    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 1000) << "every slice once";
+    for (const std::thread::id t : ThreadsOfSlices())
+      if (std::find(threads.begin(), threads.end(), t) == threads.end()) threads.push_back(t);
     return threads;
   };
   ASSERT_EQ(Helpers(), 0);
@@ -882,15 +889,7 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
     EXPECT_THROW(std::thread([] {}).join(), std::system_error) << "no room for a thread";
     fresh.fill(Qt::blue);
     EXPECT_EQ(fresh.pixel(2999, 1999), QColor(Qt::blue).rgb());
-    std::vector<int> runs(1000);
-    std::vector<std::thread::id> threads;
-    std::mutex mutex;
-    PictureKit::ParallelFor(1000, 1, [&](int from, int to) {
-      for (int i = from; i < to; ++i) ++runs[size_t(i)];
-      const std::lock_guard<std::mutex> lock(mutex);
-      threads.push_back(std::this_thread::get_id());
-    });
-    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 1000) << "every slice once";
+    const std::vector<std::thread::id> threads = ThreadsOfSlices();
     EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), qsizetype(threads.size()));
     // A big picture of memory of its own handed over to be freed later goes back here and now,
     // so that the next picture refused for memory does not wait for it for ever.
@@ -917,23 +916,11 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
 // Helpers that have had nothing to do for a while end, and leave their room to whatever else
 // needs a thread; the next spread job makes them again.
 TEST(HelperThreads, IdleHelpersEndAfterAWhile) {
-  const auto helpers = [] {
-    int n = 0;
-    for (const QString& t : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-      QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(t));
-      n += comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "PictureHelper";
-    }
-    return n;
-  };
   if (QThread::idealThreadCount() < 2) GTEST_SKIP() << "one core: the caller does all the work";
   for (int round = 0; round < 2; ++round) {
-    std::vector<int> runs(1000);
-    PictureKit::ParallelFor(1000, 1, [&](int from, int to) {
-      for (int i = from; i < to; ++i) ++runs[size_t(i)];
-    });
-    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 1000);
-    EXPECT_GE(helpers(), 1) << "round " << round;
+    ThreadsOfSlices();
+    EXPECT_GE(Helpers(), 1) << "round " << round;
     if (round == 0)
-      ASSERT_TRUE(QTest::qWaitFor([&] { return helpers() == 0; }, 60000)) << helpers() << " still there";
+      ASSERT_TRUE(QTest::qWaitFor([] { return Helpers() == 0; }, 60000)) << Helpers() << " still there";
   }
 }
