@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
 
 #include "DocumentFixture.h"
@@ -269,6 +270,14 @@ TEST(DocumentReader, DamagedDocuments) {
        [](auto l, auto& f) {
          QStringList w = ReadDoc(f.Path("Monterey_Bay.tfw"));
          WriteDoc(f.Path("Monterey_Bay.tfw"), Without(w, "<world_map_top>"));
+         return l;
+       },
+       {kTfwFailed}, false, ExpectOtherPlan},
+      {"a letter inside a number of the world file",
+       [](auto l, auto& f) {
+         QStringList w = ReadDoc(f.Path("Monterey_Bay.tfw"));
+         w.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"), "<world_map_left>\t-98392x393");
+         WriteDoc(f.Path("Monterey_Bay.tfw"), w);
          return l;
        },
        {kTfwFailed}, false, ExpectOtherPlan},
