@@ -141,6 +141,8 @@ TEST(StartUp, AMessageOverTheSplashStaysAsTheSplashClosesOnItsTimer) {
   Tovrin::instance().Open();
   const QPointer<about> splash = about::existing();
   ASSERT_FALSE(splash.isNull());
+  // Held until the message comes: a busy machine may take six seconds to get there.
+  splash->closeabouttimer->stop();
   ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == splash; }, 30000))
       << "a dialog opens over the active window: the splash";
   splash->closeabouttimer->start(300);  // its own timer, sooner than six seconds
