@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -24,6 +25,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -120,6 +123,12 @@ class TakenRoom {
   std::vector<std::thread> held_;
 };
 
+// Whether child has ended, or does within msecs (a child of a table that ran side by side may
+// have ended while another was waited for).
+bool Ended(QProcess& child, int msecs) {
+  return child.state() == QProcess::NotRunning || child.waitForFinished(msecs);
+}
+
 struct ChildRun {
   bool finished = false;
   int exitCode = -1;
@@ -180,17 +189,27 @@ TEST(FewThreads, SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit) {
     std::vector<Case> cases = {{2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 1, 0}, {7, 2, 1}};
     if (cores >= 5) cases.push_back({13, 5, 4});  // below the room of no limit, 4 + 2 x cores
     cases.push_back({4 + 2 * cores, cores, cores - 1});
+    // Side by side, each as a user of its own.
+    std::vector<std::unique_ptr<QProcess>> children;
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.room);
-      QProcess child;
-      if (!LimitThreadsOfChild(child, 4096)) GTEST_SKIP() << "a user of its own for the child needs root";
+      children.push_back(std::make_unique<QProcess>());
+      if (!LimitThreadsOfChild(*children.back(), 4096)) GTEST_SKIP() << "a user of its own for the child needs root";
       QProcessEnvironment extra;
       extra.insert(kRoomVar, QString::number(c.room));
-      if (!RunCaseAsChild(kChildVar, "FewThreads.SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit", child, extra,
-                          60000)) {
+      StartCaseAsChild(kChildVar, "FewThreads.SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit", *children.back(),
+                       extra);
+    }
+    QElapsedTimer since;
+    since.start();
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
+      QProcess& child = *children[i];
+      SCOPED_TRACE(c.room);
+      if (!Ended(child, int(std::max<qint64>(1, 100000 - since.elapsed())))) {
         child.kill();
         child.waitForFinished();
-        FAIL() << "still running after a minute";
+        ADD_FAILURE() << "still running after a hundred seconds";
+        continue;
       }
       const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
       EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
@@ -254,13 +273,21 @@ TEST(FewThreads, TheProgramShowsTheDemoPlanOrSaysWhyNot) {
     int tasks;
     bool runs;
   };
-  for (const Case c : {Case{12, true}, Case{6, true}, Case{5, false}, Case{2, false}}) {
-    SCOPED_TRACE(c.tasks);
-    QProcess child;
+  const Case cases[] = {{12, true}, {6, true}, {5, false}, {2, false}};
+  // Side by side, each as a user of its own.
+  std::vector<std::unique_ptr<QProcess>> children;
+  for (const Case& c : cases) {
+    children.push_back(std::make_unique<QProcess>());
+    QProcess& child = *children.back();
     if (!LimitThreadsOfChild(child, c.tasks)) GTEST_SKIP() << "a user of its own for the child needs root";
     child.setWorkingDirectory(QDir::rootPath());
     child.start(QStringLiteral(TOVRIN_PROGRAM), {kDemoPlan});
-    ASSERT_TRUE(child.waitForStarted(30000));
+    ASSERT_TRUE(child.waitForStarted(30000)) << c.tasks;
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    QProcess& child = *children[i];
+    SCOPED_TRACE(c.tasks);
     if (c.runs) {
       EventLoopSettled settled{child.processId(), {}, 0};
       const bool up = QTest::qWaitFor([&] { return child.state() != QProcess::Running || settled(); }, 60000);
@@ -270,7 +297,7 @@ TEST(FewThreads, TheProgramShowsTheDemoPlanOrSaysWhyNot) {
       EXPECT_TRUE(up && running) << (up ? "ended: " : "waits for ever: ")
                                  << child.readAllStandardError().toStdString();
     } else {
-      if (!child.waitForFinished(60000)) {
+      if (!Ended(child, 60000)) {
         child.kill();
         child.waitForFinished(30000);
         ADD_FAILURE() << "still running after a minute";

@@ -21,15 +21,21 @@ inline bool RunSelfAsChild(const char* var, QProcess& child) {
 }
 
 // Starts this test executable again running only the cases of filter, with var set and the
-// variables of extra added; false when it did not finish in time. The case tells by var that
-// it is the child.
-inline bool RunCaseAsChild(const char* var, const QString& filter, QProcess& child,
-                           const QProcessEnvironment& extra = {}, int msecs = 120000) {
+// variables of extra added, and returns at once: children of a table may run side by side.
+inline void StartCaseAsChild(const char* var, const QString& filter, QProcess& child,
+                             const QProcessEnvironment& extra = {}) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QString::fromLatin1(var), QStringLiteral("1"));
   for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+}
+
+// StartCaseAsChild, then waits for the child; false when it did not finish in time. The case
+// tells by var that it is the child.
+inline bool RunCaseAsChild(const char* var, const QString& filter, QProcess& child,
+                           const QProcessEnvironment& extra = {}, int msecs = 120000) {
+  StartCaseAsChild(var, filter, child, extra);
   return child.waitForFinished(msecs);
 }
 
