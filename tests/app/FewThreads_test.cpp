@@ -2,7 +2,7 @@
 // ever use, so that Qt's smooth scaling and painting, which wait for every piece they hand that
 // pool, never wait for a thread that could not be made; and a limit too tight to run at all ends
 // the start with a message. Each child runs as a user of its own, so that the limit counts its
-// threads alone, and a child still running after a minute waits for ever.
+// threads alone, and a child still running after a minute or more waits for ever.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
