@@ -9,24 +9,8 @@ cmake_minimum_required(VERSION 3.25)
 # Each variable with the setting it must hold, among any others (":"-separated).
 set(required QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1)
 
-# Listing the tests runs none and writes no log, so this may run inside a ctest of the same folder.
-execute_process(COMMAND ${CTEST} --show-only=json-v1 WORKING_DIRECTORY ${BUILD}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE json ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "ctest could not list the tests of ${BUILD}:\n${err}")
-endif()
-string(JSON tests ERROR_VARIABLE jerr GET "${json}" tests)
-if(NOT jerr)
-  string(JSON count LENGTH "${tests}")
-endif()
-if(jerr OR count EQUAL 0)
-  message(FATAL_ERROR "ctest lists no tests in ${BUILD}")
-endif()
-
-set(bad "")
-math(EXPR last "${count} - 1")
-foreach(i RANGE ${last})
-  string(JSON test GET "${tests}" ${i})
+# Adds to bad what the test of the listing TEST lacks.
+function(check_test test)
   string(JSON name GET "${test}" name)
   set(limit 0)
   set(environment "")
@@ -82,8 +66,47 @@ foreach(i RANGE ${last})
   endforeach()
   if(faults)
     list(JOIN faults ", " faults)
-    list(APPEND bad "${name}: ${faults}")
+    set(bad ${bad} "${name}: ${faults}" PARENT_SCOPE)
   endif()
+endfunction()
+
+# Listing the tests runs none and writes no log, so this may run inside a ctest of the same folder.
+execute_process(COMMAND ${CTEST} --show-only=json-v1 WORKING_DIRECTORY ${BUILD}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE json ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "ctest could not list the tests of ${BUILD}:\n${err}")
+endif()
+string(JSON tests ERROR_VARIABLE jerr GET "${json}" tests)
+if(NOT jerr)
+  string(JSON count LENGTH "${tests}")
+endif()
+if(jerr OR count EQUAL 0)
+  message(FATAL_ERROR "ctest lists no tests in ${BUILD}")
+endif()
+
+# Reading each test out of the whole listing would take time in the square of their number, so
+# the listing is cut into its tests where CMake writes one after another ("\n  },\n  {\n": no
+# string holds a line break) and each is read alone.
+string(ASCII 1 sc)
+string(ASCII 2 lb)
+string(ASCII 3 rb)
+string(STRIP "${tests}" pieces)
+string(REGEX REPLACE "^\\[(.*)\\]$" "\\1" pieces "${pieces}")
+string(REPLACE ";" "${sc}" pieces "${pieces}")
+string(REPLACE "[" "${lb}" pieces "${pieces}")
+string(REPLACE "]" "${rb}" pieces "${pieces}")
+string(REPLACE "\n  },\n  {\n" "\n  };{\n" pieces "${pieces}")
+list(LENGTH pieces cut)
+if(NOT cut EQUAL count)
+  message(FATAL_ERROR "the listing of ${count} tests came apart in ${cut} pieces: CMake writes it otherwise now")
+endif()
+
+set(bad "")
+foreach(test IN LISTS pieces)
+  string(REPLACE "${sc}" ";" test "${test}")
+  string(REPLACE "${lb}" "[" test "${test}")
+  string(REPLACE "${rb}" "]" test "${test}")
+  check_test("${test}")
 endforeach()
 
 if(bad)
