@@ -147,8 +147,6 @@ void Tovrin::InitializeApp() {
   InchesPerNM = 0.1435;
   ZoomLevel = kStandardZoomSteps;
   parameters::instance().UpdatePallets();
-  // A reset replaces the tables and the plan under windows that are open.
-  Services::Call(Services::RefreshWPEditor);
   TPFlag = -1;
   LFlag = -1;
   PW_was_open = true;
