@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
+#include <QWheelEvent>
 #include <QFile>
 #include <cmath>
 #include <functional>
@@ -374,6 +375,46 @@ Effects Probe(MainWindow& m) {
   return e;
 }
 
+// Counts the paints of the widget it watches.
+struct PaintCount : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A step of each scroll bar and a notch of the wheel move the view as usual, and the canvas shows
+// each step at once.
+void ExpectBarsAndWheelMoveTheView(MainWindow& m) {
+  // Room to scroll both ways: the start-up chart is the canvas's size.
+  if (G::scale_factor != 1.0) m.ScaleTo(1.0);
+  if (m.HorzScrollBar->maximum() < 80 || m.VertScrollBar->maximum() < 80) m.ScaleTo(2.0);
+  ImageView& v = *m.ImageView1;
+  PaintCount painted;
+  v.installEventFilter(&painted);
+  for (auto [bar, offset] : {std::pair{m.HorzScrollBar, &v.mXOffset}, std::pair{m.VertScrollBar, &v.mYOffset}}) {
+    ASSERT_GT(bar->maximum(), 80);
+    const int to = bar->value() + (bar->value() + 40 <= bar->maximum() ? 40 : -40);
+    const int paints = painted.paints;
+    bar->setValue(to);
+    EXPECT_EQ(*offset, to);
+    EXPECT_GT(painted.paints, paints) << "the view moved is shown at once";
+  }
+  // A notch toward the pilot moves the view down a page, or up where it has no page below.
+  const int from = v.mYOffset, page = m.VertScrollBar->pageStep();
+  const bool down = from + page <= m.VertScrollBar->maximum();
+  const QPointF at(v.width() / 2.0, v.height() / 2.0);
+  QWheelEvent wheel(at, v.mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  const int paints = painted.paints;
+  QApplication::sendEvent(&v, &wheel);
+  EXPECT_EQ(v.mYOffset, from + (down ? page : -page));
+  EXPECT_EQ(m.VertScrollBar->value(), v.mYOffset);
+  EXPECT_GT(painted.paints, paints) << "the view moved is shown at once";
+  v.removeEventFilter(&painted);
+}
+
 // What the same drag does with `tool` on `layer`, worked out by hand.
 Effects Expected(int layer, const QString& tool, bool pannable) {
   Effects e;
@@ -521,6 +562,7 @@ TEST_F(PlanReplaced, EachReplacementEndsWhatWasUnderWayAndAPressUsesTheToolShown
         EXPECT_EQ(QPoint(G::dX, G::dY), view);
         EXPECT_EQ(G::landouts, landouts);
       }
+      if (st.under == Under::PanDrag) ExpectBarsAndWheelMoveTheView(m);
       if (palette) {
         ASSERT_EQ(PagePrintWindow::existing(), palette) << "the palette stays";
         EXPECT_FALSE(palette->DefineButton->isChecked());
