@@ -152,15 +152,15 @@ class PlanReplaced : public ::testing::Test {
     ASSERT_TRUE(folder.copied);
     Start();
   }
-  // The program as it starts, on the demo plan.
-  void Start() {
+  // The program as it starts, on the demo plan or on `plan`.
+  void Start(const QString& plan = {}) {
     G::DeleteAllData();
     ASSERT_TRUE(StartOnScreen());
     G::changed = false;
     ScriptedUi ui;
-    ui.ExpectOpenFile(folder.plan);
+    ui.ExpectOpenFile(plan.isEmpty() ? folder.plan : plan);
     Tovrin::instance().FileOpen();
-    ASSERT_EQ(G::DocFolderItem, folder.plan);
+    ASSERT_EQ(G::DocFolderItem, plan.isEmpty() ? folder.plan : plan);
   }
   doctest::DemoPlanFolder folder;
 };
@@ -689,6 +689,7 @@ TEST_F(PlanReplaced, EachWindowOpenShowsTheNewPlanOrCloses) {
     std::function<void(ScriptedUi&)> run;
     bool legendBefore;  // the legend as the plan before has it: unlike the plan after, where they differ
     bool keepsPlan = false;  // the plan is carried onto another chart
+    QString before = {};     // the plan before, when not the demo plan
   };
   const Replacement replacements[] = {
       {"Open", [&](ScriptedUi& ui) {
@@ -700,10 +701,10 @@ TEST_F(PlanReplaced, EachWindowOpenShowsTheNewPlanOrCloses) {
          ui.ExpectOpenFile(damaged).ExpectMessage(kReset);
          Tovrin::instance().FileOpen();
        }, false},
-      {"New Map", [&](ScriptedUi& ui) {
+      {"New Map, over a plan with styles of its own", [&](ScriptedUi& ui) {
          ui.ExpectOpenFile(folder.chart);
          Tovrin::instance().FileNew();
-       }, true},
+       }, true, false, other},
       {"Replace Map by a newer scan", [&](ScriptedUi& ui) {
          ui.ExpectOpenFile(scan);
          Tovrin::instance().FileReplaceMap();
@@ -809,16 +810,20 @@ TEST_F(PlanReplaced, EachWindowOpenShowsTheNewPlanOrCloses) {
        }},
       {"the raw waypoint and style views",
        [&](const Replacement&) {
+         // Each as the pilot opens it on the plan before: refreshed, or made anew.
          Tovrin::instance().WindowWaypointsraw();
+         ViewWPData::instance().PushButton1->click();
+         delete ViewWPStyles::existing();
          Tovrin::instance().WindowWPStylesRaw();
        },
        [&](const Replacement&) {
          ViewWPData* d = ViewWPData::existing();
          ASSERT_TRUE(d && d->isVisible());
          ASSERT_EQ(d->RowCount(), G::Waypoints.RowCount());
+         int unlike = 0;
          for (int r = 0; r < d->RowCount(); ++r)
-           for (int c : {1, 23, 24, 25})
-             EXPECT_EQ(d->CellText(r, c).toStdString(), G::Waypoints.Cell(r, c).toStdString()) << r << ", " << c;
+           for (int c : {1, 23, 24, 25}) unlike += d->CellText(r, c) != G::Waypoints.Cell(r, c);
+         EXPECT_EQ(unlike, 0) << "cells unlike the waypoint table's";
          EXPECT_EQ(d->north->text().toStdString(), G::DMS(G::Map_Boundary_North).toStdString());
          EXPECT_EQ(d->east->text().toStdString(), G::DMS(G::Map_Boundary_East).toStdString());
          ViewWPStyles* s = ViewWPStyles::existing();
@@ -882,7 +887,7 @@ TEST_F(PlanReplaced, EachWindowOpenShowsTheNewPlanOrCloses) {
 
   for (const Replacement& r : replacements) {
     SCOPED_TRACE(r.what);
-    if (&r != &replacements[0]) Start();
+    if (&r != &replacements[0] || !r.before.isEmpty()) Start(r.before);
     G::Printer_Set = true;
     G::PrintAreaLeft = 500;
     G::PrintAreaTop = 400;
@@ -951,6 +956,7 @@ TEST_F(PlanReplaced, APlanHandedOverClosesTheModalWindowsUnfinished) {
     EXPECT_FALSE(w && w->isVisible());
     EXPECT_FALSE(AltitudeSheetShown());
     EXPECT_FALSE(G::changed) << "the plan as it was handed over";
+    if (w && w->isVisible()) w->reject();  // so that the next window opens on its own
     handed = handed == other ? folder.plan : other;
   }
 }
