@@ -1,6 +1,6 @@
-// Windows that stay open while another plan takes the place of the one they were showing: the
-// print-area palette and the waypoint editor show the plan now in memory, with the real
-// commands on the demo plan.
+// Another plan or chart takes the place of the one in use, by the real commands on the demo plan:
+// what was under way on the chart ends, the layer and tool are taken as the pilot's presses take
+// them, and every window left open shows the plan now in memory or has closed.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
