@@ -960,3 +960,22 @@ TEST_F(PlanReplaced, APlanHandedOverClosesTheModalWindowsUnfinished) {
     handed = handed == other ? folder.plan : other;
   }
 }
+
+// The reset after a damaged plan gives the altitude layer its own rings, also where the damaged
+// plan asked for the distance rings and the altitude layer was in use already.
+TEST_F(PlanReplaced, TheResetDrawsTheAltitudeLayersOwnRings) {
+  const QString damaged = PlanFrom(folder, "Damaged.tvr", {{"<mode>", "2"}, {"<glide_ratio>", ""}});
+  ASSERT_EQ(G::DrawMode, 1);
+  {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(damaged).ExpectMessage(kReset);
+    Tovrin::instance().FileOpen();
+    ASSERT_TRUE(ui.AllUsed());
+  }
+  ASSERT_EQ(G::DrawMode, 1);
+  // A landout placed now brings the rings of the layer shown.
+  G::landouts = {900, 900, 500};
+  G::RebuildMap();
+  EXPECT_EQ(G::mode, 1);
+  EXPECT_EQ(G::LastDrawn.toStdString(), "alt");
+}
