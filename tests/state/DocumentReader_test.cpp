@@ -172,6 +172,28 @@ TEST(DocumentReader, ModeOneSelectsTheAltitudeLayer) {
   EXPECT_FALSE(hooks.calls.contains("Layer 2"));
 }
 
+// Any ring mode but 1 stands for the distance rings: the plan opens on their layer, with them
+// drawn, whatever layer was in use.
+TEST(DocumentReader, AnyOtherModeSelectsTheDistanceLayerWithItsRings) {
+  Hooks hooks;
+  ChartFolder folder;
+  const QStringList lines = SavedPlan(folder);
+  int distanceRings = 0;
+  Services::DrawRing2 = [&] { ++distanceRings; };
+  for (const char* stored : {"0", "3", "2"}) {
+    SCOPED_TRACE(stored);
+    hooks.calls.clear();
+    distanceRings = 0;
+    mode = 1;
+    WriteDoc(folder.Path("m.tvr"), Replaced(lines, "<mode>", QString("<mode>\t") + stored));
+    ScriptedUi ui;
+    ASSERT_TRUE(OpenFile(folder.Path("m.tvr")));
+    EXPECT_TRUE(hooks.calls.contains("Layer 2")) << hooks.calls.join(", ").toStdString();
+    EXPECT_EQ(mode, 2);
+    EXPECT_GT(distanceRings, 0);
+  }
+}
+
 // Damaged documents: each ends in its message or a sound default, never in a crash.
 TEST(DocumentReader, DamagedDocuments) {
   struct Case {
