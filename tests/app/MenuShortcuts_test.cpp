@@ -64,7 +64,8 @@ int RunChild() {
     if (about* splash = about::existing()) splash->close();
     MainWindow& w = *MainWindow::existing();
     w.activateWindow();
-    QTest::qWaitForWindowActive(&w);
+    // Shortcuts reach only the active window.
+    if (!QTest::qWaitForWindowActive(&w)) std::_Exit(97);
     w.ImageView1->setFocus();
 
     // Save was last shown disabled; an edit since then makes Ctrl+S save.
@@ -93,6 +94,7 @@ TEST(MenuShortcuts, FollowTheEnablingOfTheMoment) {
   QProcess child;
   ASSERT_TRUE(RunSelfAsChild(kChildVar, child));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+  ASSERT_NE(child.exitCode(), 97) << "the main window never became active";
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
   const qsizetype save = out.indexOf("PRESS[save]"), edit = out.indexOf("PRESS[edit]");
   ASSERT_GE(save, 0) << out.toStdString();

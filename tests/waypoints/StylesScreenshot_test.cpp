@@ -65,12 +65,11 @@ TEST(StylesScreenshot, TheDemoPlan) {
   NewStyle* d = NewStyle::existing();
   ASSERT_NE(d, nullptr);
   QTest::keyClicks(d->StyleName, "Ridge turnpoints");
-  QTest::qWait(50);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->StyleName->hasFocus(); }, 3000));  // shown with its cursor
   ShotOf(*d, "style-dialog.png");
   d->create->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return NewStyle::existing() == nullptr; }, 3000));
   ASSERT_EQ(e.StylePop->currentText(), "Ridge turnpoints");
-  QTest::qWait(50);
   ShotOf(e, "style-created.png");
 
   // The pickers over the form.
@@ -79,7 +78,6 @@ TEST(StylesScreenshot, TheDemoPlan) {
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
   f->ScrollBar1->setValue(f->ScrollBar1->maximum() / 2);
-  QTest::qWait(50);
   ShotOf(*f, "frame-picker.png");
   f->BevelButton1->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return FrameWindow::existing() == nullptr; }, 3000));
@@ -87,7 +85,6 @@ TEST(StylesScreenshot, TheDemoPlan) {
   IconWindow* w = IconWindow::existing();
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-  QTest::qWait(50);
   ShotOf(*w, "icon-picker.png");
   w->BevelButton1->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return IconWindow::existing() == nullptr; }, 3000));
@@ -102,7 +99,6 @@ TEST(StylesScreenshot, TheDemoPlan) {
   m.ScaleTo(1.0);
   Services::Call(Services::SetScrollValues, std::max(0, int(home.x()) - 500), std::max(0, int(home.y()) - 350));
   m.ImageView1->Refresh(false);
-  QTest::qWait(50);
   ShotOf(m, "style-applied.png");
   ShotOf(e, "style-applied-editor.png");
 }

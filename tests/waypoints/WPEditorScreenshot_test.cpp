@@ -39,7 +39,6 @@ TEST(WPEditorScreenshot, TheDemoPlan) {
   e.EditButton->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return e.height() == 587; }, 3000)) << e.height();
   EXPECT_TRUE(e.WPName->text().startsWith("HOLLISTER"));
-  QTest::qWait(50);
   ShotOf(e, "editor-expanded.png");
 
   // Drag the label to the right of the point and save.
@@ -51,7 +50,6 @@ TEST(WPEditorScreenshot, TheDemoPlan) {
   e.CElev->setChecked(true);
   e.SaveButton->click();
   EXPECT_FALSE(e.SaveButton->isEnabled());
-  QTest::qWait(50);
   ShotOf(e, "editor-saved.png");
   ShotOf(m, "chart-saved.png");
 }
