@@ -576,3 +576,153 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
     }
   }
 }
+
+namespace {
+
+// The plan's file as a save writes it now; the save leaves the plan unmarked.
+QString SavedNow() {
+  Tovrin::instance().FileSave();
+  EXPECT_FALSE(G::changed);
+  return doctest::ReadDoc(G::DocFolderItem).join('\n');
+}
+
+int LinesOf(const QString& doc, const QString& tag) { return int(doc.count('\n' + tag + '\t')); }
+
+// The legend palette closed by Locate goes, so that reaching it makes a new one.
+void LegendClosedGoes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+bool PrintToolsReleased() {
+  const PagePrintWindow* p = PagePrintWindow::existing();
+  return !p || (!p->DefineButton->isChecked() && !p->MoveButton->isChecked());
+}
+
+// The demo plan with only its first few waypoints on the chart, opened: the tables below
+// save and redraw it many times.
+QString FewWaypoints(const doctest::DemoPlanFolder& folder) {
+  QStringList lines;
+  int kept = 0;
+  for (const QString& l : doctest::ReadDoc(folder.plan)) {
+    if (l.startsWith("<waypoint>\t") && (l.split('\t').value(24) != "1" || ++kept > 3)) continue;
+    lines << l;
+  }
+  const QString plan = folder.Path("Few waypoints.tvr");
+  doctest::WriteDoc(plan, lines);
+  return plan;
+}
+
+// A page setup, as the print area needs one.
+void SetUpPage() {
+  G::Printer_Set = true;
+  G::page_w = 576;
+  G::page_h = 756;
+  G::page_hrez = G::page_vrez = 72;
+}
+
+}  // namespace
+
+// Every Edit item, outside a placement and during each: the deletions act on the layer shown
+// and mark the plan only when they removed something; the others mark nothing.
+TEST_F(ChangedMark, EditItemsMarkThePlanOnlyWhenTheyRemoveSomething) {
+  Open(FewWaypoints(folder));
+  MainWindow& m = Main();
+  SetUpPage();
+  const std::vector<int> landouts = G::landouts;
+  const TextTable task = G::turnpoints, waypoints = G::Waypoints;
+  ASSERT_FALSE(landouts.empty());
+  ASSERT_FALSE(waypoints.Empty());
+
+  struct Item {
+    const char* what;
+    void (Tovrin::*run)();
+    bool deletes;
+  };
+  const Item items[] = {
+      {"Delete All", &Tovrin::EditEraseAll, true},  {"Delete Last", &Tovrin::EditDeleteLast, true},
+      {"Add", &Tovrin::EditAdd, false},             {"Delete", &Tovrin::EditDelete, false},
+      {"Move", &Tovrin::EditMove, false},           {"Insert", &Tovrin::EditInsert, false},
+      {"Edit", &Tovrin::EditEdit, false},
+  };
+  struct Layer {
+    const char* what;
+    int mode;
+    void (MainWindow::*press)();
+  };
+  const Layer layers[] = {{"altitude rings", 1, &MainWindow::Alt_Button_Action},
+                          {"task", 3, &MainWindow::task_Button_Action},
+                          {"waypoints", 4, &MainWindow::waypoint_Button_Action}};
+  struct Placement {
+    const char* what;
+    int mode;  // 0: none
+    std::function<void()> begin;
+  };
+  const Placement placements[] = {
+      {"no placement", 0, [] {}},
+      {"print area Define", 7, [] { Tovrin::instance().FileSetPrintArea(); }},
+      {"print area Move",
+       5,
+       [] {
+         Tovrin::instance().FileSetPrintArea();
+         PagePrintWindow::existing()->MoveButton->click();
+       }},
+      {"legend Locate", 6,
+       [] {
+         LegendClosedGoes();
+         LegendWindow::instance().PushButton1->click();
+       }},
+  };
+  const auto size = [](int mode) {
+    return mode == 1 ? int(G::landouts.size()) / 3 : mode == 3 ? G::turnpoints.RowCount() : G::Waypoints.RowCount();
+  };
+
+  for (const Item& item : items) {
+    for (const Layer& layer : layers) {
+      // The tools mark nothing whatever the layer holds: they are tried on the task alone.
+      if (!item.deletes && layer.mode != 3) continue;
+      for (const bool empty : {false, true}) {
+        // Neither deletion touches the waypoints, however many there are.
+        if (empty && (!item.deletes || layer.mode == 4)) continue;
+        for (const Placement& placement : placements) {
+          SCOPED_TRACE(std::string(item.what) + " on the " + (empty ? "empty " : "") + layer.what + " layer, " +
+                       placement.what);
+          G::landouts = landouts;
+          G::turnpoints = task;
+          G::Waypoints = waypoints;
+          if (empty && layer.mode == 1) G::landouts.clear();
+          else if (empty && layer.mode == 3) G::turnpoints.Clear();
+          else if (empty) G::Waypoints.Clear();
+          G::LFlag = G::LFlag2 = G::TPFlag = G::TPFlag2 = G::WPFlag = G::WPFlag2 = -1;
+          (m.*layer.press)();
+          placement.begin();
+          ASSERT_EQ(G::DrawMode, placement.mode ? placement.mode : layer.mode);
+          const int before = size(layer.mode);
+          const QString saved = SavedNow();
+
+          {
+            ScriptedUi ui;  // no Edit item asks anything
+            (Tovrin::instance().*item.run)();
+          }
+          m.ImageView1->Refresh(false);
+          const bool removes = item.deletes && !empty && layer.mode != 4;
+          EXPECT_EQ(G::changed, removes);
+          // Insert does nothing at all during a placement; every other item ends it first.
+          if (placement.mode == 0 || item.run != &Tovrin::EditInsert) {
+            EXPECT_EQ(G::DrawMode, layer.mode);
+            EXPECT_TRUE(PrintToolsReleased());
+          }
+          const int after = size(layer.mode);
+          if (!removes) EXPECT_EQ(after, before);
+          else if (item.run == &Tovrin::EditEraseAll) EXPECT_EQ(after, 0);
+          else EXPECT_EQ(after, before - 1);
+
+          const QString now = SavedNow();
+          if (!removes) {
+            EXPECT_EQ(now.toStdString(), saved.toStdString());
+          } else {
+            EXPECT_EQ(LinesOf(now, layer.mode == 1 ? "<landout>" : "<turnpoint>"), after);
+            EXPECT_EQ(LinesOf(saved, layer.mode == 1 ? "<landout>" : "<turnpoint>"), before);
+          }
+        }
+      }
+    }
+  }
+}
