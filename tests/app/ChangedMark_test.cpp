@@ -726,3 +726,49 @@ TEST_F(ChangedMark, EditItemsMarkThePlanOnlyWhenTheyRemoveSomething) {
     }
   }
 }
+
+// Cancel puts the print settings back as the palette found them: the plan is marked when one of
+// them differs from what was saved since, whichever it is.
+TEST_F(ChangedMark, PrintAreaCancelMarksThePlanWhenItPutsBackAnotherValue) {
+  Open(FewWaypoints(folder));
+  SetUpPage();
+  G::PrintAreaLeft = 600;
+  G::PrintAreaTop = 500;
+  G::PrintAreaWidth = 900;
+  G::PrintAreaHeight = 1200;
+  struct Value {
+    const char* what;
+    const char* tag;
+    std::function<void()> change;
+  };
+  const Value values[] = {
+      {"nothing", nullptr, [] {}},
+      {"page headers", "<tileheader>", [] { G::TileHeader = !G::TileHeader; }},
+      {"page arrows", "<tilearrows>", [] { G::TileArrows = !G::TileArrows; }},
+      {"overlap", "<tileoverlap>", [] { G::TileOverlap = 25; }},
+      {"print scale", "<pagescale>", [] { G::PageScale = 0.5; }},
+      {"left", "<printarealeft>", [] { G::PrintAreaLeft += 40; }},
+      {"top", "<printareatop>", [] { G::PrintAreaTop -= 40; }},
+      {"width", "<printareawidth>", [] { G::PrintAreaWidth = -G::PrintAreaWidth; }},
+      {"height", "<printareaheight>", [] { G::PrintAreaHeight += 1; }},
+  };
+  const auto line = [](const QString& doc, const char* tag) {
+    for (const QString& l : doc.split('\n'))
+      if (l.startsWith(QLatin1String(tag) + '\t')) return l;
+    return QString();
+  };
+  for (const Value& v : values) {
+    SCOPED_TRACE(v.what);
+    Tovrin::instance().FileSetPrintArea();  // the palette takes its copy
+    PagePrintWindow* p = PagePrintWindow::existing();
+    ASSERT_NE(p, nullptr);
+    const QString copy = SavedNow();
+    v.change();  // and saved since
+    const QString withChange = SavedNow();
+    p->Cancel_Button->click();
+    EXPECT_EQ(G::changed, v.tag != nullptr);
+    const QString after = SavedNow();
+    EXPECT_EQ(after.toStdString(), copy.toStdString()) << "the copy is back";
+    if (v.tag) EXPECT_NE(line(withChange, v.tag), line(after, v.tag));
+  }
+}
