@@ -772,3 +772,50 @@ TEST_F(ChangedMark, PrintAreaCancelMarksThePlanWhenItPutsBackAnotherValue) {
     if (v.tag) EXPECT_NE(line(withChange, v.tag), line(after, v.tag));
   }
 }
+
+// The waypoint list repairs a waypoint of a style the plan does not have: the plan just
+// opened is marked, whether the editor was open during the open or is opened after it.
+TEST_F(ChangedMark, TheListsRepairOfAnOpenedPlanMarksIt) {
+  QStringList lines = doctest::ReadDoc(folder.plan);
+  int at = 0;
+  while (at < lines.size() && !(lines[at].startsWith("<waypoint>\t") && lines[at].split('\t').value(24) == "1")) ++at;
+  ASSERT_LT(at, lines.size()) << "a waypoint on the chart";
+  QStringList fields = lines[at].split('\t');
+  const QString id = fields[1];
+  fields[28] = "977";
+  lines[at] = fields.join('\t');
+  const QString broken = folder.Path("Style gone.tvr");
+  const auto styleOf = [&id](const QString& path) {
+    for (const QString& l : doctest::ReadDoc(path))
+      if (l.startsWith("<waypoint>\t" + id + '\t')) return l.split('\t').value(28);
+    return QString();
+  };
+
+  struct Case {
+    const char* what;
+    bool editorOpen;
+    QString plan;
+    bool repairs;
+  };
+  const Case cases[] = {
+      {"editor open, a waypoint to repair", true, broken, true},
+      {"editor open, nothing to repair", true, folder.plan, false},
+      {"editor closed, a waypoint to repair", false, broken, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doctest::WriteDoc(broken, lines);  // as a case before saved it repaired
+    if (c.editorOpen) Tovrin::instance().WindowWayPointEditor();
+    else if (WPEditor* e = WPEditor::existing()) e->hide();
+    G::changed = false;
+    Open(c.plan);
+    EXPECT_EQ(G::changed, c.repairs && c.editorOpen);
+    // Closed, the editor repairs when it opens.
+    Tovrin::instance().WindowWayPointEditor();
+    EXPECT_EQ(G::changed, c.repairs);
+    if (c.repairs) {
+      Tovrin::instance().FileSave();
+      EXPECT_EQ(styleOf(G::DocFolderItem), "0");
+    }
+  }
+}
