@@ -151,6 +151,8 @@ void LegendWindow::CheckBox1_Action() {
 }
 
 void LegendWindow::UpdateButton_Action() {
+  // Texts edited and edited back apply nothing new.
+  const G::MarkWhenSaveDiffers mark;
   UpdateButton->setEnabled(false);
   G::FileChanged();
   CommitFields();
@@ -174,6 +176,9 @@ void LegendWindow::PushButton2_Action() {
 }
 
 void LegendWindow::PushButton1_Action() {
+  // Locate marks the plan when it switches the legend on or takes new texts; the release
+  // marks it when the legend moves.
+  const G::MarkWhenSaveDiffers mark;
   G::LegendOn = true;
   CheckBox1->setChecked(true);
   G::BeginPlacement(6);

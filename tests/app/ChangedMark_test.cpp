@@ -1,11 +1,14 @@
 // The unsaved-changes mark on the demo plan with the real windows: looking at a plan (opening,
-// zooming, scrolling, printing, exporting) leaves it unmarked and quitting asks nothing, while
-// every edit of the task still marks it.
+// zooming, scrolling, printing, exporting) leaves it unmarked and quitting asks nothing, a
+// command that changes nothing a save writes leaves it unmarked too, while every edit still
+// marks it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMultiHash>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -618,6 +621,15 @@ void SetUpPage() {
   G::page_hrez = G::page_vrez = 72;
 }
 
+// At 100 %, chart pixel (x, y) in the middle of the canvas: a click there presses and lets go
+// on that very pixel.
+void ShowAtFullScale(int x, int y) {
+  MainWindow& m = MainWindow::instance();
+  Tovrin::instance().View100();
+  m.HorzScrollBar->setValue(x - m.ImageView1->width() / 2);
+  m.VertScrollBar->setValue(y - m.ImageView1->height() / 2);
+}
+
 }  // namespace
 
 // Every Edit item, outside a placement and during each: the deletions act on the layer shown
@@ -724,6 +736,164 @@ TEST_F(ChangedMark, EditItemsMarkThePlanOnlyWhenTheyRemoveSomething) {
         }
       }
     }
+  }
+}
+
+// Commands that may leave the plan as it was mark it only when a save writes something else.
+TEST_F(ChangedMark, CommandsThatChangeNothingLeaveThePlanUnmarked) {
+  Open(FewWaypoints(folder));
+  MainWindow& m = Main();
+  {
+    ScriptedUi ui;
+    ui.ExpectPageSetup(true, PickLetter18);
+    Tovrin::instance().FilePageSetup();
+  }
+  const QString noWaypoints = folder.Path("No waypoints.cup");
+  doctest::WriteDoc(noWaypoints, {"name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc"});
+  // A chart point with nothing of the plan within reach.
+  const QPoint free(Numbers::CInt(Numbers::Val(G::turnpoints.Cell(0, 2))),
+                    Numbers::CInt(Numbers::Val(G::turnpoints.Cell(0, 3))) + 70);
+  WPEditor& e = WPEditor::instance();
+  parameters& p = parameters::instance();
+  LegendWindow* legend = nullptr;
+  const auto showLegend = [&] {
+    LegendClosedGoes();
+    Tovrin::instance().WindowLegend();
+    legend = &LegendWindow::instance();
+  };
+
+  struct Row {
+    const char* what;
+    int layer;                   // 0: leave it
+    void (MainWindow::*tool)();  // nullptr: leave it
+    std::function<void()> setUp;
+    std::function<void(ScriptedUi&)> run;
+    bool marks;
+  };
+  const Row rows[] = {
+      {"apply a flight setting changed and changed back", 0, nullptr,
+       [&] {
+         p.glide->setValue(p.glide->value() + 2);
+         p.glide->setValue(p.glide->value() - 2);
+       },
+       [&](ScriptedUi&) { p.Apply_button_Action(); }, false},
+      {"apply the legend's title edited and edited back", 0, nullptr,
+       [&] {
+         showLegend();
+         const QString title = legend->mapTitlefield->text();
+         legend->mapTitlefield->setText(title + "!");
+         legend->mapTitlefield->setText(title);
+         ASSERT_TRUE(legend->UpdateButton->isEnabled());
+       },
+       [&](ScriptedUi&) { legend->UpdateButton->click(); }, false},
+      {"Locate the legend that is on and let it go where it lies", 3, &MainWindow::SelectPointer,
+       [&] {
+         G::LegendOn = true;
+         G::legendLeft = free.x();
+         G::LegendTop = free.y();
+         showLegend();
+         ShowAtFullScale(free.x(), free.y());
+       },
+       [&](ScriptedUi&) {
+         legend->PushButton1->click();
+         ASSERT_EQ(G::DrawMode, 6);
+         Click(OnCanvas(free.x(), free.y()));
+         ASSERT_EQ(G::DrawMode, 3);
+       },
+       false},
+      {"Show Legend clicked on a box that lags the plan", 0, nullptr,
+       [&] {
+         showLegend();
+         G::LegendOn = !legend->CheckBox1->isChecked();
+       },
+       [&](ScriptedUi&) { legend->CheckBox1->click(); }, false},
+      {"reset the legend whose texts are the presets: its date alone", 0, nullptr,
+       [&] {
+         showLegend();
+         legend->PushButton2->click();
+         G::ModifiedDate = G::ModifiedDate.addDays(-1);
+       },
+       [&](ScriptedUi&) { legend->PushButton2->click(); }, true},
+      {"type a percent sign after the print scale", 0, nullptr, [] { Tovrin::instance().FileSetPrintArea(); },
+       [](ScriptedUi&) {
+         QLineEdit* field = PagePrintWindow::existing()->EditFieldScale;
+         field->end(false);
+         QTest::keyClick(field, '%');
+         ASSERT_TRUE(field->text().endsWith('%'));
+       },
+       false},
+      {"type a digit after the print scale", 0, nullptr, [] { Tovrin::instance().FileSetPrintArea(); },
+       [](ScriptedUi&) {
+         QLineEdit* field = PagePrintWindow::existing()->EditFieldScale;
+         field->end(false);
+         QTest::keyClick(field, '5');
+       },
+       true},
+      {"accept the page setup as it was", 0, nullptr, [] {},
+       [](ScriptedUi& ui) {
+         ui.ExpectPageSetup(true);
+         Tovrin::instance().FilePageSetup();
+       },
+       false},
+      {"move a landout and let it go where it lies", 1, &MainWindow::SelectMove,
+       [&] {
+         G::landouts.insert(G::landouts.end(), {free.x(), free.y(), 300});
+         ShowAtFullScale(free.x(), free.y());
+       },
+       [&](ScriptedUi&) { Click(OnCanvas(free.x(), free.y())); }, false},
+      {"move a turnpoint and let it go where it lies", 3, &MainWindow::SelectMove,
+       [] {
+         ShowAtFullScale(Numbers::CInt(Numbers::Val(G::turnpoints.Cell(1, 2))),
+                         Numbers::CInt(Numbers::Val(G::turnpoints.Cell(1, 3))));
+       },
+       [](ScriptedUi&) { Click(Turnpoint(1)); }, false},
+      {"give a waypoint the style it has", 0, nullptr,
+       [&] {
+         Tovrin::instance().WindowWayPointEditor();
+         int r = 0;
+         while (LineOf(e, r) < 0) ++r;
+         e.WPList->clearSelection();
+         e.SetListSelected(LineOf(e, r), true);
+         const int style = Numbers::CInt(Numbers::Val(G::Waypoints.Cell(r, WPCol::StyleID)));
+         int k = 0;
+         for (e.MultiStylePop->setCurrentIndex(k); e.MultiStyleID() != style; e.MultiStylePop->setCurrentIndex(++k))
+           ASSERT_LT(k, e.MultiStylePop->count());
+       },
+       [&](ScriptedUi&) { e.MultiStylePop_Change(); }, false},
+      {"import a file of no waypoints, appended", 0, nullptr, [] {},
+       [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(noWaypoints).ExpectThreeButton(Ui::Button::Default);
+         Tovrin::instance().FileLoadTurnpointFile();
+       },
+       false},
+      {"back from the task to the altitude rings", 3, nullptr, [] {},
+       [&](ScriptedUi&) { m.Alt_Button_Action(); }, false},
+      {"from the task to the distance rings", 3, nullptr, [] {},
+       [&](ScriptedUi&) { m.Distance_Button_Action(); }, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.layer == 1) m.Alt_Button_Action();
+    else if (row.layer == 3) m.task_Button_Action();
+    if (row.tool) (m.*row.tool)();
+    {
+      ScriptedUi ui;
+      row.setUp();
+    }
+    G::Graphics_Changed = true;
+    m.ImageView1->Refresh(false);
+    const QString saved = SavedNow();
+    {
+      ScriptedUi ui;
+      row.run(ui);
+      EXPECT_TRUE(ui.AllUsed());
+    }
+    G::Graphics_Changed = true;
+    m.ImageView1->Refresh(false);
+    EXPECT_EQ(G::changed, row.marks);
+    const QString now = SavedNow();
+    if (row.marks) EXPECT_NE(now, saved);
+    else EXPECT_EQ(now.toStdString(), saved.toStdString());
   }
 }
 
