@@ -15,6 +15,8 @@
 #include <QFile>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <optional>
 
 #include "app/Tovrin.h"
@@ -164,6 +166,25 @@ class PlanReplaced : public ::testing::Test {
   }
   doctest::DemoPlanFolder folder;
 };
+
+// The long tables run one way of replacing the plan per case, each case a process of its own
+// that ctest runs beside the others; the ways are named in the order of each table.
+struct Way {
+  int index;
+  const char* name;
+};
+void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
+const Way kWaysUnderWay[] = {{0, "OpenOnTheAltitudeLayer"}, {1, "OpenOnTheDistanceLayer"},
+                             {2, "OpenOfADamagedPlan"},     {3, "NewMap"},
+                             {4, "ReplaceMap"}};
+const Way kWaysUnderWindows[] = {{0, "Open"},
+                                 {1, "HandedOverByTheDesktop"},
+                                 {2, "OpenOfADamagedPlan"},
+                                 {3, "NewMapOverStylesOfItsOwn"},
+                                 {4, "ReplaceMapByANewerScan"},
+                                 {5, "ReplaceMapByAChartBeyondTheWaypoints"}};
+class ReplacedWhileUnderWay : public PlanReplaced, public ::testing::WithParamInterface<Way> {};
+class ReplacedUnderOpenWindows : public PlanReplaced, public ::testing::WithParamInterface<Way> {};
 
 }  // namespace
 
@@ -434,7 +455,7 @@ Effects Expected(int layer, const QString& tool, bool pannable) {
 // Whatever was under way on the plan before, each command that puts another plan or chart in
 // its place ends it, and leaves the layer and tool exactly as the pilot's own presses on their
 // buttons would: the toolbar, the Edit menu, the hint and the cursor show the tool a press uses.
-TEST_F(PlanReplaced, EachReplacementEndsWhatWasUnderWayAndAPressUsesTheToolShown) {
+TEST_P(ReplacedWhileUnderWay, EndsWhatWasUnderWayAndAPressUsesTheToolShown) {
   const QString distancePlan = PlanFrom(folder, "Distance.tvr", {{"<mode>", "2"}});
   const QString damaged = PlanFrom(folder, "Damaged.tvr", {{"<glide_ratio>", ""}});
   const QString edition = folder.Path("Monterey_Bay_2027.jpg");
@@ -496,7 +517,9 @@ TEST_F(PlanReplaced, EachReplacementEndsWhatWasUnderWayAndAPressUsesTheToolShown
   states.push_back({1, "move", Under::LandoutMove});
 
   MainWindow& m = MainWindow::instance();
-  for (const Replacement& r : replacements) {
+  ASSERT_EQ(std::size(replacements), std::size(kWaysUnderWay));
+  {
+    const Replacement& r = replacements[GetParam().index];
     for (const State& st : states) {
       SCOPED_TRACE(std::string(r.what) + ", before it layer " + std::to_string(st.layer) + " tool " +
                    st.tool.toStdString() + " under way " + std::to_string(int(st.under)) + " then " +
@@ -678,7 +701,7 @@ QStringList Entries(const QComboBox* menu) {
 // while another plan or chart takes the place of the one it shows: afterwards each shows the plan
 // now in memory, what was not applied dropped, or it has closed. The legend's Show Legend box,
 // clicked as the pilot clicks it, switches what it showed, and the save writes what it shows.
-TEST_F(PlanReplaced, EachWindowOpenShowsTheNewPlanOrCloses) {
+TEST_P(ReplacedUnderOpenWindows, EachWindowShowsTheNewPlanOrCloses) {
   const QString other = OtherPlan(folder);
   const QString damaged = OtherPlan(folder, true);
   const QString scan = ShiftedChart(folder, "Monterey_Bay_2027", -150);
@@ -885,9 +908,11 @@ TEST_F(PlanReplaced, EachWindowOpenShowsTheNewPlanOrCloses) {
        }},
   };
 
-  for (const Replacement& r : replacements) {
+  ASSERT_EQ(std::size(replacements), std::size(kWaysUnderWindows));
+  {
+    const Replacement& r = replacements[GetParam().index];
     SCOPED_TRACE(r.what);
-    if (&r != &replacements[0] || !r.before.isEmpty()) Start(r.before);
+    if (!r.before.isEmpty()) Start(r.before);
     G::Printer_Set = true;
     G::PrintAreaLeft = 500;
     G::PrintAreaTop = 400;
@@ -979,3 +1004,6 @@ TEST_F(PlanReplaced, TheResetDrawsTheAltitudeLayersOwnRings) {
   EXPECT_EQ(G::mode, 1);
   EXPECT_EQ(G::LastDrawn.toStdString(), "alt");
 }
+
+INSTANTIATE_TEST_SUITE_P(EachWay, ReplacedWhileUnderWay, ::testing::ValuesIn(kWaysUnderWay));
+INSTANTIATE_TEST_SUITE_P(EachWay, ReplacedUnderOpenWindows, ::testing::ValuesIn(kWaysUnderWindows));
