@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMoveEvent>
@@ -161,16 +160,16 @@ void LegendWindow::UpdateButton_Action() {
 }
 
 void LegendWindow::PushButton2_Action() {
+  // The preset texts and today's date are in the plan now, applied or not; a date kept to the
+  // second is the same again within the second of the last Reset.
+  const G::MarkWhenSaveDiffers mark;
   const bool on = G::LegendOn;
   const int top = G::LegendTop, left = G::legendLeft;
-  const QStringList texts{G::MapTitle, G::PilotName, G::PilotNotes};
-  const QDateTime date = G::ModifiedDate;
   G::LegendPresets();
   G::LegendOn = on;
   G::LegendTop = top;
   G::legendLeft = left;
-  // The preset texts and today's date are in the plan now, applied or not.
-  if (texts != QStringList{G::MapTitle, G::PilotName, G::PilotNotes} || date != G::ModifiedDate) G::FileChanged();
+  G::FileChanged();
   LoadFields();
   UpdateButton->setEnabled(true);
 }

@@ -14,7 +14,9 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTableView>
+#include <QTime>
 #include <functional>
+#include <optional>
 
 #include "app/MenuBar1.h"
 #include "app/Tovrin.h"
@@ -380,11 +382,22 @@ void SheetOK() {
   else ADD_FAILURE() << "no altitude sheet came up";
 }
 
+// The edits below, in groups that each start from the plan just opened: an edit may need one
+// before it in its group (the legend placed before its switch is cleared), none outside it.
+struct EditGroup {
+  int index;
+  const char* name;
+};
+void PrintTo(const EditGroup& g, std::ostream* os) { *os << g.name; }
+const EditGroup kEditGroups[] = {{0, "Landouts"}, {1, "Task"},      {2, "WaypointsAndStyles"}, {3, "Settings"},
+                                 {4, "Legend"},   {5, "PrintArea"}, {6, "ListRepair"},         {7, "ReplaceChart"}};
+class EveryEdit : public ChangedMark, public ::testing::WithParamInterface<EditGroup> {};
+
 }  // namespace
 
 // Each edit marks the plan by itself, on a plan whose stored leg figures it leaves as they
 // are: a task of one turnpoint, extended and cut back only at its end.
-TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
+TEST_P(EveryEdit, MarksThePlanByItself) {
   QStringList lines;
   bool first = true;
   for (const QString& l : doctest::ReadDoc(folder.plan)) {
@@ -421,34 +434,35 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
   };
 
   struct Edit {
+    int group;                    // in kEditGroups
     const char* what;
     int layer;                    // 0: leave it
     void (MainWindow::*tool)();   // nullptr: leave it
     std::function<void()> run;
   };
   const Edit edits[] = {
-      {"add a landout, its sheet's OK", 1, &MainWindow::SelectPointer,
+      {0, "add a landout, its sheet's OK", 1, &MainWindow::SelectPointer,
        [&] {
          Click(free);
          SheetOK();
        }},
-      {"move a landout", 1, &MainWindow::SelectMove, [&] { Gesture(LandoutAt(G::landouts.size() - 3), free + away); }},
-      {"delete a landout", 1, &MainWindow::SelectErase, [&] { Click(LandoutAt(G::landouts.size() - 3)); }},
-      {"move the only turnpoint", 3, &MainWindow::SelectMove, [] { Gesture(Turnpoint(0), Turnpoint(0) + QPointF(-45, -30)); }},
-      {"insert a turnpoint after the last (its sheet still open)", 3, &MainWindow::SelectInsert,
+      {0, "move a landout", 1, &MainWindow::SelectMove, [&] { Gesture(LandoutAt(G::landouts.size() - 3), free + away); }},
+      {0, "delete a landout", 1, &MainWindow::SelectErase, [&] { Click(LandoutAt(G::landouts.size() - 3)); }},
+      {1, "move the only turnpoint", 3, &MainWindow::SelectMove, [] { Gesture(Turnpoint(0), Turnpoint(0) + QPointF(-45, -30)); }},
+      {1, "insert a turnpoint after the last (its sheet still open)", 3, &MainWindow::SelectInsert,
        [&] { Gesture(Turnpoint(0), free); }},
-      {"the insert's altitude sheet's OK", 0, nullptr, [] { SheetOK(); }},
-      {"add a turnpoint, its sheet's OK", 3, &MainWindow::SelectPointer,
+      {1, "the insert's altitude sheet's OK", 0, nullptr, [] { SheetOK(); }},
+      {1, "add a turnpoint, its sheet's OK", 3, &MainWindow::SelectPointer,
        [&] {
          Click(free + away);
          SheetOK();
        }},
-      {"delete the last turnpoint", 3, &MainWindow::SelectErase, [] { Click(Turnpoint(G::turnpoints.LastIndex())); }},
-      {"add a waypoint", 4, &MainWindow::SelectPointer, [&] { Click(free + away + away); }},
-      {"move a waypoint", 4, &MainWindow::SelectMove,
+      {1, "delete the last turnpoint", 3, &MainWindow::SelectErase, [] { Click(Turnpoint(G::turnpoints.LastIndex())); }},
+      {2, "add a waypoint", 4, &MainWindow::SelectPointer, [&] { Click(free + away + away); }},
+      {2, "move a waypoint", 4, &MainWindow::SelectMove,
        [&] { Gesture(WaypointAt(G::Waypoints.LastIndex()), WaypointAt(G::Waypoints.LastIndex()) + QPointF(0, 40)); }},
-      {"delete a waypoint", 4, &MainWindow::SelectErase, [&] { Click(WaypointAt(G::Waypoints.LastIndex())); }},
-      {"create a style", 0, nullptr,
+      {2, "delete a waypoint", 4, &MainWindow::SelectErase, [&] { Click(WaypointAt(G::Waypoints.LastIndex())); }},
+      {2, "create a style", 0, nullptr,
        [&] {
          e.Update_WPRecord(0);
          e.BevelButton4->click();
@@ -458,7 +472,7 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
          d->create->click();
          ASSERT_TRUE(QTest::qWaitFor([] { return NewStyle::existing() == nullptr; }, 3000));
        }},
-      {"save a style", 0, nullptr,
+      {2, "save a style", 0, nullptr,
        [&] {
          e.pts->setText("17");
          e.ShowWPChange();
@@ -469,48 +483,48 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
          d->SaveStyleButton->click();
          ASSERT_TRUE(QTest::qWaitFor([] { return UpdateStyle::existing() == nullptr; }, 3000));
        }},
-      {"hide a waypoint", 0, nullptr,
+      {2, "hide a waypoint", 0, nullptr,
        [&] {
          e.WPList->clearSelection();
          e.SetListSelected(LineOf(e, 0), true);
          e.HideButton->click();
        }},
-      {"show it again", 0, nullptr, [&] { e.ShowButton->click(); }},
-      {"apply the flight settings", 0, nullptr,
+      {2, "show it again", 0, nullptr, [&] { e.ShowButton->click(); }},
+      {3, "apply the flight settings", 0, nullptr,
        [&] {
          p.glide->setValue(p.glide->value() + 2);
          p.Apply_button_Action();
        }},
-      {"apply the altitude rings' settings", 0, nullptr,
+      {3, "apply the altitude rings' settings", 0, nullptr,
        [&] {
          p.Slider_thick->setValue(p.Slider_thick->value() == 1 ? 2 : 1);
          p.Apply_button_Action();
        }},
-      {"apply the distance rings' settings", 0, nullptr,
+      {3, "apply the distance rings' settings", 0, nullptr,
        [&] {
          p.Dslider_thick->setValue(p.Dslider_thick->value() == 1 ? 2 : 1);
          p.Apply_button_Action();
        }},
-      {"apply the task's settings", 0, nullptr,
+      {3, "apply the task's settings", 0, nullptr,
        [&] {
          p.TSlider_thick->setValue(p.TSlider_thick->value() == 2 ? 3 : 2);
          p.Apply_button_Action();
        }},
-      {"place the legend after a save", 3, &MainWindow::SelectPointer,
+      {4, "place the legend after a save", 3, &MainWindow::SelectPointer,
        [&] {
          LegendWindow::instance().PushButton1->click();
          Tovrin::instance().FileSave();
          ASSERT_FALSE(G::changed);
          Click(free + QPointF(-60, -60));
        }},
-      {"define the print area", 3, &MainWindow::SelectPointer,
+      {5, "define the print area", 3, &MainWindow::SelectPointer,
        [&] {
          Tovrin::instance().FileSetPrintArea();
          ASSERT_EQ(G::DrawMode, 7);
          Gesture(free - away, free + QPointF(40, 50));
          PagePrintWindow::existing()->OK_Button->click();
        }},
-      {"move the print area", 3, &MainWindow::SelectPointer,
+      {5, "move the print area", 3, &MainWindow::SelectPointer,
        [&] {
          Tovrin::instance().FileSetPrintArea();
          PagePrintWindow::existing()->MoveButton->click();
@@ -518,26 +532,26 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
          PagePrintWindow::existing()->OK_Button->click();
        }},
       // The legend is on since it was placed.
-      {"clear Show Legend", 0, nullptr,
+      {4, "clear Show Legend", 0, nullptr,
        [&] {
          Tovrin::instance().WindowLegend();
          LegendWindow::instance().CheckBox1->click();
          ASSERT_FALSE(G::LegendOn);
        }},
-      {"tick Show Legend", 0, nullptr,
+      {4, "tick Show Legend", 0, nullptr,
        [&] {
          LegendWindow::instance().CheckBox1->click();
          ASSERT_TRUE(G::LegendOn);
        }},
-      {"reset the legend's texts", 0, nullptr, [&] { LegendWindow::instance().PushButton2->click(); }},
-      {"cancel the print-area palette after a save", 3, &MainWindow::SelectPointer,
+      {4, "reset the legend's texts", 0, nullptr, [&] { LegendWindow::instance().PushButton2->click(); }},
+      {5, "cancel the print-area palette after a save", 3, &MainWindow::SelectPointer,
        [&] {
          Tovrin::instance().FileSetPrintArea();
          Gesture(free, free + QPointF(-70, 35));
          saveNow();
          PagePrintWindow::existing()->Cancel_Button->click();
        }},
-      {"the waypoint list repairs a waypoint of a style the plan does not have", 0, nullptr,
+      {6, "the waypoint list repairs a waypoint of a style the plan does not have", 0, nullptr,
        [&] {
          e.hide();
          G::Waypoints.SetCell(0, WPCol::StyleID, QStringLiteral("977"));
@@ -545,7 +559,7 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
          Tovrin::instance().WindowWayPointEditor();
          ASSERT_EQ(G::Waypoints.Cell(0, WPCol::StyleID), "0");
        }},
-      {"replace the chart by its next edition", 0, nullptr,
+      {7, "replace the chart by its next edition", 0, nullptr,
        [&] {
          ScriptedUi ui;
          ui.ExpectOpenFile(edition);
@@ -553,7 +567,9 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
          EXPECT_TRUE(ui.AllUsed());
        }},
   };
+  int run = 0;
   for (const Edit& edit : edits) {
+    if (edit.group != GetParam().index) continue;
     SCOPED_TRACE(edit.what);
     if (edit.layer == 1) m.Alt_Button_Action();
     else if (edit.layer == 3) m.task_Button_Action();
@@ -577,8 +593,12 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
       EXPECT_NE(doctest::ReadDoc(G::DocFolderItem).join('\n').toStdString(), before.toStdString())
           << "the edit changed the plan";
     }
+    ++run;
   }
+  EXPECT_GT(run, 0) << "the group names edits";
 }
+
+INSTANTIATE_TEST_SUITE_P(EachGroup, EveryEdit, ::testing::ValuesIn(kEditGroups));
 
 namespace {
 
@@ -768,7 +788,7 @@ TEST_F(ChangedMark, CommandsThatChangeNothingLeaveThePlanUnmarked) {
     void (MainWindow::*tool)();  // nullptr: leave it
     std::function<void()> setUp;
     std::function<void(ScriptedUi&)> run;
-    bool marks;
+    std::optional<bool> marks;  // none: exactly when the file a save writes differs
   };
   const Row rows[] = {
       {"apply a flight setting changed and changed back", 0, nullptr,
@@ -814,6 +834,15 @@ TEST_F(ChangedMark, CommandsThatChangeNothingLeaveThePlanUnmarked) {
          G::ModifiedDate = G::ModifiedDate.addDays(-1);
        },
        [&](ScriptedUi&) { legend->PushButton2->click(); }, true},
+      // The file keeps the date to the second: a Reset within the second of the last writes the
+      // same file again, unless the second has passed on a busy machine.
+      {"reset the legend again, whose texts and date are the presets", 0, nullptr,
+       [&] {
+         showLegend();
+         ASSERT_TRUE(QTest::qWaitFor([] { return QTime::currentTime().msec() < 100; }, 3000));
+         legend->PushButton2->click();
+       },
+       [&](ScriptedUi&) { legend->PushButton2->click(); }, std::nullopt},
       {"type a percent sign after the print scale", 0, nullptr, [] { Tovrin::instance().FileSetPrintArea(); },
        [](ScriptedUi&) {
          QLineEdit* field = PagePrintWindow::existing()->EditFieldScale;
@@ -890,9 +919,10 @@ TEST_F(ChangedMark, CommandsThatChangeNothingLeaveThePlanUnmarked) {
     }
     G::Graphics_Changed = true;
     m.ImageView1->Refresh(false);
-    EXPECT_EQ(G::changed, row.marks);
+    const bool marked = G::changed;
     const QString now = SavedNow();
-    if (row.marks) EXPECT_NE(now, saved);
+    EXPECT_EQ(marked, row.marks.value_or(now != saved));
+    if (row.marks.value_or(marked)) EXPECT_NE(now, saved);
     else EXPECT_EQ(now.toStdString(), saved.toStdString());
   }
 }
@@ -971,6 +1001,7 @@ TEST_F(ChangedMark, TheListsRepairOfAnOpenedPlanMarksIt) {
       {"editor open, a waypoint to repair", true, broken, true},
       {"editor open, nothing to repair", true, folder.plan, false},
       {"editor closed, a waypoint to repair", false, broken, true},
+      {"editor closed, nothing to repair", false, folder.plan, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
