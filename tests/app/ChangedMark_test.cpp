@@ -740,6 +740,8 @@ TEST_F(ChangedMark, EditItemsMarkThePlanOnlyWhenTheyRemoveSomething) {
           if (placement.mode == 0 || item.run != &Tovrin::EditInsert) {
             EXPECT_EQ(G::DrawMode, layer.mode);
             EXPECT_TRUE(PrintToolsReleased());
+          } else {
+            EXPECT_EQ(G::DrawMode, placement.mode);
           }
           const int after = size(layer.mode);
           if (!removes) EXPECT_EQ(after, before);
