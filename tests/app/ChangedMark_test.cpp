@@ -391,13 +391,13 @@ struct EditGroup {
 void PrintTo(const EditGroup& g, std::ostream* os) { *os << g.name; }
 const EditGroup kEditGroups[] = {{0, "Landouts"}, {1, "Task"},      {2, "WaypointsAndStyles"}, {3, "Settings"},
                                  {4, "Legend"},   {5, "PrintArea"}, {6, "ListRepair"},         {7, "ReplaceChart"}};
-class EveryEdit : public ChangedMark, public ::testing::WithParamInterface<EditGroup> {};
+class ChangedMarkByEdit : public ChangedMark, public ::testing::WithParamInterface<EditGroup> {};
 
 }  // namespace
 
 // Each edit marks the plan by itself, on a plan whose stored leg figures it leaves as they
 // are: a task of one turnpoint, extended and cut back only at its end.
-TEST_P(EveryEdit, MarksThePlanByItself) {
+TEST_P(ChangedMarkByEdit, EveryEditMarksThePlanByItself) {
   QStringList lines;
   bool first = true;
   for (const QString& l : doctest::ReadDoc(folder.plan)) {
@@ -598,7 +598,7 @@ TEST_P(EveryEdit, MarksThePlanByItself) {
   EXPECT_GT(run, 0) << "the group names edits";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachGroup, EveryEdit, ::testing::ValuesIn(kEditGroups));
+INSTANTIATE_TEST_SUITE_P(EachGroup, ChangedMarkByEdit, ::testing::ValuesIn(kEditGroups));
 
 namespace {
 
