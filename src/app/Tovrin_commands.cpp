@@ -115,8 +115,23 @@ void Tovrin::ViewLoupe() { Tool("lupe", {{{1, 2, 3, 4, 5, 6, 7}, "Click and drag
 
 // ---- Deleting ------------------------------------------------------------------------
 
+namespace {
+
+// Like every other Edit item, a deletion ends a placement first: the tool shown is chosen
+// again, and the layer shown is the one it deletes from.
+void EndPlacementFirst() {
+  if (!Global_vars::PlacementUnderWay()) return;
+  Main().SwitchToTool(Global_vars::ShownTool());
+  Global_vars::EndAnyPlacement();  // a placement begun before any tool was chosen
+}
+
+}  // namespace
+
 void Tovrin::EditEraseAll() {
   using namespace Global_vars;
+  // Nothing to delete leaves the plan unmarked.
+  const MarkWhenSaveDiffers mark;
+  EndPlacementFirst();
   if (DrawMode == 1 || DrawMode == 2) {
     EraseLandouts();
     RebuildMap();
@@ -124,22 +139,21 @@ void Tovrin::EditEraseAll() {
     EraseTurnpoints();
     RebuildMap();
   }
-  FileChanged();
 }
 
 void Tovrin::EditDeleteLast() {
   using namespace Global_vars;
+  EndPlacementFirst();
   if (DrawMode == 1 || DrawMode == 2) {
     const int u = int(landouts.size()) - 1;
     if (u > 0) {
-      FileChanged();
       for (int k = 0; k < 3 && !landouts.empty(); ++k) landouts.pop_back();
+      FileChanged();
       RebuildMap();
     }
   } else if (DrawMode == 3) {
     const int n = turnpoints.LastIndex();
     if (n >= 0) {
-      FileChanged();
       RemoveTP(n);
       RebuildMap();
     }

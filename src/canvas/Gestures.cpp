@@ -115,6 +115,8 @@ void Gestures::MouseUp(int x, int y) {
     else if (G::SameName(tool, "lupe")) LupeRelease();
     else if (G::SameName(tool, "dragscale")) ZoomRelease();
     else if (G::SameName(tool, "move")) {
+      // A move released where it began leaves the plan as it was.
+      const G::MarkWhenSaveDiffers mark;
       // Each layer moves only an object of its own kind that was under the pointer.
       if (layer <= 2) {
         if (G::LFlag != -1) MoveLandoutRelease(x, y);

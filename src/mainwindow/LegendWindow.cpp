@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMoveEvent>
@@ -151,6 +150,8 @@ void LegendWindow::CheckBox1_Action() {
 }
 
 void LegendWindow::UpdateButton_Action() {
+  // Texts edited and edited back apply nothing new.
+  const G::MarkWhenSaveDiffers mark;
   UpdateButton->setEnabled(false);
   G::FileChanged();
   CommitFields();
@@ -159,21 +160,24 @@ void LegendWindow::UpdateButton_Action() {
 }
 
 void LegendWindow::PushButton2_Action() {
+  // The preset texts and today's date are in the plan now, applied or not; a date kept to the
+  // second is the same again within the second of the last Reset.
+  const G::MarkWhenSaveDiffers mark;
   const bool on = G::LegendOn;
   const int top = G::LegendTop, left = G::legendLeft;
-  const QStringList texts{G::MapTitle, G::PilotName, G::PilotNotes};
-  const QDateTime date = G::ModifiedDate;
   G::LegendPresets();
   G::LegendOn = on;
   G::LegendTop = top;
   G::legendLeft = left;
-  // The preset texts and today's date are in the plan now, applied or not.
-  if (texts != QStringList{G::MapTitle, G::PilotName, G::PilotNotes} || date != G::ModifiedDate) G::FileChanged();
+  G::FileChanged();
   LoadFields();
   UpdateButton->setEnabled(true);
 }
 
 void LegendWindow::PushButton1_Action() {
+  // Locate marks the plan when it switches the legend on or takes new texts; the release
+  // marks it when the legend moves.
+  const G::MarkWhenSaveDiffers mark;
   G::LegendOn = true;
   CheckBox1->setChecked(true);
   G::BeginPlacement(6);

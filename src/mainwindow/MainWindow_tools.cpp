@@ -168,8 +168,10 @@ void SelectLayer(MainWindow& w, int layer, bool byPilot = true) {
   if (parameters* p = parameters::existing()) p->update();
   gv::DrawMode = layer;
   if (ringLayer) {
+    // Back from the task or the waypoints to the ring kind shown changes nothing saved.
+    const bool otherRings = gv::mode != layer;
     gv::mode = layer;
-    if (byPilot) gv::FileChanged();
+    if (byPilot && otherRings) gv::FileChanged();
   }
 }
 

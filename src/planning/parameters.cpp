@@ -444,6 +444,8 @@ void parameters::ApplyTaskOn() {
 // ---- Apply, Reset, UpdatePallets -------------------------------------------------------
 
 void parameters::Apply_button_Action() {
+  // Settings changed and changed back apply nothing new.
+  const G::MarkWhenSaveDiffers mark;
   if (apply_flight) {
     G::glide_ratio = R::GlideRatio(glide->value());
     G::airspeed = R::FieldNumber(LDfield->text());

@@ -203,19 +203,24 @@ void PagePrintWindow::ReleaseTools() {
   MoveButton->setChecked(false);
 }
 
+// Each setting marks the plan only when it stores another value than the plan held: "100%"
+// typed over 100 stores the same scale.
 void PagePrintWindow::PageHeader_Action() {
+  const G::MarkWhenSaveDiffers mark;
   G::TileHeader = PageHeader->isChecked();
   RedrawPreview();
   G::FileChanged();
 }
 
 void PagePrintWindow::PageArrows_Action() {
+  const G::MarkWhenSaveDiffers mark;
   G::TileArrows = PageArrows->isChecked();
   RedrawPreview();
   G::FileChanged();
 }
 
 void PagePrintWindow::PageOverlap_ValueChanged() {
+  const G::MarkWhenSaveDiffers mark;
   G::TileOverlap = PageOverlap->value();
   OverlapText->setText(QStringLiteral("Page Overlap = ") + QString::number(G::TileOverlap) + QStringLiteral("%"));
   RedrawPreview();
@@ -223,6 +228,7 @@ void PagePrintWindow::PageOverlap_ValueChanged() {
 }
 
 void PagePrintWindow::EditFieldScale_TextChange() {
+  const G::MarkWhenSaveDiffers mark;
   // Any text is kept; a scale the grid cannot cut shows no preview and cannot be printed.
   G::PageScale = Numbers::Val(EditFieldScale->text()) / 100;
   RedrawPreview();
@@ -246,9 +252,7 @@ void PagePrintWindow::OK_Button_Action() {
 
 void PagePrintWindow::Cancel_Button_Action() {
   // What Cancel puts back may differ from what was saved since the copy was taken.
-  if (G::TileHeader != Th || G::TileArrows != Ta || G::TileOverlap != tov || G::PageScale != PScale ||
-      G::PrintAreaWidth != WP || G::PrintAreaHeight != HP || G::PrintAreaTop != TP || G::PrintAreaLeft != LP)
-    G::FileChanged();
+  const G::MarkWhenSaveDiffers mark;
   G::TileHeader = Th;
   G::TileArrows = Ta;
   G::TileOverlap = tov;

@@ -69,6 +69,8 @@ void AddWaypointRow(const CupFile::Waypoint& w, qint64 id) {
 }  // namespace
 
 void Import_CUP() {
+  // A file of no waypoints, appended, imports nothing.
+  const MarkWhenSaveDiffers mark;
   if (!Waypoints.Empty()) {
     const Ui::Button b = Ui::Get().ThreeButton(
         Ui::Icon::Caution,

@@ -366,8 +366,11 @@ bool OpenFile(const QString& path) {
     WPStyle.Append(row);
   }
 
-  // 19.
+  // 19. A shown editor lists the waypoints, repairing those of a style or category the plan
+  // does not have.
+  const std::vector<QStringList> waypointsRead = Waypoints.rows;
   Services::Call(Services::RefreshWPEditor);
+  const bool repaired = Waypoints.rows != waypointsRead;
 
   // 20. Print settings.
   ReadTolerated("<tileheader>", TileHeader, true, ReadFlag);
@@ -428,8 +431,9 @@ bool OpenFile(const QString& path) {
   RebuildMap();
   // The document's ring layer, with the tool in use.
   Services::Call(Services::PlanReplaced, mode, ShownTool());
-  // The plan now names the chart the pilot picked: only a save keeps it from asking again.
-  if (chartPicked) FileChanged();
+  // The plan now names the chart the pilot picked, or holds the waypoints the list repaired:
+  // only a save keeps it from asking again.
+  if (chartPicked || repaired) FileChanged();
   return true;
 }
 

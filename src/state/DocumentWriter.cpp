@@ -37,18 +37,21 @@ QString Record(const char* tag, const QStringList& fields) {
 }
 
 // The lines of the document, in their order: the 66 of the format and the escape mark.
-QStringList DocumentLines() {
+// Without the view, the zoom and scroll lines are left out.
+QStringList DocumentLines(bool withView = true) {
   const QString blank = QStringLiteral(" ");
-  const QPoint scroll = Services::Get(Services::ScrollValues, QPoint());
+  const QPoint scroll = withView ? Services::Get(Services::ScrollValues, QPoint()) : QPoint();
   QStringList l;
   l << QStringLiteral("Tovrin Document\r\r");
   l << Value("<version>", Escape(LongVersion()));
   l << TaggedText::EscapeMarkLine();
   l << Value("<MapFileName>", Escape(MapFileName));
   l << Value("<MapFilePath>", Escape(MapFilePath));
-  l << Value("<scale_factor>", Str(scale_factor));
-  l << Value("<horz_offset>", Str(scroll.x()));
-  l << Value("<vert_offset>", Str(scroll.y()));
+  if (withView) {
+    l << Value("<scale_factor>", Str(scale_factor));
+    l << Value("<horz_offset>", Str(scroll.x()));
+    l << Value("<vert_offset>", Str(scroll.y()));
+  }
   l << Value("<mode>", Str(mode));
   l << Value("<units>", Escape(units));
   l << Value("<maptitle>", Escape(MapTitle));
@@ -149,6 +152,16 @@ QString ProposedSavePath() {
 }
 
 }  // namespace
+
+QStringList PlanLines() {
+  // The lines place the landouts and the task through the projection's results; whoever
+  // asks between a projection and its use keeps its own.
+  const double latitude = Latitude, longitude = Longitude;
+  QStringList l = DocumentLines(false);
+  Latitude = latitude;
+  Longitude = longitude;
+  return l;
+}
 
 QString MapsFolder() {
   const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("maps"));

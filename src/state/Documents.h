@@ -2,8 +2,13 @@
 // What the document commands share with the document writer and reader: the chart
 // folder, the document's file name and the window title.
 #include <QString>
+#include <QStringList>
 
 namespace Global_vars {
+
+// What a save writes of the plan: the document's lines but the view's (the zoom and the
+// scroll position, which looking at the plan changes).
+QStringList PlanLines();
 
 // The "maps" folder beside the program, created when missing.
 QString MapsFolder();

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "state/Documents.h"
 #include "state/Services.h"
 
 namespace Global_vars {
@@ -13,6 +14,14 @@ void T_Log(const QString& message) {
 
 void FileChanged() { changed = true; }
 void FileUnchanged() { changed = false; }
+
+MarkWhenSaveDiffers::MarkWhenSaveDiffers() : markedBefore_(changed) {
+  if (!markedBefore_) before_ = PlanLines();
+}
+
+MarkWhenSaveDiffers::~MarkWhenSaveDiffers() {
+  if (!markedBefore_) changed = PlanLines() != before_;
+}
 
 void RebuildMap() {
   switch (mode) {

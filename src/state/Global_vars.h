@@ -183,6 +183,21 @@ void T_Log(const QString& message);
 // ---- Change tracking and table operations ------------------------------------------
 void FileChanged();
 void FileUnchanged();
+// Held for the length of a command that may leave the plan as it was: at its end the plan
+// is marked only when a save would now write something other than at its start, whatever
+// the command marked on its way (an erase of an empty table, a value stored again). A plan
+// marked before stays marked. No command that saves or reads a plan holds one.
+class MarkWhenSaveDiffers {
+ public:
+  MarkWhenSaveDiffers();
+  ~MarkWhenSaveDiffers();
+  MarkWhenSaveDiffers(const MarkWhenSaveDiffers&) = delete;
+  MarkWhenSaveDiffers& operator=(const MarkWhenSaveDiffers&) = delete;
+
+ private:
+  bool markedBefore_;
+  QStringList before_;
+};
 void RebuildMap();
 void EraseLandouts();
 void EraseTurnpoints();

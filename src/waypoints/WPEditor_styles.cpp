@@ -122,6 +122,8 @@ void WPEditor::StylePop_Change() {
 }
 
 void WPEditor::MultiStylePop_Change() {
+  // Waypoints given the style they have are not changed.
+  const G::MarkWhenSaveDiffers mark;
   const int id = EntryID(MultiStylePop->currentIndex());
   const int s = id < 0 ? -1 : WPStyleRow(id);
   if (s >= 0) {

@@ -1,17 +1,22 @@
 // The unsaved-changes mark on the demo plan with the real windows: looking at a plan (opening,
-// zooming, scrolling, printing, exporting) leaves it unmarked and quitting asks nothing, while
-// every edit of the task still marks it.
+// zooming, scrolling, printing, exporting) leaves it unmarked and quitting asks nothing, a
+// command that changes nothing a save writes leaves it unmarked too, while every edit still
+// marks it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMultiHash>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTableView>
+#include <QTime>
 #include <functional>
+#include <optional>
 
 #include "app/MenuBar1.h"
 #include "app/Tovrin.h"
@@ -377,11 +382,22 @@ void SheetOK() {
   else ADD_FAILURE() << "no altitude sheet came up";
 }
 
+// The edits below, in groups that each start from the plan just opened: an edit may need one
+// before it in its group (the legend placed before its switch is cleared), none outside it.
+struct EditGroup {
+  int index;
+  const char* name;
+};
+void PrintTo(const EditGroup& g, std::ostream* os) { *os << g.name; }
+const EditGroup kEditGroups[] = {{0, "Landouts"}, {1, "Task"},      {2, "WaypointsAndStyles"}, {3, "Settings"},
+                                 {4, "Legend"},   {5, "PrintArea"}, {6, "ListRepair"},         {7, "ReplaceChart"}};
+class ChangedMarkByEdit : public ChangedMark, public ::testing::WithParamInterface<EditGroup> {};
+
 }  // namespace
 
 // Each edit marks the plan by itself, on a plan whose stored leg figures it leaves as they
 // are: a task of one turnpoint, extended and cut back only at its end.
-TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
+TEST_P(ChangedMarkByEdit, EveryEditMarksThePlanByItself) {
   QStringList lines;
   bool first = true;
   for (const QString& l : doctest::ReadDoc(folder.plan)) {
@@ -418,34 +434,35 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
   };
 
   struct Edit {
+    int group;                    // in kEditGroups
     const char* what;
     int layer;                    // 0: leave it
     void (MainWindow::*tool)();   // nullptr: leave it
     std::function<void()> run;
   };
   const Edit edits[] = {
-      {"add a landout, its sheet's OK", 1, &MainWindow::SelectPointer,
+      {0, "add a landout, its sheet's OK", 1, &MainWindow::SelectPointer,
        [&] {
          Click(free);
          SheetOK();
        }},
-      {"move a landout", 1, &MainWindow::SelectMove, [&] { Gesture(LandoutAt(G::landouts.size() - 3), free + away); }},
-      {"delete a landout", 1, &MainWindow::SelectErase, [&] { Click(LandoutAt(G::landouts.size() - 3)); }},
-      {"move the only turnpoint", 3, &MainWindow::SelectMove, [] { Gesture(Turnpoint(0), Turnpoint(0) + QPointF(-45, -30)); }},
-      {"insert a turnpoint after the last (its sheet still open)", 3, &MainWindow::SelectInsert,
+      {0, "move a landout", 1, &MainWindow::SelectMove, [&] { Gesture(LandoutAt(G::landouts.size() - 3), free + away); }},
+      {0, "delete a landout", 1, &MainWindow::SelectErase, [&] { Click(LandoutAt(G::landouts.size() - 3)); }},
+      {1, "move the only turnpoint", 3, &MainWindow::SelectMove, [] { Gesture(Turnpoint(0), Turnpoint(0) + QPointF(-45, -30)); }},
+      {1, "insert a turnpoint after the last (its sheet still open)", 3, &MainWindow::SelectInsert,
        [&] { Gesture(Turnpoint(0), free); }},
-      {"the insert's altitude sheet's OK", 0, nullptr, [] { SheetOK(); }},
-      {"add a turnpoint, its sheet's OK", 3, &MainWindow::SelectPointer,
+      {1, "the insert's altitude sheet's OK", 0, nullptr, [] { SheetOK(); }},
+      {1, "add a turnpoint, its sheet's OK", 3, &MainWindow::SelectPointer,
        [&] {
          Click(free + away);
          SheetOK();
        }},
-      {"delete the last turnpoint", 3, &MainWindow::SelectErase, [] { Click(Turnpoint(G::turnpoints.LastIndex())); }},
-      {"add a waypoint", 4, &MainWindow::SelectPointer, [&] { Click(free + away + away); }},
-      {"move a waypoint", 4, &MainWindow::SelectMove,
+      {1, "delete the last turnpoint", 3, &MainWindow::SelectErase, [] { Click(Turnpoint(G::turnpoints.LastIndex())); }},
+      {2, "add a waypoint", 4, &MainWindow::SelectPointer, [&] { Click(free + away + away); }},
+      {2, "move a waypoint", 4, &MainWindow::SelectMove,
        [&] { Gesture(WaypointAt(G::Waypoints.LastIndex()), WaypointAt(G::Waypoints.LastIndex()) + QPointF(0, 40)); }},
-      {"delete a waypoint", 4, &MainWindow::SelectErase, [&] { Click(WaypointAt(G::Waypoints.LastIndex())); }},
-      {"create a style", 0, nullptr,
+      {2, "delete a waypoint", 4, &MainWindow::SelectErase, [&] { Click(WaypointAt(G::Waypoints.LastIndex())); }},
+      {2, "create a style", 0, nullptr,
        [&] {
          e.Update_WPRecord(0);
          e.BevelButton4->click();
@@ -455,7 +472,7 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
          d->create->click();
          ASSERT_TRUE(QTest::qWaitFor([] { return NewStyle::existing() == nullptr; }, 3000));
        }},
-      {"save a style", 0, nullptr,
+      {2, "save a style", 0, nullptr,
        [&] {
          e.pts->setText("17");
          e.ShowWPChange();
@@ -466,48 +483,48 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
          d->SaveStyleButton->click();
          ASSERT_TRUE(QTest::qWaitFor([] { return UpdateStyle::existing() == nullptr; }, 3000));
        }},
-      {"hide a waypoint", 0, nullptr,
+      {2, "hide a waypoint", 0, nullptr,
        [&] {
          e.WPList->clearSelection();
          e.SetListSelected(LineOf(e, 0), true);
          e.HideButton->click();
        }},
-      {"show it again", 0, nullptr, [&] { e.ShowButton->click(); }},
-      {"apply the flight settings", 0, nullptr,
+      {2, "show it again", 0, nullptr, [&] { e.ShowButton->click(); }},
+      {3, "apply the flight settings", 0, nullptr,
        [&] {
          p.glide->setValue(p.glide->value() + 2);
          p.Apply_button_Action();
        }},
-      {"apply the altitude rings' settings", 0, nullptr,
+      {3, "apply the altitude rings' settings", 0, nullptr,
        [&] {
          p.Slider_thick->setValue(p.Slider_thick->value() == 1 ? 2 : 1);
          p.Apply_button_Action();
        }},
-      {"apply the distance rings' settings", 0, nullptr,
+      {3, "apply the distance rings' settings", 0, nullptr,
        [&] {
          p.Dslider_thick->setValue(p.Dslider_thick->value() == 1 ? 2 : 1);
          p.Apply_button_Action();
        }},
-      {"apply the task's settings", 0, nullptr,
+      {3, "apply the task's settings", 0, nullptr,
        [&] {
          p.TSlider_thick->setValue(p.TSlider_thick->value() == 2 ? 3 : 2);
          p.Apply_button_Action();
        }},
-      {"place the legend after a save", 3, &MainWindow::SelectPointer,
+      {4, "place the legend after a save", 3, &MainWindow::SelectPointer,
        [&] {
          LegendWindow::instance().PushButton1->click();
          Tovrin::instance().FileSave();
          ASSERT_FALSE(G::changed);
          Click(free + QPointF(-60, -60));
        }},
-      {"define the print area", 3, &MainWindow::SelectPointer,
+      {5, "define the print area", 3, &MainWindow::SelectPointer,
        [&] {
          Tovrin::instance().FileSetPrintArea();
          ASSERT_EQ(G::DrawMode, 7);
          Gesture(free - away, free + QPointF(40, 50));
          PagePrintWindow::existing()->OK_Button->click();
        }},
-      {"move the print area", 3, &MainWindow::SelectPointer,
+      {5, "move the print area", 3, &MainWindow::SelectPointer,
        [&] {
          Tovrin::instance().FileSetPrintArea();
          PagePrintWindow::existing()->MoveButton->click();
@@ -515,26 +532,26 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
          PagePrintWindow::existing()->OK_Button->click();
        }},
       // The legend is on since it was placed.
-      {"clear Show Legend", 0, nullptr,
+      {4, "clear Show Legend", 0, nullptr,
        [&] {
          Tovrin::instance().WindowLegend();
          LegendWindow::instance().CheckBox1->click();
          ASSERT_FALSE(G::LegendOn);
        }},
-      {"tick Show Legend", 0, nullptr,
+      {4, "tick Show Legend", 0, nullptr,
        [&] {
          LegendWindow::instance().CheckBox1->click();
          ASSERT_TRUE(G::LegendOn);
        }},
-      {"reset the legend's texts", 0, nullptr, [&] { LegendWindow::instance().PushButton2->click(); }},
-      {"cancel the print-area palette after a save", 3, &MainWindow::SelectPointer,
+      {4, "reset the legend's texts", 0, nullptr, [&] { LegendWindow::instance().PushButton2->click(); }},
+      {5, "cancel the print-area palette after a save", 3, &MainWindow::SelectPointer,
        [&] {
          Tovrin::instance().FileSetPrintArea();
          Gesture(free, free + QPointF(-70, 35));
          saveNow();
          PagePrintWindow::existing()->Cancel_Button->click();
        }},
-      {"the waypoint list repairs a waypoint of a style the plan does not have", 0, nullptr,
+      {6, "the waypoint list repairs a waypoint of a style the plan does not have", 0, nullptr,
        [&] {
          e.hide();
          G::Waypoints.SetCell(0, WPCol::StyleID, QStringLiteral("977"));
@@ -542,7 +559,7 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
          Tovrin::instance().WindowWayPointEditor();
          ASSERT_EQ(G::Waypoints.Cell(0, WPCol::StyleID), "0");
        }},
-      {"replace the chart by its next edition", 0, nullptr,
+      {7, "replace the chart by its next edition", 0, nullptr,
        [&] {
          ScriptedUi ui;
          ui.ExpectOpenFile(edition);
@@ -550,7 +567,9 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
          EXPECT_TRUE(ui.AllUsed());
        }},
   };
+  int run = 0;
   for (const Edit& edit : edits) {
+    if (edit.group != GetParam().index) continue;
     SCOPED_TRACE(edit.what);
     if (edit.layer == 1) m.Alt_Button_Action();
     else if (edit.layer == 3) m.task_Button_Action();
@@ -573,6 +592,433 @@ TEST_F(ChangedMark, EveryEditMarksThePlanByItself) {
       Tovrin::instance().FileSave();
       EXPECT_NE(doctest::ReadDoc(G::DocFolderItem).join('\n').toStdString(), before.toStdString())
           << "the edit changed the plan";
+    }
+    ++run;
+  }
+  EXPECT_GT(run, 0) << "the group names edits";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachGroup, ChangedMarkByEdit, ::testing::ValuesIn(kEditGroups));
+
+namespace {
+
+// The plan's file as a save writes it now; the save leaves the plan unmarked.
+QString SavedNow() {
+  Tovrin::instance().FileSave();
+  EXPECT_FALSE(G::changed);
+  return doctest::ReadDoc(G::DocFolderItem).join('\n');
+}
+
+int LinesOf(const QString& doc, const QString& tag) { return int(doc.count('\n' + tag + '\t')); }
+
+// The legend palette closed by Locate goes, so that reaching it makes a new one.
+void LegendClosedGoes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+bool PrintToolsReleased() {
+  const PagePrintWindow* p = PagePrintWindow::existing();
+  return !p || (!p->DefineButton->isChecked() && !p->MoveButton->isChecked());
+}
+
+// The demo plan with only its first few waypoints on the chart, opened: the tables below
+// save and redraw it many times.
+QString FewWaypoints(const doctest::DemoPlanFolder& folder) {
+  QStringList lines;
+  int kept = 0;
+  for (const QString& l : doctest::ReadDoc(folder.plan)) {
+    if (l.startsWith("<waypoint>\t") && (l.split('\t').value(24) != "1" || ++kept > 3)) continue;
+    lines << l;
+  }
+  const QString plan = folder.Path("Few waypoints.tvr");
+  doctest::WriteDoc(plan, lines);
+  return plan;
+}
+
+// A page setup, as the print area needs one.
+void SetUpPage() {
+  G::Printer_Set = true;
+  G::page_w = 576;
+  G::page_h = 756;
+  G::page_hrez = G::page_vrez = 72;
+}
+
+// At 100 %, chart pixel (x, y) in the middle of the canvas: a click there presses and lets go
+// on that very pixel.
+void ShowAtFullScale(int x, int y) {
+  MainWindow& m = MainWindow::instance();
+  Tovrin::instance().View100();
+  m.HorzScrollBar->setValue(x - m.ImageView1->width() / 2);
+  m.VertScrollBar->setValue(y - m.ImageView1->height() / 2);
+}
+
+}  // namespace
+
+// Every Edit item, outside a placement and during each: the deletions act on the layer shown
+// and mark the plan only when they removed something; the others mark nothing.
+TEST_F(ChangedMark, EditItemsMarkThePlanOnlyWhenTheyRemoveSomething) {
+  Open(FewWaypoints(folder));
+  MainWindow& m = Main();
+  SetUpPage();
+  const std::vector<int> landouts = G::landouts;
+  const TextTable task = G::turnpoints, waypoints = G::Waypoints;
+  ASSERT_FALSE(landouts.empty());
+  ASSERT_FALSE(waypoints.Empty());
+
+  struct Item {
+    const char* what;
+    void (Tovrin::*run)();
+    bool deletes;
+  };
+  const Item items[] = {
+      {"Delete All", &Tovrin::EditEraseAll, true},  {"Delete Last", &Tovrin::EditDeleteLast, true},
+      {"Add", &Tovrin::EditAdd, false},             {"Delete", &Tovrin::EditDelete, false},
+      {"Move", &Tovrin::EditMove, false},           {"Insert", &Tovrin::EditInsert, false},
+      {"Edit", &Tovrin::EditEdit, false},
+  };
+  struct Layer {
+    const char* what;
+    int mode;
+    void (MainWindow::*press)();
+  };
+  const Layer layers[] = {{"altitude rings", 1, &MainWindow::Alt_Button_Action},
+                          {"task", 3, &MainWindow::task_Button_Action},
+                          {"waypoints", 4, &MainWindow::waypoint_Button_Action}};
+  struct Placement {
+    const char* what;
+    int mode;  // 0: none
+    std::function<void()> begin;
+  };
+  const Placement placements[] = {
+      {"no placement", 0, [] {}},
+      {"print area Define", 7, [] { Tovrin::instance().FileSetPrintArea(); }},
+      {"print area Move",
+       5,
+       [] {
+         Tovrin::instance().FileSetPrintArea();
+         PagePrintWindow::existing()->MoveButton->click();
+       }},
+      {"legend Locate", 6,
+       [] {
+         LegendClosedGoes();
+         LegendWindow::instance().PushButton1->click();
+       }},
+  };
+  const auto size = [](int mode) {
+    return mode == 1 ? int(G::landouts.size()) / 3 : mode == 3 ? G::turnpoints.RowCount() : G::Waypoints.RowCount();
+  };
+
+  for (const Item& item : items) {
+    for (const Layer& layer : layers) {
+      // The tools mark nothing whatever the layer holds: they are tried on the task alone.
+      if (!item.deletes && layer.mode != 3) continue;
+      for (const bool empty : {false, true}) {
+        // Neither deletion touches the waypoints, however many there are.
+        if (empty && (!item.deletes || layer.mode == 4)) continue;
+        for (const Placement& placement : placements) {
+          SCOPED_TRACE(std::string(item.what) + " on the " + (empty ? "empty " : "") + layer.what + " layer, " +
+                       placement.what);
+          G::landouts = landouts;
+          G::turnpoints = task;
+          G::Waypoints = waypoints;
+          if (empty && layer.mode == 1) G::landouts.clear();
+          else if (empty && layer.mode == 3) G::turnpoints.Clear();
+          else if (empty) G::Waypoints.Clear();
+          G::LFlag = G::LFlag2 = G::TPFlag = G::TPFlag2 = G::WPFlag = G::WPFlag2 = -1;
+          (m.*layer.press)();
+          placement.begin();
+          ASSERT_EQ(G::DrawMode, placement.mode ? placement.mode : layer.mode);
+          const int before = size(layer.mode);
+          const QString saved = SavedNow();
+
+          {
+            ScriptedUi ui;  // no Edit item asks anything
+            (Tovrin::instance().*item.run)();
+          }
+          m.ImageView1->Refresh(false);
+          const bool removes = item.deletes && !empty && layer.mode != 4;
+          EXPECT_EQ(G::changed, removes);
+          // Insert does nothing at all during a placement; every other item ends it first.
+          if (placement.mode == 0 || item.run != &Tovrin::EditInsert) {
+            EXPECT_EQ(G::DrawMode, layer.mode);
+            EXPECT_TRUE(PrintToolsReleased());
+          } else {
+            EXPECT_EQ(G::DrawMode, placement.mode);
+          }
+          const int after = size(layer.mode);
+          if (!removes) EXPECT_EQ(after, before);
+          else if (item.run == &Tovrin::EditEraseAll) EXPECT_EQ(after, 0);
+          else EXPECT_EQ(after, before - 1);
+
+          const QString now = SavedNow();
+          if (!removes) {
+            EXPECT_EQ(now.toStdString(), saved.toStdString());
+          } else {
+            EXPECT_EQ(LinesOf(now, layer.mode == 1 ? "<landout>" : "<turnpoint>"), after);
+            EXPECT_EQ(LinesOf(saved, layer.mode == 1 ? "<landout>" : "<turnpoint>"), before);
+          }
+        }
+      }
+    }
+  }
+}
+
+// Commands that may leave the plan as it was mark it only when a save writes something else.
+TEST_F(ChangedMark, CommandsThatChangeNothingLeaveThePlanUnmarked) {
+  Open(FewWaypoints(folder));
+  MainWindow& m = Main();
+  {
+    ScriptedUi ui;
+    ui.ExpectPageSetup(true, PickLetter18);
+    Tovrin::instance().FilePageSetup();
+  }
+  const QString noWaypoints = folder.Path("No waypoints.cup");
+  doctest::WriteDoc(noWaypoints, {"name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc"});
+  // A chart point with nothing of the plan within reach.
+  const QPoint free(Numbers::CInt(Numbers::Val(G::turnpoints.Cell(0, 2))),
+                    Numbers::CInt(Numbers::Val(G::turnpoints.Cell(0, 3))) + 70);
+  WPEditor& e = WPEditor::instance();
+  parameters& p = parameters::instance();
+  LegendWindow* legend = nullptr;
+  const auto showLegend = [&] {
+    LegendClosedGoes();
+    Tovrin::instance().WindowLegend();
+    legend = &LegendWindow::instance();
+  };
+
+  struct Row {
+    const char* what;
+    int layer;                   // 0: leave it
+    void (MainWindow::*tool)();  // nullptr: leave it
+    std::function<void()> setUp;
+    std::function<void(ScriptedUi&)> run;
+    std::optional<bool> marks;  // none: exactly when the file a save writes differs
+  };
+  const Row rows[] = {
+      {"apply a flight setting changed and changed back", 0, nullptr,
+       [&] {
+         p.glide->setValue(p.glide->value() + 2);
+         p.glide->setValue(p.glide->value() - 2);
+       },
+       [&](ScriptedUi&) { p.Apply_button_Action(); }, false},
+      {"apply the legend's title edited and edited back", 0, nullptr,
+       [&] {
+         showLegend();
+         const QString title = legend->mapTitlefield->text();
+         legend->mapTitlefield->setText(title + "!");
+         legend->mapTitlefield->setText(title);
+         ASSERT_TRUE(legend->UpdateButton->isEnabled());
+       },
+       [&](ScriptedUi&) { legend->UpdateButton->click(); }, false},
+      {"Locate the legend that is on and let it go where it lies", 3, &MainWindow::SelectPointer,
+       [&] {
+         G::LegendOn = true;
+         G::legendLeft = free.x();
+         G::LegendTop = free.y();
+         showLegend();
+         ShowAtFullScale(free.x(), free.y());
+       },
+       [&](ScriptedUi&) {
+         legend->PushButton1->click();
+         ASSERT_EQ(G::DrawMode, 6);
+         Click(OnCanvas(free.x(), free.y()));
+         ASSERT_EQ(G::DrawMode, 3);
+       },
+       false},
+      {"Show Legend clicked on a box that lags the plan", 0, nullptr,
+       [&] {
+         showLegend();
+         G::LegendOn = !legend->CheckBox1->isChecked();
+       },
+       [&](ScriptedUi&) { legend->CheckBox1->click(); }, false},
+      {"reset the legend whose texts are the presets: its date alone", 0, nullptr,
+       [&] {
+         showLegend();
+         legend->PushButton2->click();
+         G::ModifiedDate = G::ModifiedDate.addDays(-1);
+       },
+       [&](ScriptedUi&) { legend->PushButton2->click(); }, true},
+      // The file keeps the date to the second: a Reset within the second of the last writes the
+      // same file again, unless the second has passed on a busy machine.
+      {"reset the legend again, whose texts and date are the presets", 0, nullptr,
+       [&] {
+         showLegend();
+         ASSERT_TRUE(QTest::qWaitFor([] { return QTime::currentTime().msec() < 100; }, 3000));
+         legend->PushButton2->click();
+       },
+       [&](ScriptedUi&) { legend->PushButton2->click(); }, std::nullopt},
+      {"type a percent sign after the print scale", 0, nullptr, [] { Tovrin::instance().FileSetPrintArea(); },
+       [](ScriptedUi&) {
+         QLineEdit* field = PagePrintWindow::existing()->EditFieldScale;
+         field->end(false);
+         QTest::keyClick(field, '%');
+         ASSERT_TRUE(field->text().endsWith('%'));
+       },
+       false},
+      {"type a digit after the print scale", 0, nullptr, [] { Tovrin::instance().FileSetPrintArea(); },
+       [](ScriptedUi&) {
+         QLineEdit* field = PagePrintWindow::existing()->EditFieldScale;
+         field->end(false);
+         QTest::keyClick(field, '5');
+       },
+       true},
+      {"accept the page setup as it was", 0, nullptr, [] {},
+       [](ScriptedUi& ui) {
+         ui.ExpectPageSetup(true);
+         Tovrin::instance().FilePageSetup();
+       },
+       false},
+      {"move a landout and let it go where it lies", 1, &MainWindow::SelectMove,
+       [&] {
+         G::landouts.insert(G::landouts.end(), {free.x(), free.y(), 300});
+         ShowAtFullScale(free.x(), free.y());
+       },
+       [&](ScriptedUi&) { Click(OnCanvas(free.x(), free.y())); }, false},
+      {"move a turnpoint and let it go where it lies", 3, &MainWindow::SelectMove,
+       [] {
+         ShowAtFullScale(Numbers::CInt(Numbers::Val(G::turnpoints.Cell(1, 2))),
+                         Numbers::CInt(Numbers::Val(G::turnpoints.Cell(1, 3))));
+       },
+       [](ScriptedUi&) { Click(Turnpoint(1)); }, false},
+      {"give a waypoint the style it has", 0, nullptr,
+       [&] {
+         Tovrin::instance().WindowWayPointEditor();
+         int r = 0;
+         while (LineOf(e, r) < 0) ++r;
+         e.WPList->clearSelection();
+         e.SetListSelected(LineOf(e, r), true);
+         const int style = Numbers::CInt(Numbers::Val(G::Waypoints.Cell(r, WPCol::StyleID)));
+         int k = 0;
+         for (e.MultiStylePop->setCurrentIndex(k); e.MultiStyleID() != style; e.MultiStylePop->setCurrentIndex(++k))
+           ASSERT_LT(k, e.MultiStylePop->count());
+       },
+       [&](ScriptedUi&) { e.MultiStylePop_Change(); }, false},
+      {"import a file of no waypoints, appended", 0, nullptr, [] {},
+       [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(noWaypoints).ExpectThreeButton(Ui::Button::Default);
+         Tovrin::instance().FileLoadTurnpointFile();
+       },
+       false},
+      {"back from the task to the altitude rings", 3, nullptr, [] {},
+       [&](ScriptedUi&) { m.Alt_Button_Action(); }, false},
+      {"from the task to the distance rings", 3, nullptr, [] {},
+       [&](ScriptedUi&) { m.Distance_Button_Action(); }, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.layer == 1) m.Alt_Button_Action();
+    else if (row.layer == 3) m.task_Button_Action();
+    if (row.tool) (m.*row.tool)();
+    {
+      ScriptedUi ui;
+      row.setUp();
+    }
+    G::Graphics_Changed = true;
+    m.ImageView1->Refresh(false);
+    const QString saved = SavedNow();
+    {
+      ScriptedUi ui;
+      row.run(ui);
+      EXPECT_TRUE(ui.AllUsed());
+    }
+    G::Graphics_Changed = true;
+    m.ImageView1->Refresh(false);
+    const bool marked = G::changed;
+    const QString now = SavedNow();
+    EXPECT_EQ(marked, row.marks.value_or(now != saved));
+    if (row.marks.value_or(marked)) EXPECT_NE(now, saved);
+    else EXPECT_EQ(now.toStdString(), saved.toStdString());
+  }
+}
+
+// Cancel puts the print settings back as the palette found them: the plan is marked when one of
+// them differs from what was saved since, whichever it is.
+TEST_F(ChangedMark, PrintAreaCancelMarksThePlanWhenItPutsBackAnotherValue) {
+  Open(FewWaypoints(folder));
+  SetUpPage();
+  G::PrintAreaLeft = 600;
+  G::PrintAreaTop = 500;
+  G::PrintAreaWidth = 900;
+  G::PrintAreaHeight = 1200;
+  struct Value {
+    const char* what;
+    const char* tag;
+    std::function<void()> change;
+  };
+  const Value values[] = {
+      {"nothing", nullptr, [] {}},
+      {"page headers", "<tileheader>", [] { G::TileHeader = !G::TileHeader; }},
+      {"page arrows", "<tilearrows>", [] { G::TileArrows = !G::TileArrows; }},
+      {"overlap", "<tileoverlap>", [] { G::TileOverlap = 25; }},
+      {"print scale", "<pagescale>", [] { G::PageScale = 0.5; }},
+      {"left", "<printarealeft>", [] { G::PrintAreaLeft += 40; }},
+      {"top", "<printareatop>", [] { G::PrintAreaTop -= 40; }},
+      {"width", "<printareawidth>", [] { G::PrintAreaWidth = -G::PrintAreaWidth; }},
+      {"height", "<printareaheight>", [] { G::PrintAreaHeight += 1; }},
+  };
+  const auto line = [](const QString& doc, const char* tag) {
+    for (const QString& l : doc.split('\n'))
+      if (l.startsWith(QLatin1String(tag) + '\t')) return l;
+    return QString();
+  };
+  for (const Value& v : values) {
+    SCOPED_TRACE(v.what);
+    Tovrin::instance().FileSetPrintArea();  // the palette takes its copy
+    PagePrintWindow* p = PagePrintWindow::existing();
+    ASSERT_NE(p, nullptr);
+    const QString copy = SavedNow();
+    v.change();  // and saved since
+    const QString withChange = SavedNow();
+    p->Cancel_Button->click();
+    EXPECT_EQ(G::changed, v.tag != nullptr);
+    const QString after = SavedNow();
+    EXPECT_EQ(after.toStdString(), copy.toStdString()) << "the copy is back";
+    if (v.tag) EXPECT_NE(line(withChange, v.tag), line(after, v.tag));
+  }
+}
+
+// The waypoint list repairs a waypoint of a style the plan does not have: the plan just
+// opened is marked, whether the editor was open during the open or is opened after it.
+TEST_F(ChangedMark, TheListsRepairOfAnOpenedPlanMarksIt) {
+  QStringList lines = doctest::ReadDoc(folder.plan);
+  int at = 0;
+  while (at < lines.size() && !(lines[at].startsWith("<waypoint>\t") && lines[at].split('\t').value(24) == "1")) ++at;
+  ASSERT_LT(at, lines.size()) << "a waypoint on the chart";
+  QStringList fields = lines[at].split('\t');
+  const QString id = fields[1];
+  fields[28] = "977";
+  lines[at] = fields.join('\t');
+  const QString broken = folder.Path("Style gone.tvr");
+  const auto styleOf = [&id](const QString& path) {
+    for (const QString& l : doctest::ReadDoc(path))
+      if (l.startsWith("<waypoint>\t" + id + '\t')) return l.split('\t').value(28);
+    return QString();
+  };
+
+  struct Case {
+    const char* what;
+    bool editorOpen;
+    QString plan;
+    bool repairs;
+  };
+  const Case cases[] = {
+      {"editor open, a waypoint to repair", true, broken, true},
+      {"editor open, nothing to repair", true, folder.plan, false},
+      {"editor closed, a waypoint to repair", false, broken, true},
+      {"editor closed, nothing to repair", false, folder.plan, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doctest::WriteDoc(broken, lines);  // as a case before saved it repaired
+    if (c.editorOpen) Tovrin::instance().WindowWayPointEditor();
+    else if (WPEditor* e = WPEditor::existing()) e->hide();
+    G::changed = false;
+    Open(c.plan);
+    EXPECT_EQ(G::changed, c.repairs && c.editorOpen);
+    // Closed, the editor repairs when it opens.
+    Tovrin::instance().WindowWayPointEditor();
+    EXPECT_EQ(G::changed, c.repairs);
+    if (c.repairs) {
+      Tovrin::instance().FileSave();
+      EXPECT_EQ(styleOf(G::DocFolderItem), "0");
     }
   }
 }

@@ -174,8 +174,8 @@ TEST(Commands, DeleteLastAndDeleteAll) {
       {"last, waypoints", &Tovrin::EditDeleteLast, 4, false, 9, 1, false, 0},
       {"all, distance", &Tovrin::EditEraseAll, 2, false, 0, 1, true, 1},
       {"all, task", &Tovrin::EditEraseAll, 3, false, 9, 0, true, 1},
-      {"all, altitude, none", &Tovrin::EditEraseAll, 1, true, 0, 0, true, 1},
-      {"all, waypoints", &Tovrin::EditEraseAll, 4, false, 9, 1, true, 0},
+      {"all, altitude, none", &Tovrin::EditEraseAll, 1, true, 0, 0, false, 1},  // nothing to delete
+      {"all, waypoints", &Tovrin::EditEraseAll, 4, false, 9, 1, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -255,9 +255,9 @@ TEST_F(ToolsTest, LayerButtonsChooseLayerToolEnablingCaptionsAndHint) {
   const Row rows[] = {
       {1, 1, 1, 1, false},  // the current layer again
       {1, 1, 2, 2, true},   {1, 1, 3, 1, false}, {1, 1, 4, 1, false},
-      {3, 1, 1, 1, true},   // back from the task: changed although the ring mode stayed 1
-      {2, 2, 2, 2, false},  {2, 2, 3, 2, false}, {4, 2, 2, 2, true},
-      {4, 1, 1, 1, true},   {3, 2, 4, 2, false},
+      {3, 1, 1, 1, false},  // back from the task to the rings shown: the ring mode stayed 1
+      {2, 2, 2, 2, false},  {2, 2, 3, 2, false}, {4, 2, 2, 2, false},
+      {4, 1, 1, 1, false},  {3, 2, 1, 1, true},  {3, 2, 4, 2, false},
   };
   gv::LastDrawn.clear();  // no rings drawn yet: no layer button draws any
   for (const Row& r : rows) {
@@ -308,7 +308,7 @@ TEST_F(ToolsTest, BareLayerSelectionsChangeOnlyLayerPicturesAndInsert) {
   gv::supress = false;
   EXPECT_EQ(gv::DrawMode, 1);
   EXPECT_EQ(gv::mode, 1);
-  EXPECT_TRUE(gv::changed);
+  EXPECT_FALSE(gv::changed) << "the ring mode stayed 1";
   EXPECT_EQ(SelectedLayer(*w), 1);
   EXPECT_FALSE(w->insert_button->isEnabled());
   EXPECT_TRUE(w->edit_Button->isEnabled());

@@ -81,10 +81,10 @@ TEST_F(PageSetupCommand, AcceptedSetupGivesThePageInDots) {
   EXPECT_FALSE(G::changed);
   EXPECT_EQ(Hint(), "Page width: 576  horiz rezolution: 72");
 
-  // Accepted without a change: marked all the same.
+  // Accepted without a change: nothing to save.
   ui.ExpectPageSetup(true);
   Tovrin::instance().FilePageSetup();
-  EXPECT_TRUE(G::changed);
+  EXPECT_FALSE(G::changed);
   EXPECT_EQ(G::page_w, 576);
 }
 

@@ -220,7 +220,7 @@ TEST(CupImport, AppendDeleteOrCancel) {
   EXPECT_EQ(ids, (QStringList{"2147483647", "2147483648", "2147483649", "2147483650", "2147483651"}));
 }
 
-TEST(CupImport, ShowsProgressPerLineAndMarksChangedForAHeaderOnly) {
+TEST(CupImport, ShowsProgressPerLineAndMarksNothingForAHeaderOnly) {
   QStringList log;
   Services::ShowProgress = [&](const QString& m, int v, int max) { log << QString("show %1 %2/%3").arg(m).arg(v).arg(max); };
   Services::SetProgress = [&](int v) { log << QString("value %1").arg(v); };
@@ -233,7 +233,7 @@ TEST(CupImport, ShowsProgressPerLineAndMarksChangedForAHeaderOnly) {
   Import_CUP();
   EXPECT_EQ(log, (QStringList{"show Importing Waypoints... 0/0", "value 0", "Importing Waypoint 0", "hide"}));
   EXPECT_TRUE(Waypoints.Empty());
-  EXPECT_TRUE(changed);
+  EXPECT_FALSE(changed) << "nothing imported";
   EXPECT_EQ(editor, 1);
 
   log.clear();
@@ -243,6 +243,7 @@ TEST(CupImport, ShowsProgressPerLineAndMarksChangedForAHeaderOnly) {
                               "Importing Waypoint 1", "value 2", "Importing Waypoint 2", "value 3",
                               "Importing Waypoint 3", "hide"}));
   EXPECT_EQ(Waypoints.RowCount(), 1);
+  EXPECT_TRUE(changed) << "one imported";
 }
 
 TEST(CupImport, AccentedAndDamagedFilesImportWithoutHarm) {
