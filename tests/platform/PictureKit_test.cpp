@@ -18,6 +18,7 @@
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <pthread.h>
 #include <system_error>
@@ -132,12 +133,12 @@ std::vector<std::thread::id> ThreadsOfSlices() {
   return threads;
 }
 
-// Starts this case again in a child of its own, with no helper thread made yet; true in the
-// child itself, which goes on with the case.
-bool InFreshChild(const char* var, const char* name) {
+// Starts this case again in a child of its own, with no helper thread made yet (and the
+// variables of extra set); true in the child itself, which goes on with the case.
+bool InFreshChild(const char* var, const char* name, const QProcessEnvironment& extra = {}) {
   if (qEnvironmentVariableIsSet(var)) return true;
   QProcess child;
-  EXPECT_TRUE(RunCaseAsChild(var, QString::fromLatin1(name), child)) << "the child still runs after two minutes";
+  EXPECT_TRUE(RunCaseAsChild(var, QString::fromLatin1(name), child, extra)) << "the child still runs after two minutes";
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
@@ -923,4 +924,70 @@ TEST(HelperThreads, IdleHelpersEndAfterAWhile) {
     if (round == 0)
       ASSERT_TRUE(QTest::qWaitFor([] { return Helpers() == 0; }, 60000)) << Helpers() << " still there";
   }
+}
+
+// In a child whose address space has room for a picture of 24 MB only once what holds the room
+// has gone: an idle block of the kit's memory, or a big picture of memory of its own still being
+// freed on a helper (for a moment: the helper is held up). Each way of making a picture, in the
+// kit's memory or in Qt's, gets its memory all the same: refused at first, room is made (the
+// idle memory given back, the pictures being freed waited for) and the picture asked for once
+// more.
+TEST(OutOfMemory, APictureRefusedItsMemoryGetsItOnceRoomIsMade) {
+  if (!InFreshChild("TOVRIN_MAKE_ROOM_CHILD", "OutOfMemory.APictureRefusedItsMemoryGetsItOnceRoomIsMade",
+                    UnderMemoryLimit()))
+    return;
+  const int w = 3000, h = 2000;  // 24 MB at 4 bytes a pixel
+  const QImage small = Photo(w / 2, h / 2), smallMask = Grey(w / 2, h / 2, 100);
+  const QImage large = Solid(w + 200, h + 200, qRgb(10, 200, 30)), largeMask = Grey(w + 200, h + 200, 100);
+  const struct {
+    const char* what;
+    std::function<QImage()> make;
+  } makers[] = {
+      {"NewPicture", [&] { return PictureKit::NewPicture(w, h); }},
+      {"ScalePicture", [&] { return ScalePicture(small, w, h); }},  // Qt's own memory
+      {"MaskedToPremultiplied, enlarging", [&] {
+         return PictureKit::MaskedToPremultiplied(small, smallMask, small.rect(), w, h);
+       }},
+      {"MaskedToPremultiplied, shrinking", [&] {
+         return PictureKit::MaskedToPremultiplied(large, largeMask, large.rect(), w, h);
+       }},
+  };
+  for (const auto& maker : makers) maker.make();  // once without a limit: Qt's threads made
+  MakeHelpersFirst();
+  for (const bool idle : {true, false}) {
+    for (const auto& maker : makers) {
+      SCOPED_TRACE(std::string(maker.what) + (idle ? ", an idle block" : ", a picture being freed"));
+      PictureKit::GiveBackIdleMemory();
+      OwnMemory own;
+      std::optional<std::thread> opener;
+      if (idle) {
+        QImage held = PictureKit::NewPicture(w, h);
+        ASSERT_FALSE(held.isNull());
+      } else {
+        own.Shut();
+        QImage held = own.Picture(w, h);
+        ASSERT_FALSE(held.isNull());
+        // The thread that lets the helper go on is made before the limit, and waits a moment:
+        // the first request for the memory comes while the picture is still there.
+        opener.emplace([&own] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          own.Open();
+        });
+        PictureKit::ReleaseLater(held);
+      }
+      QImage made;
+      {
+        const AddressSpaceLimit limit(12 << 20);
+        ASSERT_TRUE(limit.ok);
+        made = maker.make();
+      }
+      if (opener) opener->join();
+      EXPECT_EQ(made.size(), QSize(w, h));
+      // A picture is made once the one being freed has gone, not beside it: the C library would
+      // take room of its own for it that it keeps once the picture is freed in turn.
+      if (!idle) EXPECT_TRUE(own.Freed());
+    }
+  }
+  if (!HasFailure()) std::printf("ROOM MADE\n");
+  std::fflush(stdout);
 }
