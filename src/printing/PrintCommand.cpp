@@ -56,7 +56,8 @@ namespace Printers {
 PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& grid, int copies, int first, int last) {
   printer.setCopyCount(1);
   const FullSizeComposition composition(canvas);
-  if (G::MapScaled.isNull()) return PrintOutcome::NoComposition;
+  // A view at 100 % composed for the job may have had to show another zoom instead.
+  if (G::MapScaled.isNull() || G::MapScaled.size() != G::map.size()) return PrintOutcome::NoComposition;
   const bool withoutRings = canvas.RingsLeftOut();
 
   PrintJobInputs in;
