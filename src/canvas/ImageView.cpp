@@ -351,7 +351,8 @@ void ImageView::KeepAnotherZoom(double before, double asked) {
                      .arg(size.width())
                      .arg(size.height());
   if (shown > 0)
-    text += (shown == before ? QStringLiteral("  The view stays at %1.") : QStringLiteral("  The map is shown at %1 instead."))
+    text += (shown == before ? QStringLiteral("  The view stays at %1.")
+                             : QStringLiteral("  The map is shown at %1 instead."))
                 .arg(percent(shown));
   else
     scale_factor = asked;

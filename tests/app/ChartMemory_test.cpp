@@ -197,7 +197,8 @@ void ChartWithRingsOverAll(const ChartFolder& folder, const QString& pdf) {
 // The address space limited to bytes past what it held with the chart shown at 100 % with its
 // rings (at100).
 struct RoomPast100 : AddressSpaceLimit {
-  RoomPast100(qint64 at100, qint64 bytes) : AddressSpaceLimit((PictureKit::WaitForReleases(), at100 + bytes - StatusBytes("VmSize"))) {}
+  RoomPast100(qint64 at100, qint64 bytes)
+      : AddressSpaceLimit((PictureKit::WaitForReleases(), at100 + bytes - StatusBytes("VmSize"))) {}
 };
 
 }  // namespace
@@ -539,8 +540,9 @@ TEST(OutOfMemory, AZoomStepThatDoesNotFitGoesOnToTheNextAndAPrintGoesWithoutTheR
   ASSERT_EQ(scale_factor, 0.5);
   {
     // Room for the composition at full size without the rings (60 MB less than with them) and a
-    // print job (Qt's PDF writer compresses each page through buffers of 16 MB), not with them.
-    const RoomPast100 limit(at100, -kChart / 4);
+    // print job (Qt's PDF writer compresses each page through buffers of 16 MB), not with them,
+    // nor with the room their mask held kept idle.
+    const RoomPast100 limit(at100, -kChart / 3);
     ASSERT_TRUE(limit.ok);
     ScriptedUi ui;
     ui.ExpectPrint(true, {1, 0, 0, pdf})
@@ -609,5 +611,54 @@ TEST(OutOfMemory, TheRingsGiveWayToAZoomStepWithNoStepPastIt) {
     ExpectLandoutsMarked();
   }
   if (!HasFailure()) std::printf("THE ZOOM CAME FIRST\n");
+  std::fflush(stdout);
+}
+
+// In a child whose address space has room for the colours of rings over all of a 4000 x 3000
+// chart (48 MB) but not for their mask as well (12 MB more), or room for the mask alone: the rings
+// are refused and said so, with the landouts' marks, and hold none of the memory they had:
+// where the mask alone fitted, a picture of its size still fits beside it.
+TEST(OutOfMemory, RingsWhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
+  constexpr char kVar[] = "TOVRIN_RINGS_REFUSED_CHILD";
+  if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "NOTHING HELD");
+  ChartFolder folder;
+  ASSERT_TRUE(OpenDemoChart(BigChart(folder, 4000, 3000)));
+  RingAlt_Max = 14000;
+  SpreadLandouts();
+  MainWindow& mw = MainWindow::instance();
+  mw.ScaleTo(0.5);
+  mw.ImageView1->DrawRing();  // once without a limit: what a first time makes
+  ASSERT_EQ(q.size(), QSize(4000, 3000));
+  const struct {
+    const char* what;
+    qint64 room;  // mapped 2 MB apart: 48 MB for the colours, 14 MB for the mask
+  } cases[] = {
+      {"the mask refused", 54 * kMiB},
+      {"the colours refused", 20 * kMiB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BlankOverlay();
+    Graphics_Changed = true;
+    mw.ImageView1->Refresh(false);
+    PictureKit::GiveBackIdleMemory();
+    MakeHelpersFirst();
+    QImage again;
+    {
+      const AddressSpaceLimit limit(c.room);
+      ASSERT_TRUE(limit.ok);
+      {
+        ScriptedUi ui;
+        ui.ExpectMessage(RingsGaveWay());
+        RebuildMap();
+      }
+      again = PictureKit::NewPicture(4000, 3000, QImage::Format_Grayscale8);
+    }
+    EXPECT_EQ(RingsRefused, QSize(4000, 3000));
+    EXPECT_EQ(q.size(), QSize(20, 20));
+    ExpectLandoutsMarked();
+    EXPECT_FALSE(again.isNull()) << "the memory the rings had is free again";
+  }
+  if (!HasFailure()) std::printf("NOTHING HELD\n");
   std::fflush(stdout);
 }

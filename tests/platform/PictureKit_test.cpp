@@ -21,6 +21,7 @@
 #include <functional>
 #include <mutex>
 #include <pthread.h>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -131,6 +132,23 @@ std::vector<std::thread::id> ThreadsOfSlices() {
   });
   EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 1000) << "every item once";
   return threads;
+}
+
+// The threads that take part in a job whose every slice holds on until as many threads as there
+// are cores have joined it (or ten seconds have passed): the caller and every helper the kit may
+// have.
+int ThreadsOfAJobThatNeedsThemAll() {
+  std::mutex mutex;
+  std::condition_variable joined;
+  std::set<std::thread::id> threads;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  PictureKit::ParallelFor(256, 1, [&](int, int) {
+    std::unique_lock<std::mutex> lock(mutex);
+    threads.insert(std::this_thread::get_id());
+    joined.notify_all();
+    joined.wait_until(lock, until, [&] { return int(threads.size()) >= PictureMemory::Cores(); });
+  });
+  return int(threads.size());
 }
 
 // Starts this case again in a child of its own, with no helper thread made yet (and the
@@ -919,8 +937,7 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
 TEST(HelperThreads, IdleHelpersEndAfterAWhile) {
   if (QThread::idealThreadCount() < 2) GTEST_SKIP() << "one core: the caller does all the work";
   for (int round = 0; round < 2; ++round) {
-    ThreadsOfSlices();
-    EXPECT_GE(Helpers(), 1) << "round " << round;
+    EXPECT_EQ(ThreadsOfAJobThatNeedsThemAll(), PictureMemory::Cores()) << "round " << round;
     if (round == 0)
       ASSERT_TRUE(QTest::qWaitFor([] { return Helpers() == 0; }, 60000)) << Helpers() << " still there";
   }
@@ -931,7 +948,7 @@ TEST(HelperThreads, IdleHelpersEndAfterAWhile) {
 // freed on a helper (for a moment: the helper is held up). Each way of making a picture, in the
 // kit's memory or in Qt's, gets its memory all the same: refused at first, room is made (the
 // idle memory given back, the pictures being freed waited for) and the picture asked for once
-// more.
+// more. A picture of Qt's memory waits for the one being freed also with room to spare.
 TEST(OutOfMemory, APictureRefusedItsMemoryGetsItOnceRoomIsMade) {
   if (!InFreshChild("TOVRIN_MAKE_ROOM_CHILD", "OutOfMemory.APictureRefusedItsMemoryGetsItOnceRoomIsMade",
                     UnderMemoryLimit()))
@@ -987,6 +1004,22 @@ TEST(OutOfMemory, APictureRefusedItsMemoryGetsItOnceRoomIsMade) {
       // take room of its own for it that it keeps once the picture is freed in turn.
       if (!idle) EXPECT_TRUE(own.Freed());
     }
+  }
+  // With room to spare too, a picture of Qt's memory is asked for once the one being freed has
+  // gone.
+  {
+    OwnMemory own;
+    own.Shut();
+    QImage held = own.Picture(w, h);
+    ASSERT_FALSE(held.isNull());
+    std::thread opener([&own] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      own.Open();
+    });
+    PictureKit::ReleaseLater(held);
+    EXPECT_EQ(ScalePicture(small, w, h).size(), QSize(w, h));
+    EXPECT_TRUE(own.Freed());
+    opener.join();
   }
   if (!HasFailure()) std::printf("ROOM MADE\n");
   std::fflush(stdout);
