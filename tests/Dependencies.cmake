@@ -1,5 +1,9 @@
 # Every include between the folders of src/ runs down the floors listed in FLOORS (a file
 # includes its own folder and the floors below it), apart from the exceptions named there.
+# Includes are read as the compiler reads them, in every header and source file: lines that
+# end in a backslash go on on the next one, comments are no more than a space, and a path is
+# followed through "." and ".." to where it lands, from the including file's folder for
+# "..." and from src/ (the include root) for both forms.
 # Run as: cmake -DSRC=<src folder> -DFLOORS=<floors list> -P Dependencies.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -27,7 +31,32 @@ foreach(line ${lines})
   endforeach()
 endforeach()
 
-file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+get_filename_component(root "${SRC}" ABSOLUTE)
+
+# Where PATH lands when looked for from the folder FROM: its path under src/, or "" when it
+# leaves src/.
+function(landing from path out)
+  get_filename_component(at "${path}" ABSOLUTE BASE_DIR "${from}")
+  file(RELATIVE_PATH at "${root}" "${at}")
+  if(at STREQUAL "" OR at STREQUAL ".." OR at MATCHES "^\\.\\./")
+    set(at "")
+  endif()
+  set(${out} "${at}" PARENT_SCOPE)
+endfunction()
+
+# A string, a character, a block comment, a line comment, a stretch of none of these, or a
+# lone quote or slash; a backslash is read as the character of code 1.
+string(ASCII 1 bs)
+set(token "\"[^\"${bs}\n]*(${bs}.[^\"${bs}\n]*)*\"|'[^'${bs}\n]*(${bs}.[^'${bs}\n]*)*'")
+string(APPEND token "|/\\*[^*]*\\*+([^*/][^*]*\\*+)*/|//[^\n]*|[^\"'/]+|.")
+
+set(globs "")
+foreach(suffix h hh hpp hxx h++ inl ipp tpp cpp cc cxx c++ c)
+  list(APPEND globs ${root}/*.${suffix})
+endforeach()
+file(GLOB_RECURSE sources RELATIVE ${root} ${globs})
+list(REMOVE_DUPLICATES sources)
+list(SORT sources)
 set(bad "")
 set(used "")
 foreach(rel ${sources})
@@ -45,33 +74,85 @@ foreach(rel ${sources})
     list(APPEND bad "${rel}: its folder ${own}/ stands on no floor")
     continue()
   endif()
-  file(STRINGS ${SRC}/${rel} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  get_filename_component(dir "${root}/${rel}" DIRECTORY)
+
+  file(READ ${root}/${rel} text)
+  string(REPLACE "\r\n" "\n" text "${text}")
+  string(REPLACE "\\\n" "" text "${text}")
+  # One list element a token: take out what a CMake list would read as its own, the backslash
+  # too, which would join a token to the next.
+  string(REPLACE ";" "{sc}" text "${text}")
+  string(REPLACE "[" "{lb}" text "${text}")
+  string(REPLACE "]" "{rb}" text "${text}")
+  string(REPLACE "\\" "${bs}" text "${text}")
+  # Comments become a space; a string or a character keeps what it holds, so that a "/*" or a
+  # "//" inside one starts no comment.
+  string(REGEX MATCHALL "${token}" tokens "${text}")
+  list(TRANSFORM tokens REPLACE "^/[*/].*$" " ")
+  list(JOIN tokens "" text)
+  string(REGEX MATCHALL "(^|\n)[ \t]*#[ \t]*include[ \t]*[\"<][^\n]*" includes "${text}")
+
   foreach(line ${includes})
-    string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
-    if(NOT header MATCHES "/")
-      # A name without a folder is the own folder's, unless only the top of src/ has it.
-      if(NOT EXISTS ${SRC}/${own}/${header} AND EXISTS ${SRC}/${header})
-        list(APPEND bad "${rel} includes ${header}, which stands at the top of src/ on no floor")
+    string(REPLACE "${bs}" "\\" line "${line}")
+    if(line MATCHES "include[ \t]*\"([^\"]*)\"")
+      set(quoted TRUE)
+    elseif(line MATCHES "include[ \t]*<([^>]*)>")
+      set(quoted FALSE)
+    else()
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    # "..." is looked for beside the including file first, then, like <...>, from src/. A
+    # header the tree does not hold is taken from src/ when its path names a folder, and from
+    # the own folder when it is a bare name or starts from "." or "..".
+    landing("${dir}" "${header}" beside)
+    landing("${root}" "${header}" fromroot)
+    if(NOT quoted)
+      set(landed "${fromroot}")
+    elseif(NOT beside STREQUAL "" AND EXISTS ${root}/${beside} AND NOT IS_DIRECTORY ${root}/${beside})
+      set(landed "${beside}")
+    elseif(NOT fromroot STREQUAL "" AND EXISTS ${root}/${fromroot} AND NOT IS_DIRECTORY ${root}/${fromroot})
+      set(landed "${fromroot}")
+    elseif(header MATCHES "^\\.\\.?/" OR NOT header MATCHES "/")
+      set(landed "${beside}")
+    else()
+      set(landed "${fromroot}")
+    endif()
+    set(shown "${header}")
+    if(NOT landed STREQUAL "" AND NOT landed STREQUAL header)
+      set(shown "${header} (${landed})")
+    endif()
+
+    if(landed STREQUAL "")
+      # In angle brackets, what lies outside src/ is the system's.
+      if(quoted)
+        list(APPEND bad "${rel} includes ${header}, which lies outside src/")
       endif()
       continue()
     endif()
-    string(REGEX REPLACE "/.*$" "" theirs "${header}")
+    if(NOT landed MATCHES "/")
+      if(EXISTS ${root}/${landed})
+        list(APPEND bad "${rel} includes ${shown}, which stands at the top of src/ on no floor")
+      endif()
+      continue()
+    endif()
+    string(REGEX REPLACE "/.*$" "" theirs "${landed}")
     if(theirs STREQUAL own)
       continue()
     endif()
     # In angle brackets, only the program's own folders are ours; the rest is the system's.
-    if(line MATCHES "include[ \t]*<" AND NOT DEFINED floor_of_${theirs})
+    if(NOT quoted AND NOT DEFINED floor_of_${theirs})
       continue()
     endif()
     if(NOT DEFINED floor_of_${theirs})
-      list(APPEND bad "${rel} includes ${header}, of a folder on no floor")
+      list(APPEND bad "${rel} includes ${shown}, of a folder on no floor")
     elseif(NOT floor_of_${theirs} LESS floor_of_${own})
-      if("${rel} -> ${header}" IN_LIST exceptions)
-        list(APPEND used "${rel} -> ${header}")
+      if("${rel} -> ${landed}" IN_LIST exceptions)
+        list(APPEND used "${rel} -> ${landed}")
       elseif(floor_of_${theirs} EQUAL floor_of_${own})
-        list(APPEND bad "${rel} includes ${header}: ${theirs}/ shares the floor of ${own}/")
+        list(APPEND bad "${rel} includes ${shown}: ${theirs}/ shares the floor of ${own}/")
       else()
-        list(APPEND bad "${rel} includes ${header}: ${theirs}/ stands above ${own}/")
+        list(APPEND bad "${rel} includes ${shown}: ${theirs}/ stands above ${own}/")
       endif()
     endif()
   endforeach()
@@ -89,5 +170,8 @@ foreach(t ${tops})
 endforeach()
 if(bad)
   list(JOIN bad "\n  " text)
+  string(REPLACE "{sc}" ";" text "${text}")
+  string(REPLACE "{lb}" "[" text "${text}")
+  string(REPLACE "{rb}" "]" text "${text}")
   message(FATAL_ERROR "Includes that run up or across the floors of ${FLOORS}:\n  ${text}")
 endif()

@@ -147,8 +147,6 @@ void Tovrin::InitializeApp() {
   InchesPerNM = 0.1435;
   ZoomLevel = kStandardZoomSteps;
   parameters::instance().UpdatePallets();
-  // A reset replaces the tables and the plan under windows that are open.
-  Services::Call(Services::RefreshWPEditor);
   TPFlag = -1;
   LFlag = -1;
   PW_was_open = true;
@@ -174,7 +172,9 @@ void Tovrin::InitializeApp() {
   w.ImageView1->HorzScrollbar = w.HorzScrollBar;
   w.ImageView1->VertScrollbar = w.VertScrollBar;
   w.ImageView1->ResetScrollbars();
-  // The altitude layer with the zoom-rectangle tool, also after a reset from any other.
+  // The altitude layer with the zoom-rectangle tool, also after a reset from any other, and its
+  // rings also where the layer was in use and the damaged plan asked for the distance rings.
+  mode = 1;
   PlanReplaced(1, QStringLiteral("dragscale"));
 }
 

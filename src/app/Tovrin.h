@@ -51,9 +51,10 @@ class Tovrin : public QObject {
   void PlaceProgress(const QString& message);
   // Another plan or chart has taken the place of the one in use (a document opened, the reset
   // after a damaged one, a new or replaced chart): whatever was under way on the plan before
-  // ends (a placement, a gesture on the chart), `layer` and `tool` are chosen as the pilot's
-  // presses on their buttons would choose them, without marking the plan, and the print-area
-  // palette takes the new plan. Every command that replaces the plan ends with it.
+  // ends (a placement, a gesture on the chart, an altitude sheet, a style dialog or picker),
+  // `layer` and `tool` are chosen as the pilot's presses on their buttons would choose them,
+  // without marking the plan, and every window that stays open shows the new plan. Every
+  // command that replaces the plan ends with it.
   void PlanReplaced(int layer, const QString& tool);
   // Connects the document reader's and writer's window calls (Services) to the windows.
   static void InstallDocumentServices();

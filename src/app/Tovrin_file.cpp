@@ -1,11 +1,15 @@
 #include <QFileInfo>
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "app/Tovrin.h"
+#include "canvas/AltitudeSheets.h"
 #include "canvas/ImageView.h"
+#include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/progress.h"
+#include "planning/TaskWindow.h"
 #include "planning/parameters.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/JpegHeader.h"
@@ -19,7 +23,12 @@
 #include "state/Numbers.h"
 #include "state/Projection.h"
 #include "state/Services.h"
+#include "waypoints/FrameWindow.h"
+#include "waypoints/IconWindow.h"
+#include "waypoints/StyleDialogs.h"
+#include "waypoints/ViewWPData.h"
 #include "waypoints/WPEditor.h"
+#include "waypoints/WPWindow.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -206,8 +215,25 @@ Tovrin::SaveAnswer Tovrin::ConfirmSaveChanges() {
 
 void Tovrin::PlanReplaced(int layer, const QString& tool) {
   MainWindow& w = MainWindow::instance();
+  // What a window would finish on the plan before, it must not finish on this one: the
+  // altitude sheets, the style dialogs and the pickers close unfinished. Only the desktop can
+  // hand over a plan while one of them holds the main window or the editor.
+  for (AltitudeSheet* sheet : std::initializer_list<AltitudeSheet*>{Window_alt::existing(), Window_alt1::existing()})
+    if (sheet && sheet->isVisible()) sheet->Drop();
+  for (QDialog* d : std::initializer_list<QDialog*>{NewStyle::existing(), UpdateStyle::existing(),
+                                                    FrameWindow::existing(), IconWindow::existing()})
+    if (d && d->isVisible()) d->reject();
+  // So does the info window of a waypoint of the plan before.
+  if (WPWindow* info = WPWindow::existing()) info->hide();
   if (w.ImageView1) w.ImageView1->DropGesture();
   w.TakeLayerAndTool(layer, tool);
+  // The windows that stay show the plan now in memory, what was not yet applied dropped.
+  if (parameters* p = parameters::existing()) p->UpdatePallets();
+  if (TaskWindow* t = TaskWindow::existing()) t->update_tasklist();
+  if (LegendWindow* l = LegendWindow::existing()) l->PlanReplaced();
+  if (WPEditor* e = WPEditor::existing()) e->PlanReplaced();
+  if (ViewWPData* d = ViewWPData::existing()) d->PushButton1_Action();
+  if (ViewWPStyles* s = ViewWPStyles::existing()) s->Fill();
   if (PagePrintWindow* p = PagePrintWindow::existing()) p->PlanReplaced();
 }
 
@@ -242,7 +268,6 @@ void Tovrin::FileNew() {
   EraseWaypoints();
   EraseWPStyle();
   FormatWPPresets();
-  Services::Call(Services::RefreshWPEditor);
   FitChart();
   FileUnchanged();
   if (MainWindow::instance().ImageView1) MainWindow::instance().ImageView1->Refresh(false);
@@ -333,8 +358,6 @@ void Tovrin::FileReplaceMap() {
       Waypoints.SetCell(r, 23, QStringLiteral("0"));
     }
   }
-  Services::Call(Services::RefreshWPEditor);
-  if (Services::Ask(Services::TaskWindowVisible)) Services::Call(Services::UpdateTaskList);
   FitChart();
   // The plan now lies on another chart, and may have carried over no leg to mark it.
   FileChanged();

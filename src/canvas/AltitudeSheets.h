@@ -23,6 +23,9 @@ class AltitudeSheet : public QDialog {
   void Activate();
   // The altitude typed: empty is 0, else the leading number, truncated and kept in range.
   int EnteredAltitude() const;
+  // Closes the sheet without finishing its edit, OK's or Cancel's: the plan it was opened on
+  // has gone.
+  void Drop() { Hide(); }
 
  protected:
   AltitudeSheet(QWidget* parent, const QString& label, int cancelLeft);

@@ -13,7 +13,8 @@ class ImageView;
 
 struct LayerGestures {
   // The press. In the waypoint layer every tool but the view tools, which the frame keeps;
-  // in a placement mode every press. Answers whether drag steps and the release follow.
+  // in a placement mode every press. The frame has started the drag at the press point
+  // (DragSteps::Start). Answers whether drag steps and the release follow.
   std::function<bool(CanvasPort&, int x, int y)> MouseDown;
   // A drag step. In the waypoint layer those of a move, once the pointer has moved with an
   // object under it; in a placement mode every step.

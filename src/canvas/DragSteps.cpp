@@ -11,6 +11,13 @@ namespace G = Global_vars;
 
 namespace DragSteps {
 
+void Start(int x, int y) {
+  Seed(x, y);
+  G::LastX = x;
+  G::LastY = y;
+  ForgetSnapTargets();
+}
+
 void Seed(int x, int y) {
   G::lastdragx = x;
   G::lastdragy = y;

@@ -16,7 +16,6 @@ using Numbers::CInt;
 using Numbers::Val;
 
 using DragSteps::ForgetSnapTargets;
-using DragSteps::Seed;
 
 namespace {
 
@@ -64,6 +63,7 @@ void Gestures::DropHoverAwayFrom(int x, int y) {
 bool Gestures::MouseDown(int x, int y) {
   ChartPoints::ForgetStaleIndices();
   DropHoverAwayFrom(x, y);
+  DragSteps::Start(x, y);
   const int layer = G::DrawMode;
   const QString& tool = G::CursorType;
   if (layer >= 1 && layer <= 4) {
@@ -74,20 +74,13 @@ bool Gestures::MouseDown(int x, int y) {
   if (layer == 1 || layer == 2) {
     if (G::SameName(tool, "pointer")) AddLandoutPress(x, y);
     else if (G::SameName(tool, "erase")) DeleteLandoutPress(x, y);
-    else if (G::SameName(tool, "move") || G::SameName(tool, "insert")) {
-      Seed(x, y);
-      ForgetSnapTargets();
-      return true;
-    }
+    else if (G::SameName(tool, "move") || G::SameName(tool, "insert")) return true;
     return false;
   }
   if (layer == 3) {
     if (G::SameName(tool, "pointer")) AddTurnpointPress(x, y);
     else if (G::SameName(tool, "erase")) DeleteTurnpointPress(x, y);
-    else if (G::SameName(tool, "move") || G::SameName(tool, "insert")) {
-      ForgetSnapTargets();
-      return true;
-    }
+    else if (G::SameName(tool, "move") || G::SameName(tool, "insert")) return true;
     return false;
   }
   // The waypoint layer and the placement modes belong to the folders above.
@@ -143,9 +136,8 @@ void Gestures::MouseUp(int x, int y) {
 
 // ---- pan ------------------------------------------------------------------------------------
 
-bool Gestures::PanPress(int x, int y) {
+bool Gestures::PanPress(int, int) {
   canvas_.SetCursorShape(CanvasPort::Cursor::ClosedHand);
-  Seed(x, y);
   return true;
 }
 
@@ -218,8 +210,6 @@ void Gestures::ZoomRelease() {
 
 bool Gestures::LupePress(int x, int y) {
   canvas_.HidePointer();
-  G::LastX = x;
-  G::LastY = y;
   G::lupeon = true;  // draw although the pointer has not moved
   canvas_.DrawLupe(x, y);
   G::lupeon = false;

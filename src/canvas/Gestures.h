@@ -15,7 +15,8 @@ class Gestures {
  public:
   explicit Gestures(CanvasPort& canvas) : canvas_(canvas) {}
 
-  // Answers whether the gesture goes on: only then come drags and the release.
+  // Answers whether the gesture goes on: only then come drags and the release. Every press,
+  // whoever owns it, starts its drag afresh at the press point (DragSteps::Start).
   bool MouseDown(int x, int y);
   void MouseDrag(int x, int y);
   void MouseUp(int x, int y);

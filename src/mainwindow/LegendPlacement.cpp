@@ -13,8 +13,6 @@ using Numbers::CInt;
 namespace LegendPlacement {
 
 bool MouseDown(CanvasPort& canvas, int x, int y) {
-  G::LastX = x;
-  G::LastY = y;
   canvas.Refresh();
   canvas.DrawLegendRect(x, y);
   return true;

@@ -206,6 +206,11 @@ void LegendWindow::Shown() {
   ShowPlanValues();
 }
 
+void LegendWindow::PlanReplaced() {
+  LoadFields();
+  ShowPlanValues();
+}
+
 void LegendWindow::ShowPlanValues() {
   CheckBox1->setChecked(G::LegendOn);
   MainWindow::instance().UpdateLegend();

@@ -60,6 +60,9 @@ class LegendWindow : public QWidget {
   void LoadFields();
   void CommitFields();
   void ShowPlanValues();  // Show Legend, the labels, Apply disabled
+  // Another plan has taken the place of the one shown: its texts and Show Legend, edits not
+  // yet applied dropped.
+  void PlanReplaced();
 
  protected:
   bool event(QEvent* e) override;

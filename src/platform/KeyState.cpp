@@ -47,6 +47,9 @@ class EventKeyState final : public QObject, public KeyState {
       case QEvent::KeyPress:
       case QEvent::ShortcutOverride: {  // a shortcut may swallow the press itself
         auto* k = static_cast<QKeyEvent*>(e);
+        // With Ctrl, Alt or Meta the key is part of a shortcut (Cmd+Shift+L is Legend Setup)
+        // and is never held; Shift alone makes no shortcut, and a capital L is still L.
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
         if (int code = HeldKeyOf(*k); code && !k->isAutoRepeat()) down_.insert(code);
         break;
       }

@@ -10,6 +10,8 @@ class KeyState {
   static constexpr int kSpaceBar = 49;
 
   virtual ~KeyState() = default;
+  // Held: pressed alone or with Shift, and not let go since. A key pressed with Ctrl, Alt
+  // or Meta belongs to a shortcut and is never held, so its release lets nothing go either.
   virtual bool KeyDown(int keyCode) const = 0;
   virtual bool MouseDown() const = 0;
 

@@ -20,8 +20,14 @@ namespace {
 // The threads Qt makes itself once the application object is there: the window system's event
 // reader and the session bus's. Qt waits for each of them to answer.
 constexpr int kQtsOwn = 2;
-// Room kept for threads Qt makes when asked, such as the file dialog's reader of folders.
+// Room kept for threads Qt makes when asked. A file dialog lists its folder on a reader of its
+// own, and lists nothing when that reader cannot be made; the print dialog has such a reader for
+// its file name, and opens a file dialog over itself to pick the file: two at once.
 constexpr int kLater = 2;
+
+int Cores() { return std::max(1, QThread::idealThreadCount()); }
+// The most threads a start wants: Qt's, the kept ones, and a pool and helpers a core each.
+int Most() { return kQtsOwn + kLater + 2 * Cores(); }
 
 // The threads of this process as the system counts them, or -1 where it does not say.
 int ThreadsNow() {
@@ -60,7 +66,7 @@ struct Gate {
 // How many more threads the system gives this process now, counted up to most: each is made
 // and held until the count is done, the way a failed one says so (unlike the pool's). All are
 // gone again, from the system's count as well, when this returns.
-int Room(int most) {
+int CountRoom(int most) {
   const int before = ThreadsNow();
   Gate gate;
   std::vector<std::thread> held;
@@ -84,42 +90,36 @@ int Room(int most) {
 
 }  // namespace
 
-QString KeepThreadsForQt() {
+int Room() { return CountRoom(Most()); }
+
+QString KeepThreadsForQt(int room) {
   const QString refusal = QStringLiteral("Tovrin cannot start: the system lets it make too few threads.");
-  const int cores = std::max(1, QThread::idealThreadCount());
-  const int most = kQtsOwn + kLater + 2 * cores;
-  const int room = Room(most);
-  if (room < kQtsOwn + 1) return refusal;
-  int want = cores;
-  if (room < most) {
-    // Under a limit, what Qt's threads leave is shared: half for the pool (one thread at the
-    // least), the rest for the picture kit's helpers.
+  int want = Cores();
+  if (room < Most()) {
+    // Under a limit, what Qt's threads and the kept ones leave is shared: half for the pool,
+    // the rest for the picture kit's helpers. Without one thread for the pool nothing runs.
     const int left = room - kQtsOwn - kLater;
-    want = std::clamp((left + 1) / 2, 1, cores);
-    PictureKit::LimitHelpers(std::max(0, left - want));
+    if (left < 1) return refusal;
+    want = std::min((left + 1) / 2, want);
+    PictureKit::LimitHelpers(left - want);
   }
   QThreadPool* pool = QThreadPool::globalInstance();
   pool->setExpiryTimeout(-1);  // an idle thread that ended would have to be made again
-  pool->setMaxThreadCount(want);
+  pool->setMaxThreadCount(want);  // never more: every piece waits for a thread that exists
   const auto gate = std::make_shared<Gate>();
-  int made = 0;
   bool lost = false;
-  while (made < want) {
+  for (int made = 0; made < want && !lost; ++made) {
     const int before = ThreadsNow();
     // Held at the gate, so that the next start makes a thread of its own.
     pool->start([gate] { gate->Pass(); });
-    if (before > 0 && ThreadsNow() != before + 1) {
-      lost = true;  // another program took the room counted a moment ago
-      break;
-    }
-    ++made;
+    lost = before > 0 && ThreadsNow() != before + 1;  // another program took the room counted
   }
   gate->Open();
   // A thread the pool could not make keeps a piece that never runs, and the pool waits for it
   // from then on, at the latest when the program ends.
-  if (lost || made == 0) return refusal;
-  pool->setMaxThreadCount(made);  // never more: every piece waits for a thread that exists
-  return {};
+  return lost ? refusal : QString();
 }
+
+QString KeepThreadsForQt() { return KeepThreadsForQt(Room()); }
 
 }  // namespace SystemThreads

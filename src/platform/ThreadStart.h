@@ -18,4 +18,10 @@ namespace SystemThreads {
 // said before it ends at once (without the exit's clean-up, which would wait on the pool).
 QString KeepThreadsForQt();
 
+// The two steps of KeepThreadsForQt: how many more threads the system gives the program now,
+// up to the most the start wants, and the start with a room so counted, which may since have
+// been taken by another program of the user's.
+int Room();
+QString KeepThreadsForQt(int room);
+
 }  // namespace SystemThreads

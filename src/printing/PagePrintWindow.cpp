@@ -233,7 +233,8 @@ void PagePrintWindow::EditFieldScale_TextChange() {
 
 void PagePrintWindow::GiveToolBack() {
   if (!PrintTool()) return;
-  G::EndPlacement();
+  // Ended as a tool button would end it: nothing it drew stays on the canvas.
+  G::EndAnyPlacement();
   if (ImageView* v = Canvas()) v->SetCursor();
 }
 

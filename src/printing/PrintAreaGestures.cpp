@@ -26,11 +26,8 @@ void RememberPrintArea() {
 
 namespace PrintAreaGestures {
 
-bool MoveMouseDown(CanvasPort&, int x, int y) {
+bool MoveMouseDown(CanvasPort&, int, int) {
   RememberPrintArea();
-  G::LastX = x;
-  G::LastY = y;
-  DragSteps::Seed(x, y);
   return true;
 }
 

@@ -423,9 +423,11 @@ bool OpenFile(const QString& path) {
   BlankOverlay();
   supress = false;
   Scale_Changed = true;
+  // A ring mode other than 1 stands for the distance rings: those are drawn, on their layer.
+  if (mode != 1) mode = 2;
   RebuildMap();
   // The document's ring layer, with the tool in use.
-  Services::Call(Services::PlanReplaced, mode == 1 ? 1 : 2, ShownTool());
+  Services::Call(Services::PlanReplaced, mode, ShownTool());
   // The plan now names the chart the pilot picked: only a save keeps it from asking again.
   if (chartPicked) FileChanged();
   return true;

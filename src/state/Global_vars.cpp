@@ -58,18 +58,31 @@ void RemoveTP(int n) {
 
 bool PlacementUnderWay() { return DrawMode >= 5 && DrawMode <= 7; }
 
+namespace {
+
+// The legend that Locate switched on is composed as soon as its placement ends. Its own release
+// composes it at its new place; any other end leaves it where it stood, and shows it there.
+void LeavingLegendPlacement() {
+  if (DrawMode == 6) Graphics_Changed = true;
+}
+
+}  // namespace
+
 void BeginPlacement(int drawMode) {
   // A placement already under way (print area or legend) keeps what it saved, so that the
   // end of this one returns to the layer and tool from before both.
   if (!PlacementUnderWay()) {
     lastmode = DrawMode;
     LastCursor = CursorType;
+  } else if (drawMode != DrawMode) {
+    LeavingLegendPlacement();
   }
   DrawMode = drawMode;
   CursorType = QStringLiteral("print");
 }
 
 void EndPlacement() {
+  LeavingLegendPlacement();
   DrawMode = lastmode;
   CursorType = LastCursor;
 }
@@ -78,6 +91,9 @@ void EndAnyPlacement() {
   if (!PlacementUnderWay()) return;
   EndPlacement();
   Services::Call(Services::ReleasePrintTools);
+  // Nothing that the placement drew on the canvas (the legend outline, the print-area
+  // preview) outlasts it.
+  Services::Call(Services::RefreshCanvas);
 }
 
 int ShownLayer() { return PlacementUnderWay() ? lastmode : DrawMode; }

@@ -196,7 +196,9 @@ void EndPlacement();
 // Whether one of the placement modes holds the canvas.
 bool PlacementUnderWay();
 // Ends a placement under way, whichever it is, as a choice of tool or layer does: the layer
-// and tool it returns to come back and the print-area palette's tools are released.
+// and tool it returns to come back, the print-area palette's tools are released and the
+// canvas is refreshed, which wipes what the placement drew and shows the legend that Locate
+// switched on.
 void EndAnyPlacement();
 // The layer and tool the toolbar shows: while a placement is under way, the ones it returns to.
 int ShownLayer();

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include <QRegularExpression>
+
 namespace Numbers {
 
 double Val(const QString& text) {
@@ -32,6 +34,18 @@ double Val(const QString& text) {
     return s[0] == '-' ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
   }
   if (res.ec != std::errc()) return 0.0;
+  return v;
+}
+
+std::optional<double> WholeNumber(const QString& text) {
+  static const QRegularExpression kNumber(QStringLiteral("^[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+  const QString t = text.trimmed();
+  if (!kNumber.match(t).hasMatch()) return std::nullopt;
+  std::string s = t.toStdString();
+  if (s[0] == '+') s.erase(0, 1);
+  double v = 0.0;
+  const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

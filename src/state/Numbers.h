@@ -3,6 +3,7 @@
 // text never throws and every file reads back what was written.
 #include <QColor>
 #include <QString>
+#include <optional>
 
 namespace Numbers {
 
@@ -10,6 +11,11 @@ namespace Numbers {
 // no exponent; text that does not start with a number gives 0. A number too big for a
 // double gives the largest one, with its sign; a number too small for one gives 0.
 double Val(const QString& text);
+
+// The text as a number only when it is one wholly, as files write numbers: sign, digits, point,
+// fraction, exponent, with blanks (a carriage return too) around it. Anything else, a number out
+// of a double's range among it, gives none.
+std::optional<double> WholeNumber(const QString& text);
 
 // Double to Integer, toward zero, saturating at the Integer range; NaN gives 0.
 int CInt(double v);

@@ -105,8 +105,19 @@ void Load_Map_Projection(const QString& chartPath) {
   }
   Doc2 = lines;
 
-  // A missing format line reads as 0 and is refused like an old one.
-  const double format = Numbers::Val(StringOfDoc2(QStringLiteral("<file_format>")));
+  // Each entry is wholly a number (empty text reads as 0). One with anything else in it, a
+  // letter inside the digits, would be read by its leading digits and put the chart elsewhere
+  // without a word: it counts as missing.
+  auto value = [](const char* tag) {
+    const QString text = StringOfDoc2(QString::fromLatin1(tag));
+    if (text.trimmed().isEmpty()) return 0.0;
+    if (const std::optional<double> v = Numbers::WholeNumber(text)) return *v;
+    Bailout = true;
+    return 0.0;
+  };
+
+  // A missing or damaged format line reads as 0 and is refused like an old one.
+  const double format = value("<file_format>");
   if (format < 2.0) {
     Ui::Get().MsgBox(QStringLiteral(
                          "The .tfw file for this map is out of date.  Please download a current version "
@@ -121,7 +132,6 @@ void Load_Map_Projection(const QString& chartPath) {
   if (MapRez <= 0) MapRez = 200;
   g_worldFileMessage = false;
 
-  auto value = [](const char* tag) { return Numbers::Val(StringOfDoc2(QString::fromLatin1(tag))); };
   Std_par_2 = Radians(value("<std_par_2>"));
   Std_par_1 = Radians(value("<std_par_1>"));
   Ref_Long = Radians(value("<ref_long>"));

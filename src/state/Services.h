@@ -31,8 +31,8 @@ inline std::function<QString()> GetTitle;              // MainWindow's title as 
 inline std::function<void()> InitializeApp;            // Tovrin.InitializeApp
 inline std::function<void()> UpdatePallets;            // parameters.UpdatePallets, when the palette exists
 inline std::function<void()> RefreshWPEditor;          // WPEditor shown: DataBox enabled, Update_WPList, refresh; never creates it
-// Another plan or chart has taken the place of the one in use: what was under way ends, and
-// the layer and tool are chosen as the pilot's presses on their buttons would, unmarked.
+// Another plan or chart has taken the place of the one in use: what was under way ends, the layer
+// and tool are taken as the pilot's presses on their buttons would, unmarked; open windows follow.
 inline std::function<void(int layer, const QString& tool)> PlanReplaced;
 inline std::function<void(const QString&)> SetViewLabel;  // MainWindow.View's text
 inline std::function<void()> ResetScrollbars;          // ImageView1.ResetScrollbars

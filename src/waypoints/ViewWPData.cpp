@@ -140,12 +140,16 @@ ViewWPStyles::ViewWPStyles() : QWidget(CanvasHost::ExistingWindow(), kDocumentWi
   EditField1->setObjectName(QStringLiteral("EditField1"));
   EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   EditField1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Fill();
+  resize(952, 347);
+}
+
+void ViewWPStyles::Fill() {
   text_ = StyleText();
   // The edit field breaks lines at line feeds only.
   QString shown = text_;
   shown.replace(QChar(13), QChar(10));
   EditField1->setPlainText(shown);
-  resize(952, 347);
 }
 
 void ViewWPStyles::resizeEvent(QResizeEvent* e) {

@@ -35,7 +35,8 @@ class ViewWPData : public QWidget {
   RawTableModel* model_ = nullptr;
 };
 
-// Every style row as a line of quoted cells, built once when the window is made.
+// Every style row as a line of quoted cells, built when the window is made and again when
+// another plan takes the place of the one shown.
 class ViewWPStyles : public QWidget {
   Q_OBJECT
  public:
@@ -44,6 +45,7 @@ class ViewWPStyles : public QWidget {
 
   QPlainTextEdit* EditField1 = nullptr;
   const QString& Text() const { return text_; }  // as built: a carriage return ends each row
+  void Fill();  // the text of the style table as it is now
 
   // The text of the style table: "cell","cell",... with a carriage return after each row.
   static QString StyleText();

@@ -205,6 +205,10 @@ class WPEditor : public QWidget {
   // The waypoint in table row `row` was moved on the chart: the form reloads it when it is the
   // one shown, so that a later Save keeps the new place.
   void WaypointMoved(int row);
+  // Another plan or chart has taken the place of the one shown: the style menus list its
+  // styles, and a shown editor its waypoints; the form shows its waypoint as the plan now holds
+  // it (edits not yet saved dropped), or nothing when it has gone or left the chart.
+  void PlanReplaced();
 
   // Table operations (WPTables), reached through the editor as the list commands do.
   int RowOfID(double id) const;

@@ -47,6 +47,19 @@ void WPEditor::WaypointMoved(int row) {
   LoadRow(row);
 }
 
+void WPEditor::PlanReplaced() {
+  SyncStylePop();
+  // A hidden editor is filled again before it is used.
+  if (!Visible()) return;
+  DataBox->setEnabled(true);
+  Update_WPList();
+  if (const int row = FormRow(); row >= 0) {
+    if (G::BooleanOf(G::Waypoints.Cell(row, WPCol::OnMap))) LoadRow(row);
+    else Unload();
+  }
+  update();
+}
+
 // The form holds no waypoint: empty fields, nothing to save.
 void WPEditor::Unload() {
   loaded_ = false;

@@ -184,10 +184,7 @@ bool MouseDown(CanvasPort&, int x, int y) {
     EditWaypointPress();
     return on;
   } else if (G::SameName(tool, "move")) {
-    if (G::WPFlag < 0) return false;
-    DragSteps::Seed(x, y);
-    DragSteps::ForgetSnapTargets();
-    return true;
+    return G::WPFlag >= 0;
   }
   return false;
 }

@@ -1,17 +1,22 @@
-// Windows that stay open while another plan takes the place of the one they were showing: the
-// print-area palette and the waypoint editor show the plan now in memory, with the real
-// commands on the demo plan.
+// Another plan or chart takes the place of the one in use, by the real commands on the demo plan:
+// what was under way on the chart ends, the layer and tool are taken as the pilot's presses take
+// them, and every window left open shows the plan now in memory or has closed.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTableWidget>
+#include <QWheelEvent>
 #include <QFile>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <ostream>
 #include <optional>
 
 #include "app/Tovrin.h"
@@ -20,16 +25,27 @@
 #include "mainwindow/LegendWindow.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ToolsFixture.h"
+#include "planning/TaskAnalysis.h"
+#include "planning/TaskWindow.h"
+#include "planning/parameters.h"
 #include "platform/CustomScrollBar.h"
+#include "platform/JpegHeader.h"
 #include "printing/PagePrintWindow.h"
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
+#include "state/Projection.h"
+#include "state/WPTables.h"
 #include "support/DemoWindow.h"
 #include "support/PilotMouse.h"
 #include "support/ScriptedUi.h"
+#include "waypoints/FrameWindow.h"
+#include "waypoints/IconWindow.h"
+#include "waypoints/StyleDialogs.h"
+#include "waypoints/ViewWPData.h"
 #include "waypoints/WPEditor.h"
 #include "waypoints/WPListCommands.h"
+#include "waypoints/WPWindow.h"
 
 namespace G = Global_vars;
 
@@ -53,6 +69,58 @@ QString PlanFrom(const doctest::DemoPlanFolder& folder, const QString& name,
   const QString path = folder.Path(name);
   doctest::WriteDoc(path, lines);
   return path;
+}
+
+// Another plan on the same chart: its own legend (on), settings, print settings, a task of three
+// points, fifty waypoints and two styles of its own; `damaged` lacks its glide ratio.
+QString OtherPlan(const doctest::DemoPlanFolder& folder, bool damaged = false) {
+  std::vector<std::pair<QString, QString>> values = {
+      {"<legendon>", "true"},        {"<maptitle>", "Pinnacles loop"}, {"<pilotname>", "A. Pilot"},
+      {"<pilotnotes>", "Tow at ten"}, {"<glide_ratio>", "40"},          {"<airspeed>", "55"},
+      {"<cruisespeed>", "80"},       {"<wind_vel>", "15"},             {"<wind_dir>", "270"},
+      {"<cring_trans>", "20"},       {"<dring_trans>", "60"},          {"<tpline_thick>", "3"},
+      {"<tileheader>", "true"},      {"<tilearrows>", "true"},         {"<tileoverlap>", "25"},
+      {"<pagescale>", "0.5"},        {"<printarealeft>", "111"},       {"<printareatop>", "222"},
+      {"<printareawidth>", "333"},   {"<printareaheight>", "444"}};
+  if (damaged) values.push_back({"<glide_ratio>", ""});
+  const QStringList styles = {
+      "<wpstyle>\t101\tMine\t1\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t&h000000\t12\t\t\t10\t4\t&h38B7CD",
+      "<wpstyle>\t102\tTheirs\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t1\t&hFF0000\t14\t\t\t10\t2\t&h38B7CD"};
+  const QString path = PlanFrom(folder, damaged ? "OtherDamaged.tvr" : "Other.tvr", values, styles);
+  QStringList kept;
+  int waypoints = 0, turnpoints = 0;
+  for (const QString& line : doctest::ReadDoc(path)) {
+    if (line.startsWith("<waypoint>\t") && waypoints++ >= 50) continue;
+    if (line.startsWith("<turnpoint>\t") && turnpoints++ >= 3) continue;
+    kept << line;
+  }
+  doctest::WriteDoc(path, kept);
+  return path;
+}
+
+// A copy of the chart named `name`, with its world file moved `east` chart pixels east: the
+// chart shows the land that far east of the original, so what it still covers lies that much
+// further left on it.
+QString ShiftedChart(const doctest::DemoPlanFolder& folder, const QString& name, int east) {
+  const QString chart = folder.Path(name + ".jpg");
+  EXPECT_TRUE(QFile::copy(folder.chart, chart));
+  const int dpi = JpegHeader::Read(chart).dpi;
+  const double metres = 63.5 * 200 / (dpi > 0 ? dpi : 200);  // a chart pixel on the ground
+  QStringList world = doctest::ReadDoc(folder.Path("Monterey_Bay.tfw"));
+  for (QString& line : world) {
+    if (!line.startsWith("<world_map_left>\t")) continue;
+    const double left = line.section('\t', 1).toDouble();
+    line = "<world_map_left>\t" + QString::number(left + east * metres, 'f', 3);
+  }
+  doctest::WriteDoc(folder.Path(name + ".tfw"), world);
+  return chart;
+}
+
+// The value of a tag in a document file.
+QString TagIn(const QString& path, const QString& tag) {
+  for (const QString& line : doctest::ReadDoc(path))
+    if (line.startsWith(tag + "\t")) return line.section('\t', 1);
+  return "(none)";
 }
 
 // The print settings the palette edits.
@@ -86,18 +154,37 @@ class PlanReplaced : public ::testing::Test {
     ASSERT_TRUE(folder.copied);
     Start();
   }
-  // The program as it starts, on the demo plan.
-  void Start() {
+  // The program as it starts, on the demo plan or on `plan`.
+  void Start(const QString& plan = {}) {
     G::DeleteAllData();
     ASSERT_TRUE(StartOnScreen());
     G::changed = false;
     ScriptedUi ui;
-    ui.ExpectOpenFile(folder.plan);
+    ui.ExpectOpenFile(plan.isEmpty() ? folder.plan : plan);
     Tovrin::instance().FileOpen();
-    ASSERT_EQ(G::DocFolderItem, folder.plan);
+    ASSERT_EQ(G::DocFolderItem, plan.isEmpty() ? folder.plan : plan);
   }
   doctest::DemoPlanFolder folder;
 };
+
+// The long tables run one way of replacing the plan per case, each case a process of its own
+// that ctest runs beside the others; the ways are named in the order of each table.
+struct Way {
+  int index;
+  const char* name;
+};
+void PrintTo(const Way& w, std::ostream* os) { *os << w.name; }
+const Way kWaysUnderWay[] = {{0, "OpenOnTheAltitudeLayer"}, {1, "OpenOnTheDistanceLayer"},
+                             {2, "OpenOfADamagedPlan"},     {3, "NewMap"},
+                             {4, "ReplaceMap"}};
+const Way kWaysUnderWindows[] = {{0, "Open"},
+                                 {1, "HandedOverByTheDesktop"},
+                                 {2, "OpenOfADamagedPlan"},
+                                 {3, "NewMapOverStylesOfItsOwn"},
+                                 {4, "ReplaceMapByANewerScan"},
+                                 {5, "ReplaceMapByAChartBeyondTheWaypoints"}};
+class ReplacedWhileUnderWay : public PlanReplaced, public ::testing::WithParamInterface<Way> {};
+class ReplacedUnderOpenWindows : public PlanReplaced, public ::testing::WithParamInterface<Way> {};
 
 }  // namespace
 
@@ -309,6 +396,46 @@ Effects Probe(MainWindow& m) {
   return e;
 }
 
+// Counts the paints of the widget it watches.
+struct PaintCount : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A step of each scroll bar and a notch of the wheel move the view as usual, and the canvas shows
+// each step at once.
+void ExpectBarsAndWheelMoveTheView(MainWindow& m) {
+  // Room to scroll both ways: the start-up chart is the canvas's size.
+  if (G::scale_factor != 1.0) m.ScaleTo(1.0);
+  if (m.HorzScrollBar->maximum() < 80 || m.VertScrollBar->maximum() < 80) m.ScaleTo(2.0);
+  ImageView& v = *m.ImageView1;
+  PaintCount painted;
+  v.installEventFilter(&painted);
+  for (auto [bar, offset] : {std::pair{m.HorzScrollBar, &v.mXOffset}, std::pair{m.VertScrollBar, &v.mYOffset}}) {
+    ASSERT_GT(bar->maximum(), 80);
+    const int to = bar->value() + (bar->value() + 40 <= bar->maximum() ? 40 : -40);
+    const int paints = painted.paints;
+    bar->setValue(to);
+    EXPECT_EQ(*offset, to);
+    EXPECT_GT(painted.paints, paints) << "the view moved is shown at once";
+  }
+  // A notch toward the pilot moves the view down a page, or up where it has no page below.
+  const int from = v.mYOffset, page = m.VertScrollBar->pageStep();
+  const bool down = from + page <= m.VertScrollBar->maximum();
+  const QPointF at(v.width() / 2.0, v.height() / 2.0);
+  QWheelEvent wheel(at, v.mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  const int paints = painted.paints;
+  QApplication::sendEvent(&v, &wheel);
+  EXPECT_EQ(v.mYOffset, from + (down ? page : -page));
+  EXPECT_EQ(m.VertScrollBar->value(), v.mYOffset);
+  EXPECT_GT(painted.paints, paints) << "the view moved is shown at once";
+  v.removeEventFilter(&painted);
+}
+
 // What the same drag does with `tool` on `layer`, worked out by hand.
 Effects Expected(int layer, const QString& tool, bool pannable) {
   Effects e;
@@ -328,7 +455,7 @@ Effects Expected(int layer, const QString& tool, bool pannable) {
 // Whatever was under way on the plan before, each command that puts another plan or chart in
 // its place ends it, and leaves the layer and tool exactly as the pilot's own presses on their
 // buttons would: the toolbar, the Edit menu, the hint and the cursor show the tool a press uses.
-TEST_F(PlanReplaced, EachReplacementEndsWhatWasUnderWayAndAPressUsesTheToolShown) {
+TEST_P(ReplacedWhileUnderWay, EndsWhatWasUnderWayAndAPressUsesTheToolShown) {
   const QString distancePlan = PlanFrom(folder, "Distance.tvr", {{"<mode>", "2"}});
   const QString damaged = PlanFrom(folder, "Damaged.tvr", {{"<glide_ratio>", ""}});
   const QString edition = folder.Path("Monterey_Bay_2027.jpg");
@@ -390,7 +517,9 @@ TEST_F(PlanReplaced, EachReplacementEndsWhatWasUnderWayAndAPressUsesTheToolShown
   states.push_back({1, "move", Under::LandoutMove});
 
   MainWindow& m = MainWindow::instance();
-  for (const Replacement& r : replacements) {
+  ASSERT_EQ(std::size(replacements), std::size(kWaysUnderWay));
+  {
+    const Replacement& r = replacements[GetParam().index];
     for (const State& st : states) {
       SCOPED_TRACE(std::string(r.what) + ", before it layer " + std::to_string(st.layer) + " tool " +
                    st.tool.toStdString() + " under way " + std::to_string(int(st.under)) + " then " +
@@ -456,6 +585,7 @@ TEST_F(PlanReplaced, EachReplacementEndsWhatWasUnderWayAndAPressUsesTheToolShown
         EXPECT_EQ(QPoint(G::dX, G::dY), view);
         EXPECT_EQ(G::landouts, landouts);
       }
+      if (st.under == Under::PanDrag) ExpectBarsAndWheelMoveTheView(m);
       if (palette) {
         ASSERT_EQ(PagePrintWindow::existing(), palette) << "the palette stays";
         EXPECT_FALSE(palette->DefineButton->isChecked());
@@ -536,3 +666,344 @@ TEST_F(PlanReplaced, TheWaypointEditorShowsTheTablesAfterAReset) {
   EXPECT_EQ(e.ListCount(), 0);
   EXPECT_EQ(e.WPStatus->text(), WPListCommands::StatusText(0, 0));
 }
+
+namespace {
+
+// Where the demo plan's first waypoint lies on the canvas.
+QPoint FirstWaypointOnCanvas() {
+  return {int((Numbers::Val(G::Waypoints.Cell(0, 24)) - G::dX) * G::scale_factor),
+          int((Numbers::Val(G::Waypoints.Cell(0, 25)) - G::dY) * G::scale_factor)};
+}
+
+// The fatal failures of the case so far.
+int FatalFailures() {
+  const testing::TestResult* result = testing::UnitTest::GetInstance()->current_test_info()->result();
+  int n = 0;
+  for (int i = 0; i < result->total_part_count(); ++i) n += result->GetTestPartResult(i).fatally_failed();
+  return n;
+}
+
+QStringList StyleNames() {
+  QStringList names;
+  for (int r = 0; r < G::WPStyle.RowCount(); ++r) names << G::WPStyle.Cell(r, 1);
+  return names;
+}
+
+QStringList Entries(const QComboBox* menu) {
+  QStringList entries;
+  for (int k = 0; k < menu->count(); ++k) entries << menu->itemText(k);
+  return entries;
+}
+
+}  // namespace
+
+// Every window the pilot may have open, each with something typed or set and not yet applied,
+// while another plan or chart takes the place of the one it shows: afterwards each shows the plan
+// now in memory, what was not applied dropped, or it has closed. The legend's Show Legend box,
+// clicked as the pilot clicks it, switches what it showed, and the save writes what it shows.
+TEST_P(ReplacedUnderOpenWindows, EachWindowShowsTheNewPlanOrCloses) {
+  const QString other = OtherPlan(folder);
+  const QString damaged = OtherPlan(folder, true);
+  const QString scan = ShiftedChart(folder, "Monterey_Bay_2027", -150);
+  const QString neighbour = ShiftedChart(folder, "Nevada", 3000);
+
+  struct Replacement {
+    const char* what;
+    std::function<void(ScriptedUi&)> run;
+    bool legendBefore;  // the legend as the plan before has it: unlike the plan after, where they differ
+    bool keepsPlan = false;  // the plan is carried onto another chart
+    QString before = {};     // the plan before, when not the demo plan
+  };
+  const Replacement replacements[] = {
+      {"Open", [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(other);
+         Tovrin::instance().FileOpen();
+       }, false},
+      {"a plan the desktop hands over", [&](ScriptedUi&) { Tovrin::instance().OpenDocument(other); }, false},
+      {"Open of a damaged plan, and the reset", [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(damaged).ExpectMessage(kReset);
+         Tovrin::instance().FileOpen();
+       }, false},
+      {"New Map, over a plan with styles of its own", [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(folder.chart);
+         Tovrin::instance().FileNew();
+       }, true, false, other},
+      {"Replace Map by a newer scan", [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(scan);
+         Tovrin::instance().FileReplaceMap();
+       }, false, true},
+      {"Replace Map by a chart that no longer covers the waypoints", [&](ScriptedUi& ui) {
+         ui.ExpectOpenFile(neighbour);
+         Tovrin::instance().FileReplaceMap();
+       }, false, true},
+  };
+
+  MainWindow& m = MainWindow::instance();
+  struct Window {
+    const char* what;
+    std::function<void(const Replacement&)> open;  // on the plan before, with an edit not applied
+    std::function<void(const Replacement&)> check;  // after the replacement
+  };
+  double formID = 0;  // the waypoint in the editor's form before
+  const Window windows[] = {
+      {"the parameters palette",
+       [&](const Replacement&) {
+         parameters& p = parameters::instance();
+         ASSERT_TRUE(p.isVisible());
+         p.glide->setValue(p.glide->value() + 4);
+         p.Slider_trans->setValue(p.Slider_trans->value() + 10);
+         ASSERT_TRUE(p.Apply_button->isEnabled());
+       },
+       [&](const Replacement&) {
+         parameters* p = parameters::existing();
+         ASSERT_TRUE(p && p->isVisible());
+         EXPECT_EQ(p->glide->value(), 2 * G::glide_ratio);
+         EXPECT_EQ(p->LDfield->text().toStdString(), std::to_string(G::airspeed));
+         EXPECT_EQ(p->CruiseField->text().toStdString(), std::to_string(G::CruiseSpeed));
+         EXPECT_EQ(p->wind->value(), G::wind_vel);
+         EXPECT_EQ(p->windbearing->text().toStdString(), std::to_string(G::wind_dir));
+         EXPECT_EQ(p->Slider_trans->value(), G::cring_trans);
+         EXPECT_EQ(p->DSlider_trans->value(), G::dring_trans);
+         EXPECT_EQ(p->TSlider_thick->value(), G::TPLine_thick);
+         EXPECT_FALSE(p->Apply_button->isEnabled()) << "nothing left to apply";
+       }},
+      {"the task summary",
+       [&](const Replacement&) {
+         Tovrin::instance().WindowTaskSummary();
+         ASSERT_EQ(TaskWindow::instance().Tasklist->rowCount(), G::turnpoints.RowCount());
+       },
+       [&](const Replacement&) {
+         // Opening a plan or a chart hides it; shown or not, it lists the plan's task.
+         TaskWindow* t = TaskWindow::existing();
+         ASSERT_TRUE(t);
+         const TaskAnalysis::Summary s = TaskAnalysis::Summarise(G::turnpoints);
+         ASSERT_EQ(t->Tasklist->rowCount(), int(s.rows.size()));
+         for (int r = 0; r < t->Tasklist->rowCount(); ++r)
+           for (int c = 0; c < 7; ++c) {
+             const QTableWidgetItem* item = t->Tasklist->item(r, c);
+             EXPECT_EQ((item ? item->text() : "(none)").toStdString(), s.rows[size_t(r)].value(c).toStdString()) << r << ", " << c;
+           }
+         EXPECT_EQ(t->TD->text().toStdString(), s.TD.toStdString());
+         EXPECT_EQ(t->tp->text().toStdString(), s.tp.toStdString());
+       }},
+      {"the waypoint editor",
+       [&](const Replacement&) {
+         Tovrin::instance().WindowWayPointEditor();
+         WPEditor& e = WPEditor::instance();
+         ASSERT_TRUE(e.RecordLoaded());
+         formID = Numbers::Val(G::Waypoints.Cell(e.FormRow(), 0));
+         e.WPName->setText("Not saved");
+         ASSERT_TRUE(e.SaveButton->isEnabled());
+       },
+       [&](const Replacement& r) {
+         WPEditor* e = WPEditor::existing();
+         ASSERT_TRUE(e && e->isVisible());
+         if (r.keepsPlan) {
+           const int row = WPTables::RowOfID(formID);
+           const bool listed = row >= 0 && G::BooleanOf(G::Waypoints.Cell(row, 23));
+           EXPECT_EQ(e->FormRow(), listed ? row : -1) << "the form keeps its waypoint while the list lists it";
+         }
+         EXPECT_EQ(Entries(e->StylePop).join('|').toStdString(), StyleNames().join('|').toStdString());
+         EXPECT_EQ(Entries(e->MultiStylePop).join('|').toStdString(), StyleNames().join('|').toStdString());
+         int listed = 0;
+         for (int r = 0; r < G::Waypoints.RowCount(); ++r) listed += G::BooleanOf(G::Waypoints.Cell(r, 23));
+         EXPECT_EQ(e->ListCount(), listed);
+         EXPECT_EQ(e->WPStatus->text().toStdString(), WPListCommands::StatusText(G::Waypoints.RowCount(), listed).toStdString());
+         if (const int row = e->FormRow(); row >= 0) {
+           EXPECT_TRUE(G::BooleanOf(G::Waypoints.Cell(row, 23))) << "the form shows a waypoint the list lists";
+           EXPECT_EQ(e->WPName->text().toStdString(), G::Waypoints.Cell(row, 1).toStdString());
+           EXPECT_EQ(QPoint(e->CurrentX, e->CurrentY),
+                     QPoint(Numbers::Val(G::Waypoints.Cell(row, 24)), Numbers::Val(G::Waypoints.Cell(row, 25))))
+               << "the preview's place on the chart now in use";
+           EXPECT_FALSE(e->SaveButton->isEnabled());
+         } else {
+           EXPECT_EQ(e->WPName->text().toStdString(), "");
+           EXPECT_FALSE(e->SaveButton->isEnabled());
+         }
+       }},
+      {"the waypoint info window",
+       [&](const Replacement&) {
+         const QPoint at = FirstWaypointOnCanvas();
+         m.ImageView1->ShowWPinfo(0, at.x(), at.y());
+         ASSERT_TRUE(WPWindow::existing() && WPWindow::existing()->isVisible());
+       },
+       [&](const Replacement&) {
+         const WPWindow* w = WPWindow::existing();
+         EXPECT_FALSE(w && w->isVisible()) << "it told of a waypoint of the plan before";
+       }},
+      {"the raw waypoint and style views",
+       [&](const Replacement&) {
+         // Each as the pilot opens it on the plan before: refreshed, or made anew.
+         Tovrin::instance().WindowWaypointsraw();
+         ViewWPData::instance().PushButton1->click();
+         delete ViewWPStyles::existing();
+         Tovrin::instance().WindowWPStylesRaw();
+       },
+       [&](const Replacement&) {
+         ViewWPData* d = ViewWPData::existing();
+         ASSERT_TRUE(d && d->isVisible());
+         ASSERT_EQ(d->RowCount(), G::Waypoints.RowCount());
+         int unlike = 0;
+         for (int r = 0; r < d->RowCount(); ++r)
+           for (int c : {1, 23, 24, 25}) unlike += d->CellText(r, c) != G::Waypoints.Cell(r, c);
+         EXPECT_EQ(unlike, 0) << "cells unlike the waypoint table's";
+         EXPECT_EQ(d->north->text().toStdString(), G::DMS(G::Map_Boundary_North).toStdString());
+         EXPECT_EQ(d->east->text().toStdString(), G::DMS(G::Map_Boundary_East).toStdString());
+         ViewWPStyles* s = ViewWPStyles::existing();
+         ASSERT_TRUE(s && s->isVisible());
+         EXPECT_EQ(s->Text().toStdString(), ViewWPStyles::StyleText().toStdString());
+       }},
+      {"the print-area palette",
+       [&](const Replacement&) {
+         PagePrintWindow* w = ShowPrintPalette();
+         ASSERT_TRUE(w);
+         w->PageOverlap->setValue(w->PageOverlap->value() + 5);
+       },
+       [&](const Replacement&) {
+         PagePrintWindow* w = PagePrintWindow::existing();
+         ASSERT_TRUE(w && w->isVisible());
+         const PrintSettings now = PrintSettings::Now();
+         EXPECT_EQ(w->PageHeader->isChecked(), now.header);
+         EXPECT_EQ(w->PageArrows->isChecked(), now.arrows);
+         EXPECT_EQ(w->PageOverlap->value(), now.overlap);
+         EXPECT_EQ(w->EditFieldScale->text().toStdString(), PagePrintWindow::ScaleText(now.scale).toStdString());
+         EXPECT_FALSE(w->DefineButton->isChecked());
+         EXPECT_FALSE(w->MoveButton->isChecked());
+         w->Cancel_Button->click();
+         EXPECT_TRUE(PrintSettings::Now() == now) << "Cancel keeps the plan's own print settings";
+       }},
+      // Last: the pilot's click activates the palette.
+      {"the legend palette",
+       [&](const Replacement& r) {
+         Tovrin::instance().WindowLegend();
+         LegendWindow& l = LegendWindow::instance();
+         if (l.CheckBox1->isChecked() != r.legendBefore) QTest::mouseClick(l.CheckBox1, Qt::LeftButton);
+         ASSERT_EQ(G::LegendOn, r.legendBefore);
+         l.mapTitlefield->setText("Not applied");
+         ASSERT_TRUE(l.UpdateButton->isEnabled());
+       },
+       [&](const Replacement&) {
+         LegendWindow* l = LegendWindow::existing();
+         ASSERT_TRUE(l && l->isVisible());
+         EXPECT_EQ(l->CheckBox1->isChecked(), G::LegendOn);
+         EXPECT_EQ(l->mapTitlefield->text().toStdString(), G::MapTitle.toStdString());
+         EXPECT_EQ(l->authorfield->text().toStdString(), G::PilotName.toStdString());
+         EXPECT_EQ(l->NotesField->toPlainText().toStdString(), G::PilotNotes.toStdString());
+         EXPECT_FALSE(l->UpdateButton->isEnabled()) << "nothing left to apply";
+         // The pilot clicks the box: the window manager makes the palette active, the box turns.
+         const bool seen = l->CheckBox1->isChecked();
+         l->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(l));
+         QTest::mouseClick(l->CheckBox1, Qt::LeftButton);
+         EXPECT_EQ(l->CheckBox1->isChecked(), !seen) << "the click turns what the pilot saw";
+         EXPECT_EQ(G::LegendOn, l->CheckBox1->isChecked());
+         if (!G::ProjectionLoaded()) return;  // the start-up chart: nothing can be saved
+         const QString saved = folder.Path("Saved.tvr");
+         QFile::remove(saved);
+         ScriptedUi ui;
+         ui.ExpectSaveFile(saved);
+         Tovrin::instance().FileSaveAs();
+         ASSERT_TRUE(ui.AllUsed());
+         EXPECT_EQ(TagIn(saved, "<legendon>").toStdString(), l->CheckBox1->isChecked() ? "true" : "false");
+       }},
+  };
+
+  ASSERT_EQ(std::size(replacements), std::size(kWaysUnderWindows));
+  {
+    const Replacement& r = replacements[GetParam().index];
+    SCOPED_TRACE(r.what);
+    if (!r.before.isEmpty()) Start(r.before);
+    G::Printer_Set = true;
+    G::PrintAreaLeft = 500;
+    G::PrintAreaTop = 400;
+    G::PrintAreaWidth = 800;
+    G::PrintAreaHeight = 900;
+    for (const Window& w : windows) {
+      SCOPED_TRACE(std::string("before, ") + w.what);
+      const int fatal = FatalFailures();
+      w.open(r);
+      ASSERT_EQ(FatalFailures(), fatal) << "the window is not as the pilot left it";
+    }
+    {
+      ScriptedUi ui;
+      if (G::changed) ui.ExpectThreeButton(Ui::Button::Alternate);
+      r.run(ui);
+      ASSERT_TRUE(ui.AllUsed());
+    }
+    for (const Window& w : windows) {
+      SCOPED_TRACE(w.what);
+      w.check(r);
+    }
+  }
+}
+
+// A modal window holds the main window and its menus, but not the desktop, which may hand over a
+// plan while one is open: the window closes unfinished, so that nothing begun on the plan before
+// is finished on the one handed over, and the held keys and the canvas are free again.
+TEST_F(PlanReplaced, APlanHandedOverClosesTheModalWindowsUnfinished) {
+  const QString other = OtherPlan(folder);
+  MainWindow& m = MainWindow::instance();
+  const auto press = [&](int layer) {
+    (m.*kLayerButtons[layer])->click();
+    m.add_Button->click();
+    Click(FreeDrag(*m.ImageView1).first);
+  };
+  const auto editor = [] {
+    Tovrin::instance().WindowWayPointEditor();
+    EXPECT_TRUE(WPEditor::instance().RecordLoaded());
+    return &WPEditor::instance();
+  };
+  struct Modal {
+    const char* what;
+    std::function<QDialog*()> open;
+  };
+  const Modal modals[] = {
+      {"the altitude sheet of a new landout", [&]() -> QDialog* { press(1); return Window_alt::existing(); }},
+      {"the altitude sheet of a new task point", [&]() -> QDialog* { press(3); return Window_alt1::existing(); }},
+      {"the new style dialog", [&]() -> QDialog* { editor()->BevelButton4->click(); return NewStyle::existing(); }},
+      {"the style update dialog", [&]() -> QDialog* { editor(); return UpdateStyle::Show(); }},
+      {"the frame picker", [&]() -> QDialog* { editor()->BevelButton2->click(); return FrameWindow::existing(); }},
+      {"the icon picker", [&]() -> QDialog* { editor()->BevelButton1->click(); return IconWindow::existing(); }},
+  };
+  // Each plan handed over is the one the next window opens on.
+  QString handed = other;
+  for (const Modal& modal : modals) {
+    SCOPED_TRACE(modal.what);
+    const QPointer<QDialog> w = modal.open();
+    ASSERT_TRUE(w && w->isVisible());
+    {
+      ScriptedUi ui;
+      if (G::changed) ui.ExpectThreeButton(Ui::Button::Alternate);
+      Tovrin::instance().OpenDocument(handed);
+      ASSERT_TRUE(ui.AllUsed());
+    }
+    ASSERT_EQ(G::DocFolderItem, handed);
+    EXPECT_FALSE(w && w->isVisible());
+    EXPECT_FALSE(AltitudeSheetShown());
+    EXPECT_FALSE(G::changed) << "the plan as it was handed over";
+    if (w && w->isVisible()) w->reject();  // so that the next window opens on its own
+    handed = handed == other ? folder.plan : other;
+  }
+}
+
+// The reset after a damaged plan gives the altitude layer its own rings, also where the damaged
+// plan asked for the distance rings and the altitude layer was in use already.
+TEST_F(PlanReplaced, TheResetDrawsTheAltitudeLayersOwnRings) {
+  const QString damaged = PlanFrom(folder, "Damaged.tvr", {{"<mode>", "2"}, {"<glide_ratio>", ""}});
+  ASSERT_EQ(G::DrawMode, 1);
+  {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(damaged).ExpectMessage(kReset);
+    Tovrin::instance().FileOpen();
+    ASSERT_TRUE(ui.AllUsed());
+  }
+  ASSERT_EQ(G::DrawMode, 1);
+  // A landout placed now brings the rings of the layer shown.
+  G::landouts = {900, 900, 500};
+  G::RebuildMap();
+  EXPECT_EQ(G::mode, 1);
+  EXPECT_EQ(G::LastDrawn.toStdString(), "alt");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWay, ReplacedWhileUnderWay, ::testing::ValuesIn(kWaysUnderWay));
+INSTANTIATE_TEST_SUITE_P(EachWay, ReplacedUnderOpenWindows, ::testing::ValuesIn(kWaysUnderWindows));

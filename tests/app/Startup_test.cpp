@@ -1,7 +1,11 @@
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 #include "planning/TaskWindow.h"
 #include "planning/parameters.h"
 #include "platform/CustomScrollBar.h"
+#include "platform/Ui.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
 #include "support/ScriptedUi.h"
@@ -124,6 +129,46 @@ TEST(StartUp, SplashClosesByItsTimer) {
   // a slow start-up cannot make it look early.
   ASSERT_TRUE(QTest::qWaitFor([] { return about::existing() == nullptr; }, 60000));
   EXPECT_GE(since.elapsed(), 6000) << "closed too early";
+}
+
+// A document handed over at launch that cannot be read: its message comes up over the splash,
+// which is the active window then, and the splash closes on its own timer while the message is
+// up. The message is no child of the splash, which deletes itself as it closes: a message box it
+// owned would be freed under the message's own loop, and freed again as that loop returns.
+TEST(StartUp, AMessageOverTheSplashStaysAsTheSplashClosesOnItsTimer) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  Tovrin::instance().Open();
+  const QPointer<about> splash = about::existing();
+  ASSERT_FALSE(splash.isNull());
+  // Held until the message comes: a busy machine may take six seconds to get there.
+  splash->closeabouttimer->stop();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == splash; }, 30000))
+      << "a dialog opens over the active window: the splash";
+  splash->closeabouttimer->start(300);  // its own timer, sooner than six seconds
+  struct Seen {
+    QString text;
+    bool overNoWindow = false;
+    bool splashGone = false;
+  } seen;
+  QTimer answer;
+  QElapsedTimer up;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (!up.isValid()) up.start();
+    seen.text = box->text();
+    seen.overNoWindow = box->parentWidget() == nullptr;
+    seen.splashGone = splash.isNull();
+    if (seen.splashGone || up.elapsed() > 30000) box->accept();
+  });
+  answer.start(20);
+  Ui::Install(nullptr);  // the real message box
+  Tovrin::instance().OpenDocument(folder.filePath("Missing.tvr"));
+  EXPECT_EQ(seen.text, QStringLiteral("The document \u201CMissing.tvr\u201D cannot be read."));
+  EXPECT_TRUE(seen.overNoWindow) << "the message is a child of a window";
+  EXPECT_TRUE(seen.splashGone) << "the splash closed while the message was up";
+  EXPECT_TRUE(splash.isNull());
 }
 
 TEST(StartUp, SplashOkClosesAtOnce) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImageWriter>
+#include <QRegularExpression>
 
 #include "app/Tovrin.h"
 #include "state/DocumentFixture.h"
@@ -183,6 +184,15 @@ TEST(FileNew, FailuresLeaveEverything) {
          QFile::copy(f.chart, f.Path("Half.jpg"));
          WriteDoc(f.Path("Half.tfw"), {"<file_format>\t2.0", "<std_par_1>\t33"});
          return f.Path("Half.jpg");
+       },
+       {"Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."}},
+      {"a letter inside a number of the world file",
+       [](auto& f) {
+         QFile::copy(f.chart, f.Path("Damaged.jpg"));
+         QStringList lines = ReadDoc(f.Path("Monterey_Bay.tfw"));
+         lines.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"), "<world_map_left>\t-98392x393");
+         WriteDoc(f.Path("Damaged.tfw"), lines);
+         return f.Path("Damaged.jpg");
        },
        {"Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."}},
   };

@@ -564,7 +564,8 @@ TEST_F(EditTest, InsertOntoThePointsItLiesBetweenIsRefused) {
     if (c.target == 'L') AddLandout(c.at.x(), c.at.y(), 84);
     if (c.target == 'W') AddWaypoint(c.at.x(), c.at.y(), "777");
     Layer(3, "insert");
-    Gesture(task[c.from], {c.at}, c.at);
+    // Out into the open and onto the target: a step onto the press point alone is no motion.
+    Gesture(task[c.from], {{300, 250}, c.at}, c.at);
     if (c.refused) {
       EXPECT_EQ(G::turnpoints.RowCount(), 3);
       EXPECT_TRUE(canvas.sheets.empty());

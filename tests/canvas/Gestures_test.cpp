@@ -1,6 +1,9 @@
 // The press-drag-release frame and the view tools, on a recording canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "PlanRig.h"
 #include "canvas/Gestures.h"
 #include "canvas/RecordingCanvas.h"
@@ -38,7 +41,6 @@ struct AnswerCase {
   int layer;
   const char* tool;
   bool answer;
-  bool seeds;
 };
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.layer << ' ' << c.tool; }
 class PressAnswers : public GestureTest, public ::testing::WithParamInterface<AnswerCase> {};
@@ -46,27 +48,132 @@ class PressAnswers : public GestureTest, public ::testing::WithParamInterface<An
 TEST_P(PressAnswers, FollowTheLayerAndTool) {
   const AnswerCase& c = GetParam();
   Layer(c.layer, c.tool);
-  G::lastdragx = G::lastdragy = -7;
+  G::lastdragx = G::lastdragy = G::LastX = G::LastY = -7;
+  G::LFlag2 = G::TPFlag2 = G::WPFlag2 = 0;
   EXPECT_EQ(gestures.MouseDown(31, 42), c.answer);
-  EXPECT_EQ(G::lastdragx == 31 && G::lastdragy == 42, c.seeds);
+  // Whatever the answer, a drag would start at the press, with no snap target.
+  EXPECT_EQ(QPoint(G::lastdragx, G::lastdragy), QPoint(31, 42));
+  EXPECT_EQ(QPoint(G::LastX, G::LastY), QPoint(31, 42));
+  EXPECT_EQ(G::LFlag2, -1);
+  EXPECT_EQ(G::TPFlag2, -1);
+  EXPECT_EQ(G::WPFlag2, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PressAnswers,
     ::testing::Values(
-        AnswerCase{1, "pointer", false, false}, AnswerCase{2, "erase", false, false},
-        AnswerCase{1, "move", true, true}, AnswerCase{2, "insert", true, true},
-        AnswerCase{1, "edit", false, false}, AnswerCase{1, "hand", true, true},
-        AnswerCase{2, "dragscale", true, false}, AnswerCase{1, "LUPE", true, false},
-        AnswerCase{3, "pointer", false, false}, AnswerCase{3, "erase", false, false},
-        AnswerCase{3, "move", true, false}, AnswerCase{3, "insert", true, false},
-        AnswerCase{3, "edit", false, false}, AnswerCase{3, "Hand", true, true},
-        AnswerCase{4, "pointer", false, false}, AnswerCase{4, "erase", false, false},
-        AnswerCase{4, "edit", false, false}, AnswerCase{4, "move", false, false},
-        AnswerCase{4, "insert", false, false}, AnswerCase{4, "lupe", true, false},
-        AnswerCase{5, "pointer", true, true}, AnswerCase{6, "hand", true, false},
-        AnswerCase{7, "print", true, false}, AnswerCase{0, "hand", false, false},
-        AnswerCase{8, "move", false, false}, AnswerCase{1, "print", false, false}));
+        AnswerCase{1, "pointer", false}, AnswerCase{2, "erase", false}, AnswerCase{1, "move", true},
+        AnswerCase{2, "insert", true}, AnswerCase{1, "edit", false}, AnswerCase{1, "hand", true},
+        AnswerCase{2, "dragscale", true}, AnswerCase{1, "LUPE", true}, AnswerCase{3, "pointer", false},
+        AnswerCase{3, "erase", false}, AnswerCase{3, "move", true}, AnswerCase{3, "insert", true},
+        AnswerCase{3, "edit", false}, AnswerCase{3, "Hand", true}, AnswerCase{4, "pointer", false},
+        AnswerCase{4, "erase", false}, AnswerCase{4, "edit", false}, AnswerCase{4, "move", false},
+        AnswerCase{4, "insert", false}, AnswerCase{4, "lupe", true}, AnswerCase{5, "pointer", true},
+        AnswerCase{6, "hand", true}, AnswerCase{7, "print", true}, AnswerCase{0, "hand", false},
+        AnswerCase{8, "move", false}, AnswerCase{1, "print", false}));
+
+// ---- every drag starts at its press ------------------------------------------------------------
+
+// Two gestures of one kind, both ending at the same pixel: the second is pressed elsewhere and
+// its one step lands where the first ended. That step is a move like any other.
+struct FreshDragCase {
+  const char* what;
+  int layer;
+  const char* tool;
+  QPoint firstPress, end, secondPress;
+  std::function<void(RecordingCanvas&)> plan;  // once, before the first press
+  std::function<void()> hover;                 // before each press: what lies under the pointer
+  std::function<void(const RecordingCanvas&)> afterStep;  // checks the second gesture's step
+};
+void PrintTo(const FreshDragCase& c, std::ostream* os) { *os << c.what; }
+class FreshDrags : public GestureTest, public ::testing::WithParamInterface<FreshDragCase> {};
+
+TEST_P(FreshDrags, TheFirstStepOntoWhereTheLastGestureEndedCounts) {
+  const FreshDragCase& c = GetParam();
+  G::mode = 3;  // a redraw only marks the graphics
+  if (c.plan) c.plan(canvas);
+  for (const QPoint press : {c.firstPress, c.secondPress}) {
+    canvas.calls.clear();
+    canvas.feedback.clear();
+    Layer(c.layer, c.tool);  // a placement's release may have given the layer back
+    if (c.hover) c.hover();
+    ASSERT_TRUE(gestures.MouseDown(press.x(), press.y()));
+    gestures.MouseDrag(c.end.x(), c.end.y());
+    if (press == c.secondPress) c.afterStep(canvas);
+    gestures.MouseUp(c.end.x(), c.end.y());
+  }
+}
+
+namespace {
+
+// The move and insert steps show a rubber band to the dragged point.
+void DrewABand(const RecordingCanvas& canvas) {
+  const auto band = [](const FeedbackMark& m) { return m.kind == FeedbackMark::Line; };
+  EXPECT_TRUE(std::any_of(canvas.feedback.begin(), canvas.feedback.end(), band));
+}
+
+QStringList ShownWaypoint(int x, int y) {
+  QStringList r(36);
+  for (int c = 12; c <= 22; ++c) r[c] = "0";
+  r[23] = r[26] = "1";
+  r[24] = QString::number(x);
+  r[25] = QString::number(y);
+  return r;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FreshDrags,
+    ::testing::Values(
+        // At 50 %: (500, 300) to (800, 600) drags out 600 x 600, (600, 400) to (800, 600) 400 x 400.
+        FreshDragCase{"print area, Define", 7, "print", {500, 300}, {800, 600}, {600, 400},
+                      [](RecordingCanvas&) { G::scale_factor = 0.5; }, nullptr,
+                      [](const RecordingCanvas&) {
+                        EXPECT_EQ(G::PrintAreaWidth, 400);
+                        EXPECT_EQ(G::PrintAreaHeight, 400);
+                      }},
+        FreshDragCase{"print area, Move", 5, "print", {100, 100}, {140, 130}, {120, 120},
+                      [](RecordingCanvas&) {
+                        G::PrintAreaLeft = G::PrintAreaTop = 1000;
+                        G::PrintAreaWidth = G::PrintAreaHeight = 50;
+                      },
+                      nullptr,
+                      [](const RecordingCanvas&) {
+                        EXPECT_EQ(G::PrintAreaLeft, 1000 + 40 + 20);
+                        EXPECT_EQ(G::PrintAreaTop, 1000 + 30 + 10);
+                      }},
+        FreshDragCase{"legend", 6, "print", {10, 10}, {40, 30}, {20, 20},
+                      [](RecordingCanvas&) {
+                        G::lastmode = 1;
+                        G::LastCursor = QStringLiteral("pointer");
+                      },
+                      nullptr,
+                      [](const RecordingCanvas& canvas) { EXPECT_EQ(canvas.Count("legendrect 40 30"), 1); }},
+        FreshDragCase{"pan", 1, "hand", {100, 100}, {140, 130}, {120, 120},
+                      [](RecordingCanvas& canvas) { canvas.horz = canvas.vert = 1000; }, nullptr,
+                      [](const RecordingCanvas& canvas) {
+                        EXPECT_EQ(canvas.horz, 1000 - 40 - 20);
+                        EXPECT_EQ(canvas.vert, 1000 - 30 - 10);
+                      }},
+        // The first move puts the landout at the end; the second is pressed within its reach.
+        FreshDragCase{"landout, Move", 1, "move", {100, 100}, {140, 130}, {130, 120},
+                      [](RecordingCanvas&) { AddLandout(100, 100); }, [] { G::LFlag = 0; }, DrewABand},
+        FreshDragCase{"turnpoint, Move", 3, "move", {100, 100}, {140, 130}, {130, 120},
+                      [](RecordingCanvas&) {
+                        AddNumberedTurnpoint("100", "100");
+                        AddNumberedTurnpoint("400", "100");
+                      },
+                      [] { G::TPFlag = 0; }, DrewABand},
+        FreshDragCase{"turnpoint, Insert", 3, "insert", {100, 100}, {140, 130}, {110, 110},
+                      [](RecordingCanvas&) {
+                        AddNumberedTurnpoint("100", "100");
+                        AddNumberedTurnpoint("400", "100");
+                      },
+                      [] { G::TPFlag = 0; }, DrewABand},
+        FreshDragCase{"waypoint, Move", 4, "move", {100, 100}, {140, 130}, {135, 125},
+                      [](RecordingCanvas&) { G::Waypoints.Append(ShownWaypoint(100, 100)); },
+                      [] { G::WPFlag = 0; }, DrewABand}));
 
 TEST_F(GestureTest, WaypointEditAndMoveAnswerOnlyOnAHoveredWaypoint) {
   QStringList shown(36);

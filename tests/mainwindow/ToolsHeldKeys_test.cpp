@@ -1,6 +1,7 @@
 // The held keys: L lends the loupe, the space bar the hand, and letting go gives the
 // tool back; the key state itself comes from the application's events.
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTest>
 #include <functional>
 #include <QTimer>
@@ -206,6 +207,43 @@ TEST(KeyStateTest, FollowsKeyAndMouseEventsOfTheApplication) {
   EXPECT_FALSE(keys.KeyDown(KeyState::kLKey));
   EXPECT_FALSE(keys.KeyDown(KeyState::kSpaceBar));
   EXPECT_FALSE(keys.MouseDown());
+}
+
+// A key pressed with Ctrl, Alt or Meta is a shortcut's (Cmd+Shift+L is Legend Setup): it lends
+// nothing, and letting it go gives nothing back. Shift alone makes no shortcut of the program's,
+// and a capital L is still the L key.
+TEST_F(ToolsTest, OnlyAKeyPressedAloneOrWithShiftLendsItsTool) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers with;
+    const char* lent;  // nullptr: nothing
+  };
+  const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  const Case cases[] = {
+      {Qt::Key_L, Qt::NoModifier, "Lupe"},         {Qt::Key_L, Qt::ShiftModifier, "Lupe"},
+      {Qt::Key_L, Qt::ControlModifier, nullptr},   {Qt::Key_L, Qt::AltModifier, nullptr},
+      {Qt::Key_L, Qt::MetaModifier, nullptr},      {Qt::Key_L, ctrlShift, nullptr},
+      {Qt::Key_Space, Qt::NoModifier, "hand"},     {Qt::Key_Space, Qt::ShiftModifier, "hand"},
+      {Qt::Key_Space, Qt::ControlModifier, nullptr}, {Qt::Key_Space, Qt::AltModifier, nullptr},
+      {Qt::Key_Space, Qt::MetaModifier, nullptr},
+  };
+  QWidget target;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QKeySequence(int(c.with) | c.key).toString().toStdString());
+    w->SelectPointer();
+    w->Hint->setText(QStringLiteral("start"));
+    QTest::keyPress(&target, c.key, c.with);
+    w->CheckKeyDown_Action();
+    EXPECT_EQ(Global_vars::CursorType, QString::fromLatin1(c.lent ? c.lent : "pointer"));
+    EXPECT_EQ(Global_vars::KeyOn, c.lent != nullptr);
+    if (!c.lent) EXPECT_EQ(w->Hint->text(), "start");
+    // The modifiers go first, then the key.
+    QTest::keyRelease(&target, c.key, Qt::NoModifier);
+    w->CheckKeyDown_Action();
+    EXPECT_EQ(Global_vars::CursorType, QStringLiteral("pointer"));
+    EXPECT_FALSE(Global_vars::KeyOn);
+    if (!c.lent) EXPECT_EQ(w->Hint->text(), "start");
+  }
 }
 
 TEST_F(ToolsTest, HeldSpaceBarOverTheWindowLendsTheHand) {

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <dlfcn.h>
@@ -205,6 +206,34 @@ TEST(HugePageStart, RunsAgainInPlaceOnceAndRunsOnWithTheUsersEnvironment) {
     EXPECT_EQ(run.ranOn.toStdString(), ("ran on " + Pid(run.starts[0], 1) + " " + unmarked + " huge=" + c.huge + " " +
                                         kStartedAs + "=(unset) name=" + probeName)
                                            .toStdString());
+  }
+}
+
+// The start that runs again takes back the name the system gave the first: the name of the file
+// it was started by (a link of another name among them), not the name of the file the link leads
+// to, and not the first word of its command line.
+TEST(HugePageStart, RunsAgainUnderTheNameItWasStartedBy) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString link = folder.filePath(QStringLiteral("soaring"));
+  ASSERT_TRUE(QFile::link(QStringLiteral(TOVRIN_PROBE), link));
+  const QString probeName = QFileInfo(QStringLiteral(TOVRIN_PROBE)).fileName().left(15);  // the system's limit
+  const struct {
+    const char* what;
+    QString program;
+    QStringList args;  // the probe's path follows them
+    QString name;
+  } ways[] = {
+      {"through a link of another name", link, {}, QStringLiteral("soaring")},
+      {"with another first word", QStringLiteral("/bin/bash"), {QStringLiteral("-c"), QStringLiteral("exec -a glider \"$0\"")},
+       probeName},
+  };
+  for (const auto& way : ways) {
+    const ProbeRun run = RunProbe(nullptr, way.program, way.args);
+    SCOPED_TRACE(std::string(way.what) + ": " + run.starts.join(" | ").toStdString());
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.starts.size(), 2) << "ran again";
+    EXPECT_TRUE(run.ranOn.endsWith(" name=" + way.name)) << run.ranOn.toStdString();
   }
 }
 

@@ -1,10 +1,17 @@
-// Under a limit on the address space, the C library's allocator holds no more of it for the
-// threads' arenas than an eighth of the limit; without a limit it is left as it is.
+// Under a limit on the address space, hard or soft, the C library's allocator holds no more of it
+// for the threads' arenas than an eighth of the limit; without a limit it is left as it is.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTest>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/MallocArenas.h"
+#include "support/ChildProcess.h"
 
 TEST(MallocArenas, AnEighthOfTheLimitAtMostAndNothingChangedWithoutOne) {
   constexpr std::uint64_t kMB = std::uint64_t(1) << 20;
@@ -22,23 +29,125 @@ TEST(MallocArenas, AnEighthOfTheLimitAtMostAndNothingChangedWithoutOne) {
 }
 
 namespace {
-// How many megabytes of address space eight threads that allocate took in the probe, under a
-// limit of what it held and a gigabyte; -1 when it did not say.
-long GrowthOfEightThreads(const QStringList& extra) {
+
+constexpr std::uint64_t kGB = std::uint64_t(1) << 30;
+
+struct ProbeRun {
+  long grewMB = -1;  // the address space eight threads that allocate took
+  int arenas = -1;   // the allocator's arenas then, the main one among them
+};
+
+// The probe under a limit of what it held and a gigabyte, on the hard and soft limit or on the
+// soft limit alone; -1s when it did not say.
+ProbeRun EightThreadsUnderAGigabyte(bool softAlone, bool asIs) {
+  QStringList args{QStringLiteral("1024")};
+  if (softAlone) args << QStringLiteral("soft");
+  if (asIs) args << QStringLiteral("as-is");
   QProcess probe;
-  probe.start(QStringLiteral(TOVRIN_ARENAS_PROBE), QStringList{QStringLiteral("1024")} + extra);
-  if (!probe.waitForFinished(60000) || probe.exitCode() != 0) return -1;
-  const QString out = QString::fromLatin1(probe.readAllStandardOutput()).trimmed();
-  return out.startsWith(QStringLiteral("grew ")) ? out.section(' ', 1, 1).toLong() : -1;
+  probe.start(QStringLiteral(TOVRIN_ARENAS_PROBE), args);
+  ProbeRun run;
+  if (!probe.waitForFinished(60000) || probe.exitCode() != 0) return run;
+  const QStringList out = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().split(' ');
+  // "grew N MB arenas K failed 0"
+  if (out.size() == 7 && out[0] == "grew" && out[6] == "0") {
+    run.grewMB = out[1].toLong();
+    run.arenas = out[4].toInt();
+  }
+  return run;
 }
+
+// The heaps the C library has mapped in process pid for arenas other than the main one: each
+// holds 64 MB of address space on a boundary of its size, the start of it usable, the rest
+// reserved.
+int ThreadArenasOf(qint64 pid) {
+  constexpr quint64 kHeap = quint64(64) << 20;
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+  if (!maps.open(QIODevice::ReadOnly)) return -1;
+  struct Mapping {
+    quint64 begin, end;
+    QByteArray perms;
+    bool anonymous;
+  };
+  std::vector<Mapping> all;
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const QList<QByteArray> f = line.simplified().split(' ');
+    if (f.size() < 5) continue;
+    const QList<QByteArray> range = f[0].split('-');
+    all.push_back({range.value(0).toULongLong(nullptr, 16), range.value(1).toULongLong(nullptr, 16), f[1],
+                   f[4] == "0" && f.size() == 5});
+  }
+  int heaps = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!all[i].anonymous || all[i].perms != "rw-p" || all[i].begin % kHeap != 0) continue;
+    // Usable, then (once the usable part stops) reserved, up to 64 MB exactly.
+    size_t j = i;
+    bool reserved = false;
+    while (j + 1 < all.size() && all[j + 1].begin == all[j].end && all[j + 1].anonymous &&
+           all[j].end < all[i].begin + kHeap && (all[j + 1].perms == "---p" || (!reserved && all[j + 1].perms == "rw-p"))) {
+      reserved = reserved || all[j + 1].perms == "---p";
+      ++j;
+    }
+    heaps += all[j].end == all[i].begin + kHeap;
+  }
+  return heaps;
+}
+
 }  // namespace
 
-// Eight threads that allocate under a 1 GB limit: as the C library has it, each takes an arena of
-// 64 MB of its own, half the limit; fitted, one arena more at most besides their stacks.
+// Eight threads that allocate under a 1 GB limit, on the hard limit or on the soft limit alone
+// (ulimit -S -v) under an unlimited hard one: as the C library has it, each takes an arena of
+// 64 MB of its own, half the limit; fitted, as the start does under either limit, the arenas
+// number no more than ArenasFor of the limit, and they with the threads' stacks take a fraction.
+// The probe is built without the sanitizers, so this holds in every build.
 TEST(MallocArenas, ThreadsUnderALimitHoldLittleOfItForArenas) {
-  const long asIs = GrowthOfEightThreads({QStringLiteral("as-is")});
-  const long fitted = GrowthOfEightThreads({});
-  ASSERT_GE(asIs, 0);
-  ASSERT_GE(fitted, 0);
-  EXPECT_GE(asIs - fitted, 256) << "as it is " << asIs << " MB, fitted " << fitted << " MB";
+  for (const bool softAlone : {false, true}) {
+    SCOPED_TRACE(softAlone ? "soft limit alone" : "hard limit");
+    const ProbeRun asIs = EightThreadsUnderAGigabyte(softAlone, true);
+    const ProbeRun fitted = EightThreadsUnderAGigabyte(softAlone, false);
+    ASSERT_GE(asIs.grewMB, 0);
+    ASSERT_GE(fitted.grewMB, 0);
+    // The premise: the threads' allocations made arenas of their own.
+    EXPECT_EQ(asIs.arenas, 9) << "as it is, the main arena and one a thread";
+    EXPECT_EQ(fitted.arenas, SystemMemory::ArenasFor(kGB));
+    EXPECT_GE(asIs.grewMB - fitted.grewMB, 256) << "as it is " << asIs.grewMB << " MB, fitted " << fitted.grewMB << " MB";
+  }
+}
+
+// The program itself with the demo plan, offscreen, under a 1 GB limit on its address space, on
+// the hard limit or on the soft limit alone: it comes up, and its threads (Qt's pool, the picture
+// kit's helpers) hold no more arenas beside the main one than ArenasFor allows; without a limit
+// they hold more. Only where the program runs on the C library's allocator: the sanitizers' own
+// has no arenas, and its reserve of address space alone passes any such limit.
+TEST(MallocArenas, TheProgramUnderALimitHoldsItsArenasToIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "runs in builds without the sanitizers; ThreadsUnderALimitHoldLittleOfItForArenas "
+                  "tries the same start in every build";
+#else
+  struct Case {
+    const char* what;
+    rlim_t soft, hard;
+  };
+  const rlim_t gb = rlim_t(kGB);
+  const Case cases[] = {{"hard limit", gb, gb}, {"soft limit alone", gb, RLIM_INFINITY},
+                        {"no limit", RLIM_INFINITY, RLIM_INFINITY}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QProcess child;
+    child.setChildProcessModifier([c] {
+      const rlimit limit{c.soft, c.hard};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    });
+    child.setWorkingDirectory(QDir::rootPath());
+    child.start(QStringLiteral(TOVRIN_PROGRAM), {QStringLiteral(TOVRIN_MAPS "/Monterey_Bay_demo.tvr")});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    EventLoopSettled settled{child.processId(), {}, 0};
+    const bool up = QTest::qWaitFor([&] { return child.state() != QProcess::Running || settled(); }, 60000);
+    const int arenas = child.state() == QProcess::Running ? ThreadArenasOf(child.processId()) : -1;
+    child.kill();
+    child.waitForFinished(30000);
+    ASSERT_TRUE(up && arenas >= 0) << (up ? "ended: " : "did not settle: ") << child.readAllStandardError().toStdString();
+    if (c.soft == RLIM_INFINITY) EXPECT_GT(arenas, SystemMemory::ArenasFor(kGB) - 1) << "its threads allocate";
+    else EXPECT_LE(arenas, SystemMemory::ArenasFor(kGB) - 1);
+  }
+#endif
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <functional>
 
 #include "DocumentFixture.h"
@@ -171,6 +172,28 @@ TEST(DocumentReader, ModeOneSelectsTheAltitudeLayer) {
   EXPECT_FALSE(hooks.calls.contains("Layer 2"));
 }
 
+// Any ring mode but 1 stands for the distance rings: the plan opens on their layer, with them
+// drawn, whatever layer was in use.
+TEST(DocumentReader, AnyOtherModeSelectsTheDistanceLayerWithItsRings) {
+  Hooks hooks;
+  ChartFolder folder;
+  const QStringList lines = SavedPlan(folder);
+  int distanceRings = 0;
+  Services::DrawRing2 = [&] { ++distanceRings; };
+  for (const char* stored : {"0", "3", "2"}) {
+    SCOPED_TRACE(stored);
+    hooks.calls.clear();
+    distanceRings = 0;
+    mode = 1;
+    WriteDoc(folder.Path("m.tvr"), Replaced(lines, "<mode>", QString("<mode>\t") + stored));
+    ScriptedUi ui;
+    ASSERT_TRUE(OpenFile(folder.Path("m.tvr")));
+    EXPECT_TRUE(hooks.calls.contains("Layer 2")) << hooks.calls.join(", ").toStdString();
+    EXPECT_EQ(mode, 2);
+    EXPECT_GT(distanceRings, 0);
+  }
+}
+
 // Damaged documents: each ends in its message or a sound default, never in a crash.
 TEST(DocumentReader, DamagedDocuments) {
   struct Case {
@@ -269,6 +292,14 @@ TEST(DocumentReader, DamagedDocuments) {
        [](auto l, auto& f) {
          QStringList w = ReadDoc(f.Path("Monterey_Bay.tfw"));
          WriteDoc(f.Path("Monterey_Bay.tfw"), Without(w, "<world_map_top>"));
+         return l;
+       },
+       {kTfwFailed}, false, ExpectOtherPlan},
+      {"a letter inside a number of the world file",
+       [](auto l, auto& f) {
+         QStringList w = ReadDoc(f.Path("Monterey_Bay.tfw"));
+         w.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"), "<world_map_left>\t-98392x393");
+         WriteDoc(f.Path("Monterey_Bay.tfw"), w);
          return l;
        },
        {kTfwFailed}, false, ExpectOtherPlan},

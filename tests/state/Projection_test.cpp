@@ -303,6 +303,99 @@ TEST(Projection, MissingEntrySetsTheRestSilently) {
   EXPECT_NEAR(Conic_n, 0.6304776973154274, 1e-15);
 }
 
+// An entry is read only when it is wholly a number as world files write them; one damaged
+// character anywhere in it makes it count as missing: no message, the file refused.
+TEST(Projection, AnEntryIsWhollyANumberOrMissing) {
+  struct Case { const char* value; bool accepted; double left; };
+  const Case cases[] = {
+      {"-98392.393", true, -98392.393},
+      {"-98392.393   ", true, -98392.393},
+      {"  -98392.393\r", true, -98392.393},
+      {"+98392.393", true, 98392.393},
+      {"-9.8392393e4", true, -98392.393},
+      {"-9.8392393E+04", true, -98392.393},
+      {"-983923930e-4", true, -98392.393},
+      {"-98392.", true, -98392},
+      {"-.5", true, -0.5},
+      {"x-98392.393", false, 0},
+      {"-9839x2.393", false, 0},
+      {"-98392.3x93", false, 0},
+      {"-98392.393x", false, 0},
+      {"-98392,393", false, 0},
+      {"-98392.39.3", false, 0},
+      {"-98 392.393", false, 0},
+      {"--98392.393", false, 0},
+      {"-98392.393e", false, 0},
+      {"-98392.393e+", false, 0},
+      {"1e999", false, 0},
+      {"-", false, 0},
+      {".", false, 0},
+      {"nan", false, 0},
+      {"inf", false, 0},
+  };
+  for (const Case& c : cases) {
+    QStringList lines = MontereyLines();
+    lines.removeIf([](const QString& l) { return l.startsWith("<world_map_left>"); });
+    lines.append(QStringLiteral("<world_map_left>\t") + QString::fromLatin1(c.value));
+    QTemporaryDir dir;
+    const QString chart = ChartWithWorldFile(dir, lines);
+    ScriptedUi ui;  // no message of its own, as for a missing entry
+    MapRez = 150;
+    W = 2094;
+    H = 1961;
+    Bailout = false;
+    Load_Map_Projection(chart);
+    EXPECT_EQ(Bailout, !c.accepted) << c.value;
+    EXPECT_DOUBLE_EQ(World_Map_Left, c.left) << c.value;
+  }
+}
+
+// Every entry the reader takes, damaged in front, inside and at its end, is refused; the real
+// chart's own values, written in other ways, load.
+TEST(Projection, ADamagedCharacterInAnyEntryRefusesTheFile) {
+  const QStringList monterey = MontereyLines();
+  const QString tags[] = {"<std_par_2>",      "<std_par_1>",     "<ref_long>",     "<ref_lat>",
+                          "<world_x_scale>",  "<world_y_scale>", "<world_map_left>", "<world_map_top>",
+                          "<boundary_west>",  "<boundary_east>", "<boundary_north>", "<boundary_south>"};
+  for (const QString& tag : tags) {
+    int at = 0;
+    while (at < monterey.size() && !monterey[at].startsWith(tag)) ++at;
+    ASSERT_LT(at, monterey.size()) << tag.toStdString();
+    const QString value = monterey[at].section('\t', 1);
+    const QString damaged[] = {"x" + value, value.left(1) + "x" + value.mid(1), value + "x"};
+    const QString written[] = {value + "  ", " " + value + "\r", value + "e0"};
+    for (const QString& v : damaged) {
+      QStringList lines = monterey;
+      lines[at] = tag + "\t" + v;
+      QTemporaryDir dir;
+      ScriptedUi ui;
+      MapRez = 150;
+      Bailout = false;
+      Load_Map_Projection(ChartWithWorldFile(dir, lines));
+      EXPECT_TRUE(Bailout) << (tag + " " + v).toStdString();
+    }
+    for (const QString& v : written) {
+      QStringList lines = monterey;
+      lines[at] = tag + "\t" + v;
+      QTemporaryDir dir;
+      ScriptedUi ui;
+      MapRez = 150;
+      Bailout = false;
+      Load_Map_Projection(ChartWithWorldFile(dir, lines));
+      EXPECT_FALSE(Bailout) << (tag + " " + v).toStdString();
+    }
+  }
+  // A damaged format number is no format number: the file is out of date.
+  QStringList lines = monterey;
+  lines[0] = "<file_format>\t2.x0";
+  QTemporaryDir dir;
+  ScriptedUi ui;
+  ui.ExpectMessage(kOutOfDate);
+  Bailout = false;
+  Load_Map_Projection(ChartWithWorldFile(dir, lines));
+  EXPECT_TRUE(Bailout);
+}
+
 TEST(Projection, ZeroScaleOrConeCountsAsIncomplete) {
   for (const char* line : {"<world_x_scale>\t0", "<world_y_scale>\tabc", "<std_par_1>\t0"}) {
     QStringList lines = MontereyLines();

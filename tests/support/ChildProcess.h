@@ -2,6 +2,8 @@
 // Some paths end the process (an unhandled error) or need the real application object;
 // their tests start this test executable again as a child with a marker variable set.
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <atomic>
@@ -19,15 +21,21 @@ inline bool RunSelfAsChild(const char* var, QProcess& child) {
 }
 
 // Starts this test executable again running only the cases of filter, with var set and the
-// variables of extra added; false when it did not finish in time. The case tells by var that
-// it is the child.
-inline bool RunCaseAsChild(const char* var, const QString& filter, QProcess& child,
-                           const QProcessEnvironment& extra = {}, int msecs = 120000) {
+// variables of extra added, and returns at once: children of a table may run side by side.
+inline void StartCaseAsChild(const char* var, const QString& filter, QProcess& child,
+                             const QProcessEnvironment& extra = {}) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QString::fromLatin1(var), QStringLiteral("1"));
   for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+}
+
+// StartCaseAsChild, then waits for the child; false when it did not finish in time. The case
+// tells by var that it is the child.
+inline bool RunCaseAsChild(const char* var, const QString& filter, QProcess& child,
+                           const QProcessEnvironment& extra = {}, int msecs = 120000) {
+  StartCaseAsChild(var, filter, child, extra);
   return child.waitForFinished(msecs);
 }
 
@@ -58,3 +66,31 @@ inline bool LimitThreadsOfChild(QProcess& child, int tasks) {
   });
   return true;
 }
+
+// Whether the main thread of the program run as process pid waits in its event loop, and did a second before, having
+// used less than a quarter of that second: its start is over, whatever it showed. (The held-key
+// timer wakes it twenty times a second.) A thread that waits for a thread that was never made
+// waits on a lock instead.
+struct EventLoopSettled {
+  qint64 pid = 0;
+  QElapsedTimer since;
+  qint64 ticksThen = 0;
+  bool operator()() {
+    const QString task = QStringLiteral("/proc/%1/task/%1/").arg(pid);
+    QFile wchan(task + "wchan"), stat(task + "stat");
+    if (!wchan.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly)) return false;
+    if (!wchan.readAll().contains("poll")) return false;
+    const QList<QByteArray> fields = stat.readAll().split(')').last().split(' ');
+    if (fields.size() <= 13) return false;
+    const qint64 ticks = fields[12].toLongLong() + fields[13].toLongLong();  // user and system
+    if (since.isValid() && since.elapsed() >= 1000) {
+      if ((ticks - ticksThen) * 1000 / sysconf(_SC_CLK_TCK) * 4 < since.elapsed()) return true;
+      since.invalidate();
+    }
+    if (!since.isValid()) {
+      since.start();
+      ticksThen = ticks;
+    }
+    return false;
+  }
+};
