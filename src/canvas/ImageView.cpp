@@ -216,8 +216,11 @@ bool ImageView::ComposeChartAndOverlay() {
     PictureKit::CopyPicture(MapScaled, MapBuffer, layer);
   }
   // Without a composition nothing is shown, with or without the rings.
-  ringsLeftOut_ = MapScaled.isNull() ? QSize() : leftOut;
-  if (MapScaled.isNull()) return false;
+  if (MapScaled.isNull()) {
+    ringsLeftOut_.reset();
+    return false;
+  }
+  ringsLeftOut_ = leftOut;
   // Without their rings the landouts still show where they are.
   if (!leftOut.isEmpty()) {
     const double sf = scale_factor;
@@ -234,8 +237,8 @@ void ImageView::TellRingsLeftOut() {
   using namespace Global_vars;
   // The print says so itself, and the view's own composition follows; a view that could not
   // be composed at all has said so.
-  if (Printing || MapScaled.isNull()) return;
-  if (ringsLeftOut_.isEmpty()) {
+  if (Printing || !ringsLeftOut_) return;
+  if (ringsLeftOut_->isEmpty()) {
     ringsTold_ = false;  // drawn: a refusal after this is told again
     return;
   }
@@ -243,8 +246,8 @@ void ImageView::TellRingsLeftOut() {
   ringsTold_ = true;
   Ui::Message(QStringLiteral("There is not enough memory to draw the rings: their picture would be %1 \u00D7 %2 "
                              "pixels.  The landouts are shown without their rings.")
-                  .arg(ringsLeftOut_.width())
-                  .arg(ringsLeftOut_.height()));
+                  .arg(ringsLeftOut_->width())
+                  .arg(ringsLeftOut_->height()));
 }
 
 bool ImageView::RingsGiveWay() {
@@ -279,8 +282,9 @@ bool ImageView::Rescale() {
   MapBuffer = scaled;  // at zoom 1.0 this shares the chart's memory: nothing draws on it
   scaled = QImage();
   Progress(QStringLiteral("Scaling Graphics..."), 40);
-  // Rings that cannot be had are left out (and said so); the view itself is made.
-  if (MapBuffer.isNull() || !ComposeChartAndOverlay()) return false;
+  // Rings that cannot be had are left out (and said so); the view itself is made. Without the
+  // scaled chart there is no composition either.
+  if (!ComposeChartAndOverlay()) return false;
   composedScale_ = scale_factor;
   composedChart_ = map.cacheKey();
   return true;

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "state/Global_vars.h"
@@ -53,7 +54,7 @@ class ImageView : public QWidget {
   bool InPaint() const { return painting_; }  // true while paintEvent runs
   // The composition in MapScaled lacks the rings of its landouts: their memory could not be
   // had. It shows the landouts' marks instead.
-  bool RingsLeftOut() const { return !ringsLeftOut_.isEmpty(); }
+  bool RingsLeftOut() const { return ringsLeftOut_ && !ringsLeftOut_->isEmpty(); }
   // A print has told the pilot that it went without the rings: the view does not tell it again
   // until it has them.
   void RingsLeftOutTold() {
@@ -155,9 +156,13 @@ class ImageView : public QWidget {
   // had. Rings whose overlay (or its resampled form) could not be had are left out, their
   // landouts' marks drawn instead.
   bool ComposeChartAndOverlay();
-  QSize ringsLeftOut_;      // the size of the rings' picture the composition lacks; empty: none
+  // What the composition lacks of the rings, kept by ComposeChartAndOverlay alone: the size of
+  // their picture, or an empty size where it has them; nothing while there is no composition,
+  // which lacks nothing worth telling.
+  std::optional<QSize> ringsLeftOut_;
   bool ringsTold_ = false;  // the pilot has been told, and no composition has had the rings since
-  // Tells the pilot, once, that the composition lacks the rings; told again after one that has them.
+  // Tells the pilot, once, that the composition lacks the rings; told again after one that has
+  // them. It tells what ringsLeftOut_ holds and nothing without it.
   void TellRingsLeftOut();
   // Lets the ring overlay go, to make room for a view: false when it held nothing to give.
   bool RingsGiveWay();
