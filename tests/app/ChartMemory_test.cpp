@@ -201,6 +201,20 @@ struct RoomPast100 : AddressSpaceLimit {
       : AddressSpaceLimit((PictureKit::WaitForReleases(), at100 + bytes - StatusBytes("VmSize"))) {}
 };
 
+// The tables of the children run one row per case, each case a child of its own that ctest runs
+// beside the others; the rows are named in the order of each table.
+struct Row {
+  int index;
+  const char* name;
+};
+void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
+class RingsGiveWayToTheMap : public ::testing::TestWithParam<Row> {};
+class RingsGiveWayToAZoomStep : public ::testing::TestWithParam<Row> {};
+class RefusedRings : public ::testing::TestWithParam<Row> {};
+const Row kZoomTables[] = {{0, "NoSmallStepToFallBackTo"}, {1, "TheProgramsZoomSteps"}};
+const Row kZoomWays[] = {{0, "ZoomOutFrom100"}, {1, "ZoomInFrom50"}};
+const Row kRingsRefused[] = {{0, "TheMask"}, {1, "TheColours"}};
+
 }  // namespace
 
 // A 6000 x 5000 chart seen at 100 % and at 50 %: once the demo plan replaces it, the memory its
@@ -335,7 +349,7 @@ TEST(OutOfMemory, AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade) {
 // shows the map at its own zoom, the rings give way to it (said once, the landouts keeping their
 // marks), and the zoom steps after it are made. So also where a small step would hold the view
 // beside the rings: a plan just opened has no way in or out to look along.
-TEST(OutOfMemory, RingsThatLeaveNoRoomForAnyViewGiveWayToTheMap) {
+TEST_P(RingsGiveWayToTheMap, ThatLeaveNoRoomForAnyView) {
   constexpr char kRingsVar[] = "TOVRIN_RINGS_GIVE_WAY_CHILD";
   if (!qEnvironmentVariableIsSet(kRingsVar)) return RunThisCaseAsChild(kRingsVar, "THE MAP CAME FIRST");
   ChartFolder folder;
@@ -374,7 +388,9 @@ TEST(OutOfMemory, RingsThatLeaveNoRoomForAnyViewGiveWayToTheMap) {
       {"no small zoom step to fall back to", {1.0, 0.75}},
       {"the program's zoom steps, 15 % among them", programs},
   };
-  for (const auto& c : cases) {
+  ASSERT_EQ(std::size(cases), std::size(kZoomTables));
+  {
+    const auto& c = cases[GetParam().index];
     SCOPED_TRACE(c.what);
     ZoomLevel = c.levels;
     // Once without a limit, as a first time makes it: the rings and the view both fit.
@@ -572,7 +588,7 @@ TEST(OutOfMemory, AZoomStepThatDoesNotFitGoesOnToTheNextAndAPrintGoesWithoutTheR
 // rings, and with no step past it on the way asked, lets the rings give way (said once, the
 // landouts keeping their marks): Zoom Out from 100 % with the steps 100 % and 75 %, and Zoom In
 // from 50 % with the steps 75 % and 50 %, each show 75 %.
-TEST(OutOfMemory, TheRingsGiveWayToAZoomStepWithNoStepPastIt) {
+TEST_P(RingsGiveWayToAZoomStep, WithNoStepPastIt) {
   constexpr char kVar[] = "TOVRIN_RINGS_GIVE_WAY_TO_A_STEP_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE ZOOM CAME FIRST");
   ChartFolder folder;
@@ -590,9 +606,11 @@ TEST(OutOfMemory, TheRingsGiveWayToAZoomStepWithNoStepPastIt) {
       {"Zoom Out, from 100 %", {1.0, 0.75}, 1.0, &Global_vars::reduce},
       {"Zoom In, from 50 %", {0.75, 0.5}, 0.5, &Global_vars::enlarge},
   };
-  for (const auto& c : cases) {
+  ASSERT_EQ(std::size(cases), std::size(kZoomWays));
+  {
+    const auto& c = cases[GetParam().index];
     SCOPED_TRACE(c.what);
-    if (q.size() != QSize(4000, 3000)) mw.ImageView1->DrawRing();  // the rings drawn again
+    ASSERT_EQ(q.size(), QSize(4000, 3000));
     ZoomLevel = c.levels;
     mw.ScaleTo(c.from);
     ASSERT_FALSE(mw.ImageView1->RingsLeftOut());
@@ -618,7 +636,7 @@ TEST(OutOfMemory, TheRingsGiveWayToAZoomStepWithNoStepPastIt) {
 // chart (48 MB) but not for their mask as well (12 MB more), or room for the mask alone: the rings
 // are refused and said so, with the landouts' marks, and hold none of the memory they had:
 // where the mask alone fitted, a picture of its size still fits beside it.
-TEST(OutOfMemory, RingsWhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
+TEST_P(RefusedRings, WhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
   constexpr char kVar[] = "TOVRIN_RINGS_REFUSED_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "NOTHING HELD");
   ChartFolder folder;
@@ -636,7 +654,9 @@ TEST(OutOfMemory, RingsWhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
       {"the mask refused", 54 * kMiB},
       {"the colours refused", 20 * kMiB},
   };
-  for (const auto& c : cases) {
+  ASSERT_EQ(std::size(cases), std::size(kRingsRefused));
+  {
+    const auto& c = cases[GetParam().index];
     SCOPED_TRACE(c.what);
     BlankOverlay();
     Graphics_Changed = true;
@@ -662,3 +682,7 @@ TEST(OutOfMemory, RingsWhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
   if (!HasFailure()) std::printf("NOTHING HELD\n");
   std::fflush(stdout);
 }
+
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToTheMap, ::testing::ValuesIn(kZoomTables));
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToAZoomStep, ::testing::ValuesIn(kZoomWays));
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, RefusedRings, ::testing::ValuesIn(kRingsRefused));
