@@ -1006,20 +1006,26 @@ TEST(OutOfMemory, APictureRefusedItsMemoryGetsItOnceRoomIsMade) {
     }
   }
   // With room to spare too, a picture of Qt's memory is asked for once the one being freed has
-  // gone.
+  // gone: while it is held, no picture comes, though one made beside it would come at once (a
+  // picture of 4.8 MB from one of 1.2 MB, a few milliseconds).
   {
     OwnMemory own;
     own.Shut();
     QImage held = own.Picture(w, h);
     ASSERT_FALSE(held.isNull());
-    std::thread opener([&own] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      own.Open();
-    });
     PictureKit::ReleaseLater(held);
-    EXPECT_EQ(ScalePicture(small, w, h).size(), QSize(w, h));
+    const QImage from = Photo(600, 500);
+    std::atomic<bool> scaled{false};
+    QImage made;
+    std::thread scaler([&] {
+      made = ScalePicture(from, 1200, 1000);
+      scaled = true;
+    });
+    EXPECT_FALSE(QTest::qWaitFor([&] { return scaled.load(); }, 3000)) << "made beside the picture being freed";
+    own.Open();
+    scaler.join();
+    EXPECT_EQ(made.size(), QSize(1200, 1000));
     EXPECT_TRUE(own.Freed());
-    opener.join();
   }
   if (!HasFailure()) std::printf("ROOM MADE\n");
   std::fflush(stdout);
