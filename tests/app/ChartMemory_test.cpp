@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sys/mman.h>
@@ -195,10 +196,12 @@ void ChartWithRingsOverAll(const ChartFolder& folder, const QString& pdf) {
 }
 
 // The address space limited to bytes past what it held with the chart shown at 100 % with its
-// rings (at100).
+// rings (at100), or to what it holds now where that is more. Below what a process holds, a limit
+// refuses even a mapping put in the place of another, which AddressSanitizer makes of its shadow
+// whenever a big block goes back, and which it cannot do without.
 struct RoomPast100 : AddressSpaceLimit {
   RoomPast100(qint64 at100, qint64 bytes)
-      : AddressSpaceLimit((PictureKit::WaitForReleases(), at100 + bytes - StatusBytes("VmSize"))) {}
+      : AddressSpaceLimit(std::max<qint64>(0, (PictureKit::WaitForReleases(), at100 + bytes - StatusBytes("VmSize")))) {}
 };
 
 // The tables of the children run one row per case, each case a child of its own that ctest runs
@@ -507,8 +510,8 @@ TEST(OutOfMemory, AZoomStepWhosePicturesCannotBeHadKeepsTheZoomBefore) {
 // for the view at 100 % and at 50 % but not at 75 % (its scaled chart, its composition and its
 // resampled rings pass 100 %'s pictures by 37 MB): Zoom Out from 100 % passes 75 % for 50 %, and
 // Zoom In from 50 % passes it for 100 %, each with the rings and saying so. With less room, a
-// print from 50 % lets the rings give way to the composition at full size: printed without them
-// and said so once, the view back at 50 % with the landouts' marks, and the memory of the
+// print from 33 % lets the rings give way to the composition at full size: printed without them
+// and said so once, the view back at 33 % with the landouts' marks, and the memory of the
 // composition at full size given back.
 TEST(OutOfMemory, AZoomStepThatDoesNotFitGoesOnToTheNextAndAPrintGoesWithoutTheRings) {
   constexpr char kVar[] = "TOVRIN_ZOOM_ONWARD_CHILD";
@@ -554,6 +557,8 @@ TEST(OutOfMemory, AZoomStepThatDoesNotFitGoesOnToTheNextAndAPrintGoesWithoutTheR
     }
   }
   ASSERT_EQ(scale_factor, 0.5);
+  mw.ScaleTo(0.33);  // a view that holds less than the room left for the print
+  ASSERT_FALSE(mw.ImageView1->RingsLeftOut());
   {
     // Room for the composition at full size without the rings (60 MB less than with them) and a
     // print job (Qt's PDF writer compresses each page through buffers of 16 MB), not with them,
@@ -567,9 +572,9 @@ TEST(OutOfMemory, AZoomStepThatDoesNotFitGoesOnToTheNextAndAPrintGoesWithoutTheR
     Tovrin::instance().FilePrint();
   }
   EXPECT_TRUE(QFile::exists(pdf));
-  EXPECT_EQ(scale_factor, 0.5);
+  EXPECT_EQ(scale_factor, 0.33);
   EXPECT_FALSE(Printing);
-  EXPECT_EQ(MapScaled.size(), QSize(2000, 1500));
+  EXPECT_EQ(MapScaled.size(), QSize(1320, 990));
   EXPECT_EQ(RingsRefused, QSize(4000, 3000)) << "the rings gave way";
   EXPECT_TRUE(mw.ImageView1->RingsLeftOut());
   ExpectLandoutsMarked();
@@ -578,7 +583,7 @@ TEST(OutOfMemory, AZoomStepThatDoesNotFitGoesOnToTheNextAndAPrintGoesWithoutTheR
     ScriptedUi ui;  // the print has said it: the view does not say it again
     Graphics_Changed = true;
     mw.ImageView1->Refresh(false);
-    mw.ScaleTo(0.33);
+    mw.ScaleTo(0.5);
   }
   if (!HasFailure()) std::printf("ON TO THE NEXT, PRINTED\n");
   std::fflush(stdout);
