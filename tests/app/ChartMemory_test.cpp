@@ -214,6 +214,8 @@ void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 class RingsGiveWayToTheMap : public ::testing::TestWithParam<Row> {};
 class RingsGiveWayToAZoomStep : public ::testing::TestWithParam<Row> {};
 class RefusedRings : public ::testing::TestWithParam<Row> {};
+class ZoomStepsInTheRoomBefore : public ::testing::TestWithParam<Row> {};
+const Row kFirstOrAfterAPrint[] = {{0, "TheFirstTime"}, {1, "AfterAPrint"}};
 const Row kZoomTables[] = {{0, "NoSmallStepToFallBackTo"}, {1, "TheProgramsZoomSteps"}};
 const Row kZoomWays[] = {{0, "ZoomOutFrom100"}, {1, "ZoomInFrom50"}};
 const Row kRingsRefused[] = {{0, "TheMask"}, {1, "TheColours"}};
@@ -311,8 +313,9 @@ TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
 // In a child under a limit on its address space that leaves room for the pictures of a zoom
 // step only once the step before has given back its own (the composition at 100 % idle, the
 // scaled chart of 50 % still being freed on a helper thread), every step out from 100 % and back
-// reaches the zoom asked, without a word, time after time; also after a print.
-TEST(OutOfMemory, AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade) {
+// reaches the zoom asked, without a word, time after time: the first time through, and after a
+// print (whose job has the C library keep its blocks otherwise while it runs).
+TEST_P(ZoomStepsInTheRoomBefore, AreMade) {
   constexpr char kZoomVar[] = "TOVRIN_ZOOM_MEMORY_CHILD";
   if (!qEnvironmentVariableIsSet(kZoomVar)) return RunThisCaseAsChild(kZoomVar, "EVERY STEP MADE");
   ChartFolder folder;
@@ -323,7 +326,7 @@ TEST(OutOfMemory, AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade) {
   const std::vector<std::pair<double, QSize>> steps = {
       {1.0, {4000, 3000}}, {0.75, {3000, 2250}}, {0.5, {2000, 1500}}, {1.0, {4000, 3000}}};
   for (const auto& [zoom, size] : steps) mw.ScaleTo(zoom);  // once without a limit: what a first time makes
-  {
+  if (GetParam().index == 1) {
     const PdfPrinters printers;  // and a print, whose job leaves the memory as it found it
     PrintOnce(folder.Path("Printed.pdf"));
   }
@@ -688,6 +691,7 @@ TEST_P(RefusedRings, WhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
   std::fflush(stdout);
 }
 
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, ZoomStepsInTheRoomBefore, ::testing::ValuesIn(kFirstOrAfterAPrint));
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToTheMap, ::testing::ValuesIn(kZoomTables));
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToAZoomStep, ::testing::ValuesIn(kZoomWays));
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, RefusedRings, ::testing::ValuesIn(kRingsRefused));
