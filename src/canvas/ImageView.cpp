@@ -216,8 +216,11 @@ bool ImageView::ComposeChartAndOverlay() {
     PictureKit::CopyPicture(MapScaled, MapBuffer, layer);
   }
   // Without a composition nothing is shown, with or without the rings.
-  ringsLeftOut_ = MapScaled.isNull() ? QSize() : leftOut;
-  if (MapScaled.isNull()) return false;
+  if (MapScaled.isNull()) {
+    ringsLeftOut_.reset();
+    return false;
+  }
+  ringsLeftOut_ = leftOut;
   // Without their rings the landouts still show where they are.
   if (!leftOut.isEmpty()) {
     const double sf = scale_factor;
@@ -234,8 +237,8 @@ void ImageView::TellRingsLeftOut() {
   using namespace Global_vars;
   // The print says so itself, and the view's own composition follows; a view that could not
   // be composed at all has said so.
-  if (Printing || MapScaled.isNull()) return;
-  if (ringsLeftOut_.isEmpty()) {
+  if (Printing || !ringsLeftOut_) return;
+  if (ringsLeftOut_->isEmpty()) {
     ringsTold_ = false;  // drawn: a refusal after this is told again
     return;
   }
@@ -243,8 +246,8 @@ void ImageView::TellRingsLeftOut() {
   ringsTold_ = true;
   Ui::Message(QStringLiteral("There is not enough memory to draw the rings: their picture would be %1 \u00D7 %2 "
                              "pixels.  The landouts are shown without their rings.")
-                  .arg(ringsLeftOut_.width())
-                  .arg(ringsLeftOut_.height()));
+                  .arg(ringsLeftOut_->width())
+                  .arg(ringsLeftOut_->height()));
 }
 
 bool ImageView::RingsGiveWay() {
@@ -279,27 +282,40 @@ bool ImageView::Rescale() {
   MapBuffer = scaled;  // at zoom 1.0 this shares the chart's memory: nothing draws on it
   scaled = QImage();
   Progress(QStringLiteral("Scaling Graphics..."), 40);
-  // Rings that cannot be had are left out (and said so); the view itself is made.
-  if (MapBuffer.isNull() || !ComposeChartAndOverlay()) return false;
+  // Rings that cannot be had are left out (and said so); the view itself is made. Without the
+  // scaled chart there is no composition either.
+  if (!ComposeChartAndOverlay()) return false;
   composedScale_ = scale_factor;
   composedChart_ = map.cacheKey();
   return true;
 }
 
-void ImageView::KeepAnotherZoom(double asked) {
+double ImageView::ZoomShown() const {
+  return composedChart_ == Global_vars::map.cacheKey() ? composedScale_ : 0.0;
+}
+
+std::vector<double> ImageView::StepsOnward(double before, double asked) {
+  // A chart not shown yet (a chart or a plan just opened) has no way in or out.
+  std::vector<double> onward;
+  if (before <= 0 || before == asked) return onward;
+  for (double zoom : Global_vars::ZoomLevel)
+    if (asked < before ? zoom < asked : zoom > asked) onward.push_back(zoom);
+  std::sort(onward.begin(), onward.end());
+  if (asked < before) std::reverse(onward.begin(), onward.end());
+  return onward;
+}
+
+void ImageView::KeepAnotherZoom(double before, double asked) {
   using namespace Global_vars;
   const auto percent = [](double scale) {
     return Numbers::Str(Numbers::Round(scale * 1000.0) / 10.0) + QStringLiteral("%");
   };
-  // The zoom this chart was shown at before, else the least zoom step.
-  std::vector<double> others;
-  if (composedChart_ == map.cacheKey() && composedScale_ > 0 && composedScale_ != asked)
-    others.push_back(composedScale_);
-  if (!ZoomLevel.empty()) {
-    const double least = *std::min_element(ZoomLevel.begin(), ZoomLevel.end());
-    if (least < asked && (others.empty() || others.front() != least)) others.push_back(least);
-  }
-  const bool before = !others.empty() && others.front() == composedScale_ && composedChart_ == map.cacheKey();
+  // The zoom steps beyond the one asked, on the way asked: smaller ones for a zoom out, larger
+  // ones for a zoom in, nearest first. A larger step may fit where a smaller one does not: at
+  // 100 % the chart and the rings are drawn from without resampled copies of their own.
+  const std::vector<double> onward = StepsOnward(before, asked);
+  // (A step whose pictures can be had has its rings too: their resampled picture is no larger
+  // than the composition, and asked for first.)
   const auto firstMade = [this](const std::vector<double>& zooms) {
     for (double zoom : zooms) {
       scale_factor = zoom;
@@ -307,13 +323,26 @@ void ImageView::KeepAnotherZoom(double asked) {
     }
     return 0.0;
   };
-  double shown = firstMade(others);
-  // No view at all beside the ring overlay: the map comes first. The rings give way (the
-  // landouts keep their marks, and the pilot is told) until they are drawn again.
+  // The pilot keeps the rings at any step on the way asked that holds them.
+  double shown = firstMade(onward);
+  // Else the rings give way before the pilot's zoom does: the asked step and those beyond it are
+  // tried without them (the landouts keep their marks, and the pilot is told) until the rings
+  // are drawn again.
   if (shown == 0 && RingsGiveWay()) {
     std::vector<double> again{asked};
-    again.insert(again.end(), others.begin(), others.end());
+    again.insert(again.end(), onward.begin(), onward.end());
     shown = firstMade(again);
+  }
+  // Only then the zoom shown before, else the least zoom step.
+  if (shown == 0) {
+    std::vector<double> back;
+    if (before > 0 && before != asked) back.push_back(before);
+    if (!ZoomLevel.empty()) {
+      const double least = *std::min_element(ZoomLevel.begin(), ZoomLevel.end());
+      if (least < asked && least != before && std::find(onward.begin(), onward.end(), least) == onward.end())
+        back.push_back(least);
+    }
+    shown = firstMade(back);
   }
   if (shown == asked) {
     if (host_) host_->ShowZoom();
@@ -326,8 +355,8 @@ void ImageView::KeepAnotherZoom(double asked) {
                      .arg(size.width())
                      .arg(size.height());
   if (shown > 0)
-    text += (before && shown == others.front() ? QStringLiteral("  The view stays at %1.")
-                                               : QStringLiteral("  The map is shown at %1 instead."))
+    text += (shown == before ? QStringLiteral("  The view stays at %1.")
+                             : QStringLiteral("  The map is shown at %1 instead."))
                 .arg(percent(shown));
   else
     scale_factor = asked;
@@ -346,9 +375,16 @@ void ImageView::clip() {
   if (Scale_Changed) {
     if (!Printing && !painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Sectional..."), 0, 100);
     else Progress(QStringLiteral("Scaling Sectional..."), 0);  // printing: set, never shown
-    // A zoom whose pictures cannot be had leaves the view at another; printing says so itself.
-    const double asked = scale_factor;
-    if (!Rescale() && !Printing) KeepAnotherZoom(asked);
+    // A zoom whose pictures cannot be had leaves the view at another. A print's composition at
+    // full size goes without the rings rather than not at all (the print says so itself), and
+    // what the rings held beyond it goes back for the print job's own room.
+    const double before = ZoomShown(), asked = scale_factor;
+    bool made = Rescale();
+    if (!made && Printing && RingsGiveWay()) {
+      made = Rescale();
+      PictureKit::GiveBackIdleMemory();
+    }
+    if (!made && !Printing) KeepAnotherZoom(before, asked);
     // What the new pictures did not reuse of the old ones' memory goes back. Printing keeps
     // it for the view's own composition that follows.
     if (!Printing) PictureKit::GiveBackIdleMemory();

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "state/Global_vars.h"
@@ -53,7 +54,12 @@ class ImageView : public QWidget {
   bool InPaint() const { return painting_; }  // true while paintEvent runs
   // The composition in MapScaled lacks the rings of its landouts: their memory could not be
   // had. It shows the landouts' marks instead.
-  bool RingsLeftOut() const { return !ringsLeftOut_.isEmpty(); }
+  bool RingsLeftOut() const { return ringsLeftOut_ && !ringsLeftOut_->isEmpty(); }
+  // A print has told the pilot that it went without the rings: the view does not tell it again
+  // until it has them.
+  void RingsLeftOutTold() {
+    if (RingsLeftOut()) ringsTold_ = true;
+  }
 
   // ---- glide range rings (ImageView_rings.cpp) ----
   void DrawRing();
@@ -150,9 +156,13 @@ class ImageView : public QWidget {
   // had. Rings whose overlay (or its resampled form) could not be had are left out, their
   // landouts' marks drawn instead.
   bool ComposeChartAndOverlay();
-  QSize ringsLeftOut_;      // the size of the rings' picture the composition lacks; empty: none
+  // What the composition lacks of the rings, kept by ComposeChartAndOverlay alone: the size of
+  // their picture, or an empty size where it has them; nothing while there is no composition,
+  // which lacks nothing worth telling.
+  std::optional<QSize> ringsLeftOut_;
   bool ringsTold_ = false;  // the pilot has been told, and no composition has had the rings since
-  // Tells the pilot, once, that the composition lacks the rings; told again after one that has them.
+  // Tells the pilot, once, that the composition lacks the rings; told again after one that has
+  // them. It tells what ringsLeftOut_ holds and nothing without it.
   void TellRingsLeftOut();
   // Lets the ring overlay go, to make room for a view: false when it held nothing to give.
   bool RingsGiveWay();
@@ -160,10 +170,14 @@ class ImageView : public QWidget {
   // MapBuffer and MapScaled made again for scale_factor, in the memory of the ones before;
   // false when the memory for them could not be had.
   bool Rescale();
-  // The pictures for the zoom asked could not be had: the canvas goes back to the zoom it
-  // showed this chart at before, or else to the least zoom step, and says so. Where no view at
-  // all can be had beside the ring overlay, the rings give way and the zoom asked is made.
-  void KeepAnotherZoom(double asked);
+  // The pictures for the zoom asked (before: the zoom shown) could not be had: the canvas shows
+  // the next zoom step on the way asked that can be had with the rings, else the rings give way
+  // to the zoom asked (or the steps beyond it), else it goes back to the zoom shown before, or
+  // to the least step; it says which.
+  void KeepAnotherZoom(double before, double asked);
+  double ZoomShown() const;  // the zoom this chart was last composed at; 0: not yet
+  // The zoom steps past asked on the way from before to it, nearest first; none without a before.
+  static std::vector<double> StepsOnward(double before, double asked);
   // Label patches kept between waypoint passes, by what shapes them (ImageView_waypoints.cpp).
   std::shared_ptr<struct WPLayerCache> wpCache_;
   void Progress(const QString& text, int value);

@@ -29,14 +29,13 @@ void MainWindow::ScaleTo(double scale) {
 
   const double W = view ? view->width() : 0.0;
   const double H = view ? view->height() : 0.0;
-  double x = 0, y = 0, dx = 0, dy = 0;
-  if (DragScaleTool) {  // bring the zoom rectangle's centre to the middle
-    x = ZoomLeft + ZoomWidth / 2.0 - (W / scale) / 2.0;
-    y = ZoomTop + ZoomHeight / 2.0 - (H / scale) / 2.0;
-  } else {  // keep the middle of the view in the middle
-    dx = (W / f0 - W / scale) / 2.0;
-    dy = (H / f0 - H / scale) / 2.0;
-  }
+  // Where the view's top-left corner goes at the zoom f, in chart pixels.
+  const auto corner = [&](double f, int h0, int v0) {
+    if (DragScaleTool)  // bring the zoom rectangle's centre to the middle
+      return QPoint(CInt(ZoomLeft + ZoomWidth / 2.0 - (W / f) / 2.0), CInt(ZoomTop + ZoomHeight / 2.0 - (H / f) / 2.0));
+    // keep the middle of the view in the middle
+    return QPoint(CInt(h0 + (W / f0 - W / f) / 2.0), CInt(v0 + (H / f0 - H / f) / 2.0));
+  };
   scale_factor = scale;
 
   if (view) {
@@ -47,17 +46,18 @@ void MainWindow::ScaleTo(double scale) {
     // instead of pulling the view back past it.
     const int h0 = HorzScrollBar ? HorzScrollBar->value() : 0;
     const int v0 = VertScrollBar ? VertScrollBar->value() : 0;
-    view->ResetScrollbars();
-    // Plain value changes: each reaches the canvas as a scroll by the difference.
-    if (HorzScrollBar) HorzScrollBar->setValue(DragScaleTool ? CInt(x) : CInt(h0 + dx));
-    if (VertScrollBar) VertScrollBar->setValue(DragScaleTool ? CInt(y) : CInt(v0 + dy));
+    const auto moveTo = [&](QPoint at) {
+      view->ResetScrollbars();
+      // Plain value changes: each reaches the canvas as a scroll by the difference.
+      if (HorzScrollBar) HorzScrollBar->setValue(at.x());
+      if (VertScrollBar) VertScrollBar->setValue(at.y());
+    };
+    moveTo(corner(scale, h0, v0));
     if (!supress) view->Refresh(false);
     if (scale_factor != scale) {
-      // The canvas could not get the memory for this zoom and kept another: the view goes
-      // back where it was.
-      view->ResetScrollbars();
-      if (HorzScrollBar) HorzScrollBar->setValue(h0);
-      if (VertScrollBar) VertScrollBar->setValue(v0);
+      // The canvas could not get the memory for this zoom and shows another: the view goes
+      // back where it was, or to that zoom as the zoom asked would have gone.
+      moveTo(scale_factor == f0 ? QPoint(h0, v0) : corner(scale_factor, h0, v0));
       view->Refresh(false);
     }
     view->dragging = wasDragging;

@@ -58,6 +58,17 @@ struct GiveBackIdleMemoryOnReturn {
   ~GiveBackIdleMemoryOnReturn() { GiveBackIdleMemory(); }
 };
 
+// While it lives, the C library keeps blocks of up to 32 MB in its heap, and up to 64 MB of the
+// heap once they are freed, so that work that makes and frees buffers of a few megabytes one
+// after another (a print job's pages) writes into memory already mapped. Afterwards big blocks
+// are mapped on their own again and what the heap keeps free at its end goes back.
+struct KeepBlocksInHeap {
+  KeepBlocksInHeap();
+  ~KeepBlocksInHeap();
+  KeepBlocksInHeap(const KeepBlocksInHeap&) = delete;
+  KeepBlocksInHeap& operator=(const KeepBlocksInHeap&) = delete;
+};
+
 // From now on big pictures get no fresh memory once what they hold would pass bytes
 // (nullopt: only the system's limits), so that running out of memory can be tried on any
 // machine. Memory already held or idle is not touched.

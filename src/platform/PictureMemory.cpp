@@ -25,6 +25,10 @@
 #define TOVRIN_ASAN 0
 #endif
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(__linux__)
 #include <pthread.h>
 #include <sys/mman.h>
@@ -37,6 +41,20 @@ namespace PictureMemory {
 namespace {
 
 constexpr qsizetype kPageChunk = qsizetype(4) << 20;
+
+#if defined(__GLIBC__) && !TOVRIN_ASAN
+// Pictures Qt makes itself (a scaled chart, a converted overlay) come from the C library's
+// allocator. Left to itself, once a big block has gone back it serves the next ones, up to
+// 32 MB, from its heap, and what the heap frees stays in the address space: under a limit on
+// it, a zoom step then finds no room where the step before had its pictures. So from the size
+// of a big picture on each block is mapped on its own and unmapped when freed, and the heap
+// gives back what it holds free at its end as soon as that passes glibc's own threshold.
+void MapBigBlocksApart() {
+  mallopt(M_MMAP_THRESHOLD, int(kBigPicture));
+  mallopt(M_TRIM_THRESHOLD, 128 << 10);
+}
+[[maybe_unused]] const bool kBigBlocksApart = (MapBigBlocksApart(), true);
+#endif
 
 // ---- Helper threads ----------------------------------------------------------------
 // Threads for the work spread over the cores and for memory given back in the background,
@@ -441,6 +459,20 @@ void GiveBackIdleMemory() {
 #endif
 }
 
+KeepBlocksInHeap::KeepBlocksInHeap() {
+#if defined(__GLIBC__) && !TOVRIN_ASAN
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
+KeepBlocksInHeap::~KeepBlocksInHeap() {
+#if defined(__GLIBC__) && !TOVRIN_ASAN
+  MapBigBlocksApart();
+  malloc_trim(0);
+#endif
+}
+
 void LimitHelpers(std::optional<int> most) { Helpers::Get().Limit(most); }
 
 void PretendMemoryLimit(std::optional<qsizetype> bytes) {
@@ -495,8 +527,12 @@ void WaitForReleases() {
 
 namespace PictureMemory {
 
-void MakeRoom() {
+void AwaitReleases() {
   if (!Helpers::onHelper_) PictureKit::WaitForReleases();
+}
+
+void MakeRoom() {
+  AwaitReleases();
   PictureKit::GiveBackIdleMemory();
 }
 

@@ -41,6 +41,12 @@ void PopulateRange(uchar* p, qsizetype bytes, int threads);
 uchar* AllocBuffer(qsizetype bytes, bool* fresh);
 void FreeBuffer(void* p);
 
+// Waits for the pictures being freed on helper threads, unless on a helper itself (whose queue
+// may hold them). A big picture the C library is asked for while others are going back may be
+// put, under a limit on the address space, in room the library keeps for itself when it is
+// freed: pictures of that memory are asked for once those have gone.
+void AwaitReleases();
+
 // Gives back what pictures let go of still hold: waits for those being freed on helper
 // threads (not on a helper itself, whose queue may hold them) and unmaps the idle memory.
 // Every request for a picture's memory that fails makes room and asks once more before it

@@ -56,7 +56,8 @@ namespace Printers {
 PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& grid, int copies, int first, int last) {
   printer.setCopyCount(1);
   const FullSizeComposition composition(canvas);
-  if (G::MapScaled.isNull()) return PrintOutcome::NoComposition;
+  // A view at 100 % composed for the job may have had to show another zoom instead.
+  if (G::MapScaled.isNull() || G::MapScaled.size() != G::map.size()) return PrintOutcome::NoComposition;
   const bool withoutRings = canvas.RingsLeftOut();
 
   PrintJobInputs in;
@@ -74,6 +75,10 @@ PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& gri
   in.docFileName = G::DocFileName;
   in.dateText = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
   in.logo = QImage(QStringLiteral(":/tovrin_logo_thin.png"));
+  // The PDF writer gathers every page's picture, as JPEG, in a buffer of a few megabytes: kept
+  // mapped from page to page rather than faulted in afresh for each (on a busy machine that can
+  // cost as much as encoding the page), and given back with the job.
+  const PictureKit::KeepBlocksInHeap pageBuffers;
   PrinterSurface surface(printer, G::page_hrez, G::page_vrez);
   const PrintJobResult r = RunPrintJob(in, surface);
   if (r.failed) return PrintOutcome::CouldNotBegin;

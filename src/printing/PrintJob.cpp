@@ -8,34 +8,9 @@
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 using Numbers::CInt;
 
 // ---- surfaces ------------------------------------------------------------------------------
-
-namespace {
-
-// The PDF writer gathers every page's picture, as JPEG, in a buffer of a few megabytes that
-// grows at the top of the C library's heap and goes back to the system when it is freed: each
-// page then faults its buffer in afresh, which on a busy machine can cost as much as encoding
-// the page. Blocks up to 32 MB are kept in the heap, and up to 64 MB of it when freed, so that
-// the next page and the next job write into memory already mapped. These are the thresholds
-// glibc moves to by itself once it has freed a block of 32 MB.
-void KeepPageBuffersMapped() {
-#if defined(__GLIBC__)
-  static const bool kept = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    return true;
-  }();
-  Q_UNUSED(kept);
-#endif
-}
-
-}  // namespace
 
 PrinterSurface::PrinterSurface(QPrinter& printer, int hrez, int vrez) : printer_(printer), hrez_(hrez), vrez_(vrez) {}
 
@@ -48,7 +23,6 @@ void PrinterSurface::Scale() {
 }
 
 bool PrinterSurface::Begin() {
-  KeepPageBuffersMapped();
   if (!painter_.begin(&printer_)) return false;
   Scale();
   return true;

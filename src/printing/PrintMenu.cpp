@@ -111,7 +111,10 @@ void FilePrint() {
   switch (Printers::PrintArea(*canvas, *printer, *grid, copies, first, last)) {
     case Printers::PrintOutcome::NoComposition: Ui::Get().MsgBox(kNoComposition); break;
     case Printers::PrintOutcome::CouldNotBegin: Ui::Get().MsgBox(kCannotBegin); break;
-    case Printers::PrintOutcome::PrintedWithoutRings: Ui::Get().MsgBox(kWithoutRings); break;
+    case Printers::PrintOutcome::PrintedWithoutRings:
+      Ui::Get().MsgBox(kWithoutRings);
+      canvas->RingsLeftOutTold();
+      break;
     default: break;
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sys/mman.h>
@@ -14,6 +15,8 @@
 #include "app/Tovrin.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/PictureKit.h"
+#include "printing/PrintRig.h"
+#include "printing/Printers.h"
 #include "state/DocumentFixture.h"
 #include "state/Numbers.h"
 #include "support/ChildProcess.h"
@@ -111,6 +114,112 @@ void RunThisCaseAsChild(const char* var, const char* done) {
   EXPECT_TRUE(out.contains(QString::fromLatin1(done))) << out.toStdString();
 }
 
+// Five landouts over a 4000 x 3000 chart, placed so that altitude rings of 14,000 feet cover all
+// of it.
+void SpreadLandouts() {
+  for (const QPoint p : {QPoint(400, 350), QPoint(3650, 420), QPoint(2050, 1530), QPoint(520, 2610),
+                         QPoint(3480, 2720)})
+    landouts.insert(landouts.end(), {p.x(), p.y(), 120});
+}
+
+// Each landout's mark is on the composition where its rings are not: pixels around it differ
+// from the chart's.
+void ExpectLandoutsMarked() {
+  const double sf = scale_factor;
+  const int r = Numbers::CInt(20 * sf);
+  for (size_t i = 0; i + 2 < landouts.size(); i += 3) {
+    const int cx = Numbers::CInt(landouts[i] * sf), cy = Numbers::CInt(landouts[i + 1] * sf);
+    int marked = 0;
+    for (int y = cy - r; y <= cy + r; ++y)
+      for (int x = cx - r; x <= cx + r; ++x) marked += MapScaled.pixel(x, y) != MapBuffer.pixel(x, y);
+    EXPECT_GE(marked, r * r) << "landout " << i / 3 << " at " << sf;
+  }
+}
+
+// What the pilot is told when the rings over all of a 4000 x 3000 chart give way.
+QString RingsGaveWay() {
+  return QString::fromUtf8("There is not enough memory to draw the rings: their picture would be 4000 × 3000 pixels.  "
+                           "The landouts are shown without their rings.");
+}
+
+// A zoom step refused, and the one shown instead.
+QString StepRefused(int percent, QSize size, int shown) {
+  return QString::fromUtf8("There is not enough memory to show the map at %1%: its picture would be %2 × %3 pixels.  "
+                           "The map is shown at %4% instead.")
+      .arg(percent)
+      .arg(size.width())
+      .arg(size.height())
+      .arg(shown);
+}
+
+// A page setup (Letter, at 72 dots per inch) and a print area of 400 x 400 chart pixels about
+// (2050, 1530), printed to pdf and that file removed again; the printers are PDF writers.
+void PrintOnce(const QString& pdf) {
+  auto p = Printers::NewPrinter();
+  PickLetter18(*p);
+  Settings = PageSetupData::fromPrinter(*p).toBytes();
+  Printer_Set = true;
+  Printers::PageSetupFromSettings();
+  PageScale = 4.0;  // a page's tile of 400 x 500 chart pixels: a small job
+  TileHeader = TileArrows = false;
+  PrintAreaLeft = 1850;
+  PrintAreaTop = 1330;
+  PrintAreaWidth = 400;
+  PrintAreaHeight = 400;
+  {
+    ScriptedUi ui;
+    ui.ExpectPrint(true, {1, 0, 0, pdf});
+    Tovrin::instance().FilePrint();
+  }
+  ASSERT_TRUE(QFile::exists(pdf));
+  QFile::remove(pdf);
+}
+
+constexpr qint64 kChart = qint64(4000) * 3000 * 4;  // a 4000 x 3000 chart's picture
+
+// In the child: a 4000 x 3000 chart whose altitude rings cover all of it (48 MB of colours, 12 MB
+// of mask), shown at 100 % with them after a first time through every zoom step and a print
+// (what a first time makes: Qt's threads, the fonts); the picture kit's helpers made.
+void ChartWithRingsOverAll(const ChartFolder& folder, const QString& pdf) {
+  ASSERT_TRUE(OpenDemoChart(BigChart(folder, 4000, 3000)));
+  RingAlt_Max = 14000;
+  SpreadLandouts();
+  MainWindow& mw = MainWindow::instance();
+  mw.ImageView1->DrawRing();
+  ASSERT_EQ(q.size(), QSize(4000, 3000));
+  for (const double zoom : {1.0, 0.75, 0.5, 1.0}) mw.ScaleTo(zoom);
+  PrintOnce(pdf);
+  ASSERT_EQ(MapScaled.size(), QSize(4000, 3000));
+  ASSERT_FALSE(mw.ImageView1->RingsLeftOut());
+  MakeHelpersFirst();
+  PictureKit::WaitForReleases();
+}
+
+// The address space limited to bytes past what it held with the chart shown at 100 % with its
+// rings (at100), or to what it holds now where that is more. Below what a process holds, a limit
+// refuses even a mapping put in the place of another, which AddressSanitizer makes of its shadow
+// whenever a big block goes back, and which it cannot do without.
+struct RoomPast100 : AddressSpaceLimit {
+  RoomPast100(qint64 at100, qint64 bytes)
+      : AddressSpaceLimit(std::max<qint64>(0, (PictureKit::WaitForReleases(), at100 + bytes - StatusBytes("VmSize")))) {}
+};
+
+// The tables of the children run one row per case, each case a child of its own that ctest runs
+// beside the others; the rows are named in the order of each table.
+struct Row {
+  int index;
+  const char* name;
+};
+void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
+class RingsGiveWayToTheMap : public ::testing::TestWithParam<Row> {};
+class RingsGiveWayToAZoomStep : public ::testing::TestWithParam<Row> {};
+class RefusedRings : public ::testing::TestWithParam<Row> {};
+class ZoomStepsInTheRoomBefore : public ::testing::TestWithParam<Row> {};
+const Row kFirstOrAfterAPrint[] = {{0, "TheFirstTime"}, {1, "AfterAPrint"}};
+const Row kZoomTables[] = {{0, "NoSmallStepToFallBackTo"}, {1, "TheProgramsZoomSteps"}};
+const Row kZoomWays[] = {{0, "ZoomOutFrom100"}, {1, "ZoomInFrom50"}};
+const Row kRingsRefused[] = {{0, "TheMask"}, {1, "TheColours"}};
+
 }  // namespace
 
 // A 6000 x 5000 chart seen at 100 % and at 50 %: once the demo plan replaces it, the memory its
@@ -204,8 +313,9 @@ TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
 // In a child under a limit on its address space that leaves room for the pictures of a zoom
 // step only once the step before has given back its own (the composition at 100 % idle, the
 // scaled chart of 50 % still being freed on a helper thread), every step out from 100 % and back
-// reaches the zoom asked, without a word, time after time.
-TEST(OutOfMemory, AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade) {
+// reaches the zoom asked, without a word, time after time: the first time through, and after a
+// print (whose job has the C library keep its blocks otherwise while it runs).
+TEST_P(ZoomStepsInTheRoomBefore, AreMade) {
   constexpr char kZoomVar[] = "TOVRIN_ZOOM_MEMORY_CHILD";
   if (!qEnvironmentVariableIsSet(kZoomVar)) return RunThisCaseAsChild(kZoomVar, "EVERY STEP MADE");
   ChartFolder folder;
@@ -216,6 +326,10 @@ TEST(OutOfMemory, AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade) {
   const std::vector<std::pair<double, QSize>> steps = {
       {1.0, {4000, 3000}}, {0.75, {3000, 2250}}, {0.5, {2000, 1500}}, {1.0, {4000, 3000}}};
   for (const auto& [zoom, size] : steps) mw.ScaleTo(zoom);  // once without a limit: what a first time makes
+  if (GetParam().index == 1) {
+    const PdfPrinters printers;  // and a print, whose job leaves the memory as it found it
+    PrintOnce(folder.Path("Printed.pdf"));
+  }
   ASSERT_EQ(MapScaled.size(), QSize(4000, 3000));
   // Less room than the scaled chart of 50 %: each step fits only in what the one before held.
   MakeHelpersFirst();
@@ -237,22 +351,21 @@ TEST(OutOfMemory, AZoomStepThatFitsOnceTheStepBeforeIsGoneIsMade) {
 }
 
 // In a child whose address space has room for a big chart with rings over all of it, but then
-// for no view of it, nor for one with the rings let go: opening the plan shows the map at its own
-// zoom, the rings give way to it (said once, the landouts keeping their marks), and the zoom
-// steps after it are made.
-TEST(OutOfMemory, RingsThatLeaveNoRoomForAnyViewGiveWayToTheMap) {
+// for no view of it at the plan's own zoom, nor for one with the rings let go: opening the plan
+// shows the map at its own zoom, the rings give way to it (said once, the landouts keeping their
+// marks), and the zoom steps after it are made. So also where a small step would hold the view
+// beside the rings: a plan just opened has no way in or out to look along.
+TEST_P(RingsGiveWayToTheMap, ThatLeaveNoRoomForAnyView) {
   constexpr char kRingsVar[] = "TOVRIN_RINGS_GIVE_WAY_CHILD";
   if (!qEnvironmentVariableIsSet(kRingsVar)) return RunThisCaseAsChild(kRingsVar, "THE MAP CAME FIRST");
   ChartFolder folder;
   const QString big = BigChart(folder, 4000, 3000);  // 48 MB a picture at 100 %
   ASSERT_TRUE(OpenDemoChart(big));
+  const std::vector<double> programs = ZoomLevel;
   // Landouts over the whole chart, rings far out: the overlay covers the chart (48 MB, 12 MB of
-  // mask). No small zoom step to fall back to.
-  ZoomLevel = {1.0, 0.75};
+  // mask).
   RingAlt_Max = 14000;
-  for (const QPoint p : {QPoint(400, 350), QPoint(3650, 420), QPoint(2050, 1530), QPoint(520, 2610),
-                         QPoint(3480, 2720)})
-    landouts.insert(landouts.end(), {p.x(), p.y(), 120});
+  SpreadLandouts();
   MainWindow& mw = MainWindow::instance();
   mw.ScaleTo(1.0);
   {
@@ -274,89 +387,95 @@ TEST(OutOfMemory, RingsThatLeaveNoRoomForAnyViewGiveWayToTheMap) {
     ui.ExpectOpenFile(folder.chart);
     Tovrin::instance().FileNew();
   };
-  // Once without a limit, as a first time makes it: the rings and the view both fit.
-  ASSERT_TRUE(open(plan, 0).isEmpty());
-  ASSERT_EQ(q.size(), QSize(4000, 3000));
-  ASSERT_EQ(MapScaled.size(), QSize(4000, 3000));
-  newMap();
-  PictureKit::GiveBackIdleMemory();
-
-  // Room for the chart (48 MB) and its rings (60 MB) beside what the demo chart holds, but not
-  // for a view as well (48 MB at 100 %, 81 MB at 75 %); without the rings the view fits. (Here,
-  // from 110 MB to 140 MB the rings are drawn and then find no view beside them; below it they
-  // are refused from the start, above it the view fits beside them.)
-  QStringList said;
+  const struct {
+    const char* what;
+    std::vector<double> levels;
+  } cases[] = {
+      {"no small zoom step to fall back to", {1.0, 0.75}},
+      {"the program's zoom steps, 15 % among them", programs},
+  };
+  ASSERT_EQ(std::size(cases), std::size(kZoomTables));
   {
-    MakeHelpersFirst();
-    const AddressSpaceLimit limit(125 * kMiB);
-    ASSERT_TRUE(limit.ok);
-    said = open(plan, 1);
-    EXPECT_EQ(scale_factor, 1.0);
-    EXPECT_EQ(MapScaled.size(), QSize(4000, 3000)) << "the map at the plan's own zoom";
-    EXPECT_EQ(mw.View->text(), "View: 100%");
-    EXPECT_FALSE(RingsRefused.isEmpty()) << "the rings gave way";
-    // Each landout's mark is on the map.
-    for (size_t i = 0; i + 2 < landouts.size(); i += 3) {
-      int marked = 0;
-      for (int y = landouts[i + 1] - 20; y <= landouts[i + 1] + 20; ++y)
-        for (int x = landouts[i] - 20; x <= landouts[i] + 20; ++x) marked += MapScaled.pixel(x, y) != MapBuffer.pixel(x, y);
-      EXPECT_GE(marked, 400) << "landout " << i / 3;
+    const auto& c = cases[GetParam().index];
+    SCOPED_TRACE(c.what);
+    ZoomLevel = c.levels;
+    // Once without a limit, as a first time makes it: the rings and the view both fit.
+    ASSERT_TRUE(open(plan, 0).isEmpty());
+    ASSERT_EQ(q.size(), QSize(4000, 3000));
+    ASSERT_EQ(MapScaled.size(), QSize(4000, 3000));
+    newMap();
+    PictureKit::GiveBackIdleMemory();
+
+    // Room for the chart (48 MB) and its rings (60 MB) beside what the demo chart holds, but not
+    // for a view as well (48 MB at 100 %, 81 MB at 75 %); without the rings the view fits. (Here,
+    // from 110 MB to 140 MB the rings are drawn and then find no view beside them; below it they
+    // are refused from the start, above it the view fits beside them.)
+    QStringList said;
+    {
+      MakeHelpersFirst();
+      const AddressSpaceLimit limit(125 * kMiB);
+      ASSERT_TRUE(limit.ok);
+      said = open(plan, 1);
+      EXPECT_EQ(scale_factor, 1.0);
+      EXPECT_EQ(MapScaled.size(), QSize(4000, 3000)) << "the map at the plan's own zoom";
+      EXPECT_EQ(mw.View->text(), "View: 100%");
+      EXPECT_EQ(RingsRefused, QSize(4000, 3000)) << "the rings gave way";
+      ExpectLandoutsMarked();
+      ScriptedUi ui;
+      mw.ScaleTo(0.75);
+      EXPECT_EQ(MapScaled.size(), QSize(3000, 2250));
+      said << ui.messages;
     }
-    ScriptedUi ui;
-    mw.ScaleTo(0.75);
-    EXPECT_EQ(MapScaled.size(), QSize(3000, 2250));
-    said << ui.messages;
+    EXPECT_EQ(said.join('\n').toStdString(), RingsGaveWay().toStdString());
+    newMap();
+    PictureKit::GiveBackIdleMemory();
   }
-  EXPECT_EQ(said.join('\n').toStdString(),
-            QString::fromUtf8("There is not enough memory to draw the rings: their picture would be 4000 × 3000 pixels.  "
-                              "The landouts are shown without their rings.")
-                .toStdString());
   if (!HasFailure()) std::printf("THE MAP CAME FIRST\n");
   std::fflush(stdout);
 }
 
-// A zoom step whose pictures cannot get their memory says so and shows the zoom before (the
-// factor, the read-out, the bars, the offsets and the composition on screen), or, where that
-// cannot be had again either, the least zoom step. With the memory there again, the step is made.
+// A zoom step whose pictures cannot get their memory, nor those of the steps past it on the way
+// asked, on a plan whose rings hold none to give, says so and shows the zoom before (the factor,
+// the read-out, the bars, the offsets and the composition on screen), or, where that cannot be
+// had again either, the least zoom step. With the memory there again, the step is made.
 TEST(OutOfMemory, AZoomStepWhosePicturesCannotBeHadKeepsTheZoomBefore) {
   DemoPlanFolder folder;
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
   MainWindow& mw = MainWindow::instance();
   ASSERT_EQ(scale_factor, 0.5);
-  const std::vector<double> steps = ZoomLevel;
-  // The demo chart is 2094 x 1961: at 50 % and below its pictures are small, at 75 % and 100 %
-  // they are big and need fresh memory, which none is left for.
+  BlankOverlay();  // no rings to give way
+  Graphics_Changed = true;
+  mw.ImageView1->Refresh(false);
+  PictureKit::GiveBackIdleMemory();  // nor the memory they held
+  // The demo chart is 2094 x 1961: at 50 % and below its pictures are small, above it they are
+  // big and need fresh memory, which none is left for. (A step out from a big one is made in
+  // the memory of the one before.)
   struct Case {
     const char* what;
     double from;
-    std::vector<double> levels;  // the zoom steps; empty: the program's own
     std::function<void()> ask;
     double asked;
     const char* said;
     double shown;  // the zoom on show afterwards
   };
   const Case cases[] = {
-      {"Zoom In, from 50 %", 0.5, {}, [] { Global_vars::enlarge(); }, 0.75,
+      // Past 75 % the way in lies 100 %, which cannot be had either.
+      {"Zoom In, from 50 %", 0.5, [] { Global_vars::enlarge(); }, 0.75,
        "There is not enough memory to show the map at 75%: its picture would be 1570 × 1470 pixels.  The view "
        "stays at 50%.",
        0.5},
-      {"to 100 % from 50 %", 0.5, {}, [&] { mw.ScaleTo(1.0); }, 1.0,
+      {"to 100 % from 50 %", 0.5, [&] { mw.ScaleTo(1.0); }, 1.0,
        "There is not enough memory to show the map at 100%: its picture would be 2094 × 1961 pixels.  The view "
        "stays at 50%.",
        0.5},
-      // Out from 100 %: its pictures were let go to make those of 75 %, and cannot be had again.
-      {"Zoom Out, from 100 %", 1.0, {}, [] { Global_vars::reduce(); }, 0.75,
-       "There is not enough memory to show the map at 75%: its picture would be 1570 × 1470 pixels.  The map is "
+      // In from 75 %: its pictures were let go to make those of 100 %, and cannot be had again.
+      {"Zoom In, from 75 %", 0.75, [] { Global_vars::enlarge(); }, 1.0,
+       "There is not enough memory to show the map at 100%: its picture would be 2094 × 1961 pixels.  The map is "
        "shown at 15% instead.",
        0.15},
-      {"Zoom Out, from 100 %, the least step 50 %", 1.0, {1.0, 0.75, 0.5}, [] { Global_vars::reduce(); }, 0.75,
-       "There is not enough memory to show the map at 75%: its picture would be 1570 × 1470 pixels.  The map is "
-       "shown at 50% instead.",
-       0.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ZoomLevel = c.levels.empty() ? steps : c.levels;
     mw.ScaleTo(c.from);
     mw.HorzScrollBar->setValue(300);
     mw.VertScrollBar->setValue(200);
@@ -381,6 +500,7 @@ TEST(OutOfMemory, AZoomStepWhosePicturesCannotBeHadKeepsTheZoomBefore) {
       EXPECT_EQ(mw.VertScrollBar->maximum(), std::max(0, Numbers::CInt(1961 - mw.ImageView1->height() / c.shown)));
     }
     EXPECT_FALSE(Scale_Changed);
+    EXPECT_TRUE(RingsRefused.isEmpty());
     ExpectCanvasShowsComposition();
     PictureKit::PretendMemoryLimit(std::nullopt);
     mw.ScaleTo(c.asked);
@@ -388,3 +508,190 @@ TEST(OutOfMemory, AZoomStepWhosePicturesCannotBeHadKeepsTheZoomBefore) {
     EXPECT_EQ(mw.View->text().toStdString(), "View: " + std::to_string(Numbers::CInt(c.asked * 100)) + "%");
   }
 }
+
+// In a child whose address space has room, beside a 4000 x 3000 chart and rings over all of it,
+// for the view at 100 % and at 50 % but not at 75 % (its scaled chart, its composition and its
+// resampled rings pass 100 %'s pictures by 37 MB): Zoom Out from 100 % passes 75 % for 50 %, and
+// Zoom In from 50 % passes it for 100 %, each with the rings and saying so. With less room, a
+// print from 33 % lets the rings give way to the composition at full size: printed without them
+// and said so once, the view back at 33 % with the landouts' marks, and the memory of the
+// composition at full size given back.
+TEST(OutOfMemory, AZoomStepThatDoesNotFitGoesOnToTheNextAndAPrintGoesWithoutTheRings) {
+  constexpr char kVar[] = "TOVRIN_ZOOM_ONWARD_CHILD";
+  if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "ON TO THE NEXT, PRINTED");
+  ChartFolder folder;
+  const QString pdf = folder.Path("Printed.pdf");
+  const PdfPrinters printers;
+  ChartWithRingsOverAll(folder, pdf);
+  if (HasFatalFailure()) return;
+  MainWindow& mw = MainWindow::instance();
+  const qint64 at100 = (PictureKit::WaitForReleases(), StatusBytes("VmSize"));
+  {
+    const RoomPast100 limit(at100, kChart / 2);
+    ASSERT_TRUE(limit.ok);
+    const struct {
+      const char* what;
+      void (*ask)();
+      double shown;
+    } steps[] = {
+        {"Zoom Out, from 100 %", &Global_vars::reduce, 0.5},
+        {"Zoom In, from 50 %", &Global_vars::enlarge, 1.0},
+        {"Zoom Out, from 100 % again", &Global_vars::reduce, 0.5},
+    };
+    // The chart point in the middle of the view, which a zoom keeps there.
+    const auto middle = [&] {
+      const ImageView& v = *mw.ImageView1;
+      return QPointF(v.mXOffset + v.width() / 2.0 / scale_factor, v.mYOffset + v.height() / 2.0 / scale_factor);
+    };
+    mw.HorzScrollBar->setValue(1500);
+    mw.VertScrollBar->setValue(1000);
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.what);
+      const QPointF was = middle();
+      ScriptedUi ui;
+      ui.ExpectMessage(StepRefused(75, {3000, 2250}, Numbers::CInt(step.shown * 100)));
+      step.ask();
+      EXPECT_EQ(scale_factor, step.shown);
+      EXPECT_NEAR(middle().x(), was.x(), 2);
+      EXPECT_NEAR(middle().y(), was.y(), 2);
+      EXPECT_EQ(MapScaled.size(), QSize(Numbers::CInt(4000 * step.shown), Numbers::CInt(3000 * step.shown)));
+      EXPECT_EQ(q.size(), QSize(4000, 3000)) << "the rings kept";
+      EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
+    }
+  }
+  ASSERT_EQ(scale_factor, 0.5);
+  mw.ScaleTo(0.33);  // a view that holds less than the room left for the print
+  ASSERT_FALSE(mw.ImageView1->RingsLeftOut());
+  {
+    // Room for the composition at full size without the rings (60 MB less than with them) and a
+    // print job (Qt's PDF writer compresses each page through buffers of 16 MB), not with them,
+    // nor with the room their mask held kept idle.
+    const RoomPast100 limit(at100, -kChart / 3);
+    ASSERT_TRUE(limit.ok);
+    ScriptedUi ui;
+    ui.ExpectPrint(true, {1, 0, 0, pdf})
+        .ExpectMessage("There is not enough memory to draw the rings: the pages were printed without them, with "
+                       "the landouts' marks.");
+    Tovrin::instance().FilePrint();
+  }
+  EXPECT_TRUE(QFile::exists(pdf));
+  EXPECT_EQ(scale_factor, 0.33);
+  EXPECT_FALSE(Printing);
+  EXPECT_EQ(MapScaled.size(), QSize(1320, 990));
+  EXPECT_EQ(RingsRefused, QSize(4000, 3000)) << "the rings gave way";
+  EXPECT_TRUE(mw.ImageView1->RingsLeftOut());
+  ExpectLandoutsMarked();
+  EXPECT_EQ(PictureKit::IdleMemory(), 0) << "the composition at full size gave its memory back";
+  {
+    ScriptedUi ui;  // the print has said it: the view does not say it again
+    Graphics_Changed = true;
+    mw.ImageView1->Refresh(false);
+    mw.ScaleTo(0.5);
+  }
+  if (!HasFailure()) std::printf("ON TO THE NEXT, PRINTED\n");
+  std::fflush(stdout);
+}
+
+// In a child whose address space has the same room, a zoom step that cannot be had with the
+// rings, and with no step past it on the way asked, lets the rings give way (said once, the
+// landouts keeping their marks): Zoom Out from 100 % with the steps 100 % and 75 %, and Zoom In
+// from 50 % with the steps 75 % and 50 %, each show 75 %.
+TEST_P(RingsGiveWayToAZoomStep, WithNoStepPastIt) {
+  constexpr char kVar[] = "TOVRIN_RINGS_GIVE_WAY_TO_A_STEP_CHILD";
+  if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE ZOOM CAME FIRST");
+  ChartFolder folder;
+  const PdfPrinters printers;
+  ChartWithRingsOverAll(folder, folder.Path("First.pdf"));
+  if (HasFatalFailure()) return;
+  MainWindow& mw = MainWindow::instance();
+  const qint64 at100 = (PictureKit::WaitForReleases(), StatusBytes("VmSize"));
+  const struct {
+    const char* what;
+    std::vector<double> levels;
+    double from;
+    void (*ask)();
+  } cases[] = {
+      {"Zoom Out, from 100 %", {1.0, 0.75}, 1.0, &Global_vars::reduce},
+      {"Zoom In, from 50 %", {0.75, 0.5}, 0.5, &Global_vars::enlarge},
+  };
+  ASSERT_EQ(std::size(cases), std::size(kZoomWays));
+  {
+    const auto& c = cases[GetParam().index];
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(q.size(), QSize(4000, 3000));
+    ZoomLevel = c.levels;
+    mw.ScaleTo(c.from);
+    ASSERT_FALSE(mw.ImageView1->RingsLeftOut());
+    {
+      const RoomPast100 limit(at100, kChart / 2);
+      ASSERT_TRUE(limit.ok);
+      ScriptedUi ui;
+      ui.ExpectMessage(RingsGaveWay());
+      c.ask();
+    }
+    EXPECT_EQ(scale_factor, 0.75);
+    EXPECT_EQ(MapScaled.size(), QSize(3000, 2250));
+    EXPECT_EQ(mw.View->text(), "View: 75%");
+    EXPECT_EQ(RingsRefused, QSize(4000, 3000));
+    EXPECT_EQ(q.size(), QSize(20, 20)) << "their memory let go";
+    ExpectLandoutsMarked();
+  }
+  if (!HasFailure()) std::printf("THE ZOOM CAME FIRST\n");
+  std::fflush(stdout);
+}
+
+// In a child whose address space has room for the colours of rings over all of a 4000 x 3000
+// chart (48 MB) but not for their mask as well (12 MB more), or room for the mask alone: the rings
+// are refused and said so, with the landouts' marks, and hold none of the memory they had:
+// where the mask alone fitted, a picture of its size still fits beside it.
+TEST_P(RefusedRings, WhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
+  constexpr char kVar[] = "TOVRIN_RINGS_REFUSED_CHILD";
+  if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "NOTHING HELD");
+  ChartFolder folder;
+  ASSERT_TRUE(OpenDemoChart(BigChart(folder, 4000, 3000)));
+  RingAlt_Max = 14000;
+  SpreadLandouts();
+  MainWindow& mw = MainWindow::instance();
+  mw.ScaleTo(0.5);
+  mw.ImageView1->DrawRing();  // once without a limit: what a first time makes
+  ASSERT_EQ(q.size(), QSize(4000, 3000));
+  const struct {
+    const char* what;
+    qint64 room;  // mapped 2 MB apart: 48 MB for the colours, 14 MB for the mask
+  } cases[] = {
+      {"the mask refused", 54 * kMiB},
+      {"the colours refused", 20 * kMiB},
+  };
+  ASSERT_EQ(std::size(cases), std::size(kRingsRefused));
+  {
+    const auto& c = cases[GetParam().index];
+    SCOPED_TRACE(c.what);
+    BlankOverlay();
+    Graphics_Changed = true;
+    mw.ImageView1->Refresh(false);
+    PictureKit::GiveBackIdleMemory();
+    MakeHelpersFirst();
+    QImage again;
+    {
+      const AddressSpaceLimit limit(c.room);
+      ASSERT_TRUE(limit.ok);
+      {
+        ScriptedUi ui;
+        ui.ExpectMessage(RingsGaveWay());
+        RebuildMap();
+      }
+      again = PictureKit::NewPicture(4000, 3000, QImage::Format_Grayscale8);
+    }
+    EXPECT_EQ(RingsRefused, QSize(4000, 3000));
+    EXPECT_EQ(q.size(), QSize(20, 20));
+    ExpectLandoutsMarked();
+    EXPECT_FALSE(again.isNull()) << "the memory the rings had is free again";
+  }
+  if (!HasFailure()) std::printf("NOTHING HELD\n");
+  std::fflush(stdout);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, ZoomStepsInTheRoomBefore, ::testing::ValuesIn(kFirstOrAfterAPrint));
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToTheMap, ::testing::ValuesIn(kZoomTables));
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToAZoomStep, ::testing::ValuesIn(kZoomWays));
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, RefusedRings, ::testing::ValuesIn(kRingsRefused));

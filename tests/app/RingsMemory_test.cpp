@@ -55,6 +55,20 @@ void ExpectMarksOnComposition(const char* when) {
 const QString kHint =
     "There is not enough memory to draw the rings: a landout placed on the map shows only its mark.";
 
+// The pilot raises the highest ring: the overlay grows to the whole demo chart, and no fresh
+// memory is to be had for it (none is from now on). Told, with the marks on the chart.
+void RefuseRings(const char* when) {
+  PictureKit::PretendMemoryLimit(0);
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be "
+                                       "2094 × 1961 pixels.  The landouts are shown without their rings."));
+    RingAlt_Max = 12000;
+    RebuildMap();
+  }
+  ExpectMarksOnComposition(when);
+}
+
 }  // namespace
 
 TEST(RingsWithoutMemory, AreToldOnceWithTheMarksDrawnAndAnExportAndAPrintSaySo) {
@@ -69,19 +83,7 @@ TEST(RingsWithoutMemory, AreToldOnceWithTheMarksDrawnAndAnExportAndAPrintSaySo) 
   turnpoints.Clear();
   Waypoints.Clear();
 
-  // The pilot raises the highest ring: the overlay grows to the whole chart, and no fresh
-  // memory is to be had for it. Told, with the marks on the chart.
-  const auto refuse = [](const char* when) {
-    PictureKit::PretendMemoryLimit(0);
-    {
-      ScriptedUi ui;
-      ui.ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be "
-                                         "2094 × 1961 pixels.  The landouts are shown without their rings."));
-      RingAlt_Max = 12000;
-      RebuildMap();
-    }
-    ExpectMarksOnComposition(when);
-  };
+  const auto refuse = [](const char* when) { RefuseRings(when); };
   refuse("refused");
   // Switching layers draws the rings of the other kind, which cannot be had either, and back:
   // nothing more is said, the marks stay and the hint invites no rings.
@@ -149,4 +151,34 @@ TEST(RingsWithoutMemory, AreToldOnceWithTheMarksDrawnAndAnExportAndAPrintSaySo) 
   }
   PictureKit::GiveBackIdleMemory();
   refuse("refused again");
+}
+
+// Rings refused and told; then a zoom step with no view at all (neither the step nor the one
+// before can be had, and no least step below them): the view's refusal is all that is said, and
+// no composition claims to lack the rings. Once a view is had again, the rings are not told again.
+TEST(RingsWithoutMemory, AZoomStepWithNoViewAtAllLeavesThemToldOnce) {
+  DemoPlanFolder folder;
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  MainWindow& mw = MainWindow::instance();
+  turnpoints.Clear();
+  Waypoints.Clear();
+  ZoomLevel = {1.0, 0.75};
+  mw.ScaleTo(0.75);
+  RefuseRings("refused at 75 %");
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage(QString::fromUtf8(
+        "There is not enough memory to show the map at 100%: its picture would be 2094 × 1961 pixels."));
+    Global_vars::enlarge();
+  }
+  EXPECT_TRUE(MapScaled.isNull()) << "no view at all";
+  EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
+  PictureKit::PretendMemoryLimit(std::nullopt);
+  {
+    ScriptedUi ui;
+    mw.ScaleTo(0.75);
+  }
+  EXPECT_EQ(MapScaled.size(), QSize(1570, 1470));
+  EXPECT_TRUE(mw.ImageView1->RingsLeftOut());
+  ExpectMarksOnComposition("at 75 % again");
 }

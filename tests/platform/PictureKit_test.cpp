@@ -18,8 +18,10 @@
 #include <optional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <pthread.h>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -132,12 +134,29 @@ std::vector<std::thread::id> ThreadsOfSlices() {
   return threads;
 }
 
-// Starts this case again in a child of its own, with no helper thread made yet; true in the
-// child itself, which goes on with the case.
-bool InFreshChild(const char* var, const char* name) {
+// The threads that take part in a job whose every slice holds on until as many threads as there
+// are cores have joined it (or ten seconds have passed): the caller and every helper the kit may
+// have.
+int ThreadsOfAJobThatNeedsThemAll() {
+  std::mutex mutex;
+  std::condition_variable joined;
+  std::set<std::thread::id> threads;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  PictureKit::ParallelFor(256, 1, [&](int, int) {
+    std::unique_lock<std::mutex> lock(mutex);
+    threads.insert(std::this_thread::get_id());
+    joined.notify_all();
+    joined.wait_until(lock, until, [&] { return int(threads.size()) >= PictureMemory::Cores(); });
+  });
+  return int(threads.size());
+}
+
+// Starts this case again in a child of its own, with no helper thread made yet (and the
+// variables of extra set); true in the child itself, which goes on with the case.
+bool InFreshChild(const char* var, const char* name, const QProcessEnvironment& extra = {}) {
   if (qEnvironmentVariableIsSet(var)) return true;
   QProcess child;
-  EXPECT_TRUE(RunCaseAsChild(var, QString::fromLatin1(name), child)) << "the child still runs after two minutes";
+  EXPECT_TRUE(RunCaseAsChild(var, QString::fromLatin1(name), child, extra)) << "the child still runs after two minutes";
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
   EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
@@ -918,9 +937,96 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
 TEST(HelperThreads, IdleHelpersEndAfterAWhile) {
   if (QThread::idealThreadCount() < 2) GTEST_SKIP() << "one core: the caller does all the work";
   for (int round = 0; round < 2; ++round) {
-    ThreadsOfSlices();
-    EXPECT_GE(Helpers(), 1) << "round " << round;
+    EXPECT_EQ(ThreadsOfAJobThatNeedsThemAll(), PictureMemory::Cores()) << "round " << round;
     if (round == 0)
       ASSERT_TRUE(QTest::qWaitFor([] { return Helpers() == 0; }, 60000)) << Helpers() << " still there";
   }
+}
+
+// In a child whose address space has room for a picture of 24 MB only once what holds the room
+// has gone: an idle block of the kit's memory, or a big picture of memory of its own still being
+// freed on a helper (for a moment: the helper is held up). Each way of making a picture, in the
+// kit's memory or in Qt's, gets its memory all the same: refused at first, room is made (the
+// idle memory given back, the pictures being freed waited for) and the picture asked for once
+// more. A picture of Qt's memory waits for the one being freed also with room to spare.
+TEST(OutOfMemory, APictureRefusedItsMemoryGetsItOnceRoomIsMade) {
+  if (!InFreshChild("TOVRIN_MAKE_ROOM_CHILD", "OutOfMemory.APictureRefusedItsMemoryGetsItOnceRoomIsMade",
+                    UnderMemoryLimit()))
+    return;
+  const int w = 3000, h = 2000;  // 24 MB at 4 bytes a pixel
+  const QImage small = Photo(w / 2, h / 2), smallMask = Grey(w / 2, h / 2, 100);
+  const QImage large = Solid(w + 200, h + 200, qRgb(10, 200, 30)), largeMask = Grey(w + 200, h + 200, 100);
+  const struct {
+    const char* what;
+    std::function<QImage()> make;
+  } makers[] = {
+      {"NewPicture", [&] { return PictureKit::NewPicture(w, h); }},
+      {"ScalePicture", [&] { return ScalePicture(small, w, h); }},  // Qt's own memory
+      {"MaskedToPremultiplied, enlarging", [&] {
+         return PictureKit::MaskedToPremultiplied(small, smallMask, small.rect(), w, h);
+       }},
+      {"MaskedToPremultiplied, shrinking", [&] {
+         return PictureKit::MaskedToPremultiplied(large, largeMask, large.rect(), w, h);
+       }},
+  };
+  for (const auto& maker : makers) maker.make();  // once without a limit: Qt's threads made
+  MakeHelpersFirst();
+  for (const bool idle : {true, false}) {
+    for (const auto& maker : makers) {
+      SCOPED_TRACE(std::string(maker.what) + (idle ? ", an idle block" : ", a picture being freed"));
+      PictureKit::GiveBackIdleMemory();
+      OwnMemory own;
+      std::optional<std::thread> opener;
+      if (idle) {
+        QImage held = PictureKit::NewPicture(w, h);
+        ASSERT_FALSE(held.isNull());
+      } else {
+        own.Shut();
+        QImage held = own.Picture(w, h);
+        ASSERT_FALSE(held.isNull());
+        // The thread that lets the helper go on is made before the limit, and waits a moment:
+        // the first request for the memory comes while the picture is still there.
+        opener.emplace([&own] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          own.Open();
+        });
+        PictureKit::ReleaseLater(held);
+      }
+      QImage made;
+      {
+        const AddressSpaceLimit limit(12 << 20);
+        ASSERT_TRUE(limit.ok);
+        made = maker.make();
+      }
+      if (opener) opener->join();
+      EXPECT_EQ(made.size(), QSize(w, h));
+      // A picture is made once the one being freed has gone, not beside it: the C library would
+      // take room of its own for it that it keeps once the picture is freed in turn.
+      if (!idle) EXPECT_TRUE(own.Freed());
+    }
+  }
+  // With room to spare too, a picture of Qt's memory is asked for once the one being freed has
+  // gone: while it is held, no picture comes, though one made beside it would come at once (a
+  // picture of 4.8 MB from one of 1.2 MB, a few milliseconds).
+  {
+    OwnMemory own;
+    own.Shut();
+    QImage held = own.Picture(w, h);
+    ASSERT_FALSE(held.isNull());
+    PictureKit::ReleaseLater(held);
+    const QImage from = Photo(600, 500);
+    std::atomic<bool> scaled{false};
+    QImage made;
+    std::thread scaler([&] {
+      made = ScalePicture(from, 1200, 1000);
+      scaled = true;
+    });
+    EXPECT_FALSE(QTest::qWaitFor([&] { return scaled.load(); }, 3000)) << "made beside the picture being freed";
+    own.Open();
+    scaler.join();
+    EXPECT_EQ(made.size(), QSize(1200, 1000));
+    EXPECT_TRUE(own.Freed());
+  }
+  if (!HasFailure()) std::printf("ROOM MADE\n");
+  std::fflush(stdout);
 }

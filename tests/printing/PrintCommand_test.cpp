@@ -223,22 +223,34 @@ TEST_F(PrintCommand, APrinterAtAnotherResolutionThanTheSetupPrintsTheSamePages) 
 // No composition at full size can be made: the chart's picture is gone, or its memory cannot be
 // had (room for the view's composition at 50 %, 12 MB, not for the one at 100 %, 48 MB). The
 // print's own message alone, not the view's refusal of a zoom; no page; the view back at its
-// scale, composed again where its memory is there.
+// scale, composed again where its memory is there. A view at 100 % not composed yet that cannot
+// be has said so itself and shows 50 % again: that composition is not printed as the chart at
+// full size.
 TEST_F(PrintCommand, ACompositionThatCannotBeMadePrintsNothingAndSaysSo) {
   struct Case {
     const char* what;
     void (*change)();
     QSize view;
+    const char* viewSaid;  // what the view says first; null: nothing
   } cases[] = {
       {"no memory for it",
-       [] { PictureKit::PretendMemoryLimit(qsizetype(30) << 20); }, QSize(1700, 1750)},
+       [] { PictureKit::PretendMemoryLimit(qsizetype(30) << 20); }, QSize(1700, 1750), nullptr},
+      {"at 100 % unseen, no memory for it",
+       [] {
+         PictureKit::PretendMemoryLimit(qsizetype(30) << 20);
+         G::scale_factor = 1.0;
+         G::Scale_Changed = true;
+       },
+       QSize(1700, 1750),
+       "There is not enough memory to show the map at 100%: its picture would be 3400 × 3500 pixels.  The view "
+       "stays at 50%."},
       {"the chart's picture gone",
        [] {
          G::map = QImage();
          G::MapScaled = QImage();
          G::MapBuffer = QImage();
        },
-       QSize(0, 0)},
+       QSize(0, 0), nullptr},
   };
   int k = 0;
   for (const Case& c : cases) {
@@ -246,6 +258,7 @@ TEST_F(PrintCommand, ACompositionThatCannotBeMadePrintsNothingAndSaysSo) {
     c.change();
     const QString pdf = Pdf("none") + QString::number(++k) + ".pdf";
     ui.ExpectPrint(true, {1, 0, 0, pdf});
+    if (c.viewSaid) ui.ExpectMessage(QString::fromUtf8(c.viewSaid));
     ui.ExpectMessage(
         "There is not enough memory to compose the chart at full size for printing.  Nothing was printed.");
     Tovrin::instance().FilePrint();
