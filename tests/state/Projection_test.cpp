@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cmath>
+#include <utility>
 
 #include "platform/TextFile.h"
 #include "state/Global_vars.h"
@@ -362,9 +363,12 @@ TEST(Projection, ADamagedCharacterInAnyEntryRefusesTheFile) {
     while (at < monterey.size() && !monterey[at].startsWith(tag)) ++at;
     ASSERT_LT(at, monterey.size()) << tag.toStdString();
     const QString value = monterey[at].section('\t', 1);
-    const QString damaged[] = {"x" + value, value.left(1) + "x" + value.mid(1), value + "x"};
-    const QString written[] = {value + "  ", " " + value + "\r", value + "e0"};
-    for (const QString& v : damaged) {
+    // A letter in front, inside or at the end is refused; spaces, a carriage return and an
+    // exponent, as files write them, are not.
+    const std::pair<QString, bool> values[] = {
+        {"x" + value, true},     {value.left(1) + "x" + value.mid(1), true}, {value + "x", true},
+        {value + "  ", false},   {" " + value + "\r", false},               {value + "e0", false}};
+    for (const auto& [v, refused] : values) {
       QStringList lines = monterey;
       lines[at] = tag + "\t" + v;
       QTemporaryDir dir;
@@ -372,17 +376,7 @@ TEST(Projection, ADamagedCharacterInAnyEntryRefusesTheFile) {
       MapRez = 150;
       Bailout = false;
       Load_Map_Projection(ChartWithWorldFile(dir, lines));
-      EXPECT_TRUE(Bailout) << (tag + " " + v).toStdString();
-    }
-    for (const QString& v : written) {
-      QStringList lines = monterey;
-      lines[at] = tag + "\t" + v;
-      QTemporaryDir dir;
-      ScriptedUi ui;
-      MapRez = 150;
-      Bailout = false;
-      Load_Map_Projection(ChartWithWorldFile(dir, lines));
-      EXPECT_FALSE(Bailout) << (tag + " " + v).toStdString();
+      EXPECT_EQ(Bailout, refused) << (tag + " " + v).toStdString();
     }
   }
   // A damaged format number is no format number: the file is out of date.
