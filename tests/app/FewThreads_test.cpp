@@ -2,7 +2,9 @@
 // ever use, so that Qt's smooth scaling and painting, which wait for every piece they hand that
 // pool, never wait for a thread that could not be made; and a limit too tight to run at all ends
 // the start with a message. Each child runs as a user of its own, so that the limit counts its
-// threads alone, and a child still running after a minute or more waits for ever.
+// threads alone, and a child still running after a minute or more waits for ever. That user may
+// not reach the build or the checkout (a clone in root's home): the children run from copies of
+// the test executable, the program and the maps folder that every user may enter.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -49,7 +51,8 @@
 namespace {
 
 constexpr char kChildVar[] = "TOVRIN_FEW_THREADS_CHILD";
-const QString kDemoPlan = QStringLiteral(TOVRIN_MAPS "/Monterey_Bay_demo.tvr");
+// The demo plan where a child run as a user of its own reaches it.
+QString DemoPlan() { return QDir(MapsForEveryUser()).filePath(QStringLiteral("Monterey_Bay_demo.tvr")); }
 
 // A picture whose rows and columns all differ, big enough for Qt to spread its scaling.
 QImage Bands(int w, int h) {
@@ -251,7 +254,7 @@ TEST(FewThreads, SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit) {
     p.drawImage(painted.rect(), big);
   }
   EXPECT_NE(painted.pixel(2499, 1799), qRgb(255, 255, 255));
-  ASSERT_TRUE(OpenDemoPlan(kDemoPlan));
+  ASSERT_TRUE(OpenDemoPlan(DemoPlan()));
   EXPECT_EQ(Global_vars::MapFileName, "Monterey_Bay.jpg");
   ImageView& view = *MainWindow::instance().ImageView1;
   const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -281,7 +284,9 @@ TEST(FewThreads, TheProgramShowsTheDemoPlanOrSaysWhyNot) {
     QProcess& child = *children.back();
     if (!LimitThreadsOfChild(child, c.tasks)) GTEST_SKIP() << "a user of its own for the child needs root";
     child.setWorkingDirectory(QDir::rootPath());
-    child.start(QStringLiteral(TOVRIN_PROGRAM), {kDemoPlan});
+    const QString program = CopyForEveryUser(QStringLiteral(TOVRIN_PROGRAM), QStringLiteral("tovrin"));
+    ASSERT_FALSE(program.isEmpty()) << "no copy of the program that every user may run";
+    child.start(program, {DemoPlan()});
     ASSERT_TRUE(child.waitForStarted(30000)) << c.tasks;
   }
   for (size_t i = 0; i < std::size(cases); ++i) {
@@ -374,7 +379,7 @@ TEST(FewThreads, TheFileDialogsListTheirFolderAtTheLeastRoom) {
   }
   TakenRoom qtsOwn;  // the window system's event reader and the session bus's
   ASSERT_EQ(qtsOwn.Take(2), 2);
-  ASSERT_TRUE(QDir::setCurrent(QStringLiteral(TOVRIN_MAPS)));  // where File > Open starts
+  ASSERT_TRUE(QDir::setCurrent(MapsForEveryUser()));  // where File > Open starts
   Tovrin::instance().Open();
   ThreadsOfKitWork(std::max(1, QThread::idealThreadCount()));
   Ui::Install(nullptr);  // the real dialogs
@@ -387,7 +392,7 @@ TEST(FewThreads, TheFileDialogsListTheirFolderAtTheLeastRoom) {
   std::fflush(stdout);
 
   QPrinter printer;
-  printer.setOutputFileName(QDir(QStringLiteral(TOVRIN_MAPS)).filePath(QStringLiteral("plan.pdf")));
+  printer.setOutputFileName(QDir(MapsForEveryUser()).filePath(QStringLiteral("plan.pdf")));
   listed.clear();
   bool printerRead = false;
   QTimer::singleShot(0, [&] {

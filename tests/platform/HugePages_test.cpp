@@ -276,8 +276,8 @@ TEST(ProgramStart, ComesUpOnceDirectlyThroughTheLoaderAndUnderValgrind) {
   };
   std::vector<Way> ways = {{"directly", program, {plan}}, {"through the loader", loader, {program, plan}}};
 #if defined(__SANITIZE_ADDRESS__)
-  std::printf("Under valgrind: not with this build, whose sanitizers valgrind cannot run; the start-up "
-              "path runs under valgrind in HugePageStart.ThroughTheLoaderOrUnderValgrindRunsOnceWithoutTheSetting\n");
+  std::printf("Under valgrind: not with this build, whose sanitizers valgrind cannot run; the build without "
+              "them, which scripts/test.sh makes beside this one, runs the program under valgrind\n");
 #else
   const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
   ASSERT_FALSE(valgrind.isEmpty()) << "valgrind is not installed (scripts/deps.sh installs it)";

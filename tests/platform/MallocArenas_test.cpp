@@ -120,8 +120,7 @@ TEST(MallocArenas, ThreadsUnderALimitHoldLittleOfItForArenas) {
 // has no arenas, and its reserve of address space alone passes any such limit.
 TEST(MallocArenas, TheProgramUnderALimitHoldsItsArenasToIt) {
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "runs in builds without the sanitizers; ThreadsUnderALimitHoldLittleOfItForArenas "
-                  "tries the same start in every build";
+  GTEST_SKIP() << "runs in the build without the sanitizers, which scripts/test.sh makes beside this one";
 #else
   struct Case {
     const char* what;

@@ -2,13 +2,20 @@
 // Some paths end the process (an unhandled error) or need the real application object;
 // their tests start this test executable again as a child with a marker variable set.
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <atomic>
+#include <map>
+#include <memory>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Starts the child with `var` set and waits for it; false when it did not finish in time.
@@ -28,7 +35,9 @@ inline void StartCaseAsChild(const char* var, const QString& filter, QProcess& c
   env.insert(QString::fromLatin1(var), QStringLiteral("1"));
   for (const QString& name : extra.keys()) env.insert(name, extra.value(name));
   child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+  // A child LimitThreadsOfChild made runs the copy of this executable it set.
+  child.start(child.program().isEmpty() ? QCoreApplication::applicationFilePath() : child.program(),
+              {QStringLiteral("--gtest_filter=") + filter});
 }
 
 // StartCaseAsChild, then waits for the child; false when it did not finish in time. The case
@@ -51,14 +60,86 @@ inline QProcessEnvironment UnderMemoryLimit() {
   return extra;
 }
 
+// The user ids LimitThreadsOfChild gives its children begin here.
+inline constexpr uid_t kFirstChildUser = 2000000000u;
+
+// Whether every user may enter the folder path and each folder above it.
+inline bool EveryUserEnters(const QString& path) {
+  QString folder = QFileInfo(path).canonicalFilePath();
+  if (folder.isEmpty()) return false;
+  for (;;) {
+    struct stat st{};
+    if (stat(QFile::encodeName(folder).constData(), &st) != 0 || !(st.st_mode & S_IXOTH)) return false;
+    if (QDir(folder).isRoot()) return true;
+    folder = QFileInfo(folder).path();
+  }
+}
+
+// A folder for what a child run as a user of its own (LimitThreadsOfChild) starts and reads: the
+// checkout and its build may lie inside a folder that only their owner enters, as root's home
+// does. Every user may enter it, but not list or change it. Made under the temporary folder, or
+// under /tmp where that is private to its owner, at the first call; removed as the process ends.
+inline QString FolderForEveryUser() {
+  static const std::unique_ptr<QTemporaryDir> folder = [] {
+    const QString under = EveryUserEnters(QDir::tempPath()) ? QDir::tempPath() : QStringLiteral("/tmp");
+    auto made = std::make_unique<QTemporaryDir>(QDir(under).filePath(QStringLiteral("tovrin-child-XXXXXX")));
+    if (made->isValid()) chmod(QFile::encodeName(made->path()).constData(), 0711);
+    return made;
+  }();
+  return folder->isValid() ? folder->path() : QString();
+}
+
+// A copy of from (a file, or a folder with all it holds) in FolderForEveryUser() under name, made
+// once per process: every user may read it, and run a file its owner may run. The copy's path;
+// empty when it could not be made.
+inline QString CopyForEveryUser(const QString& from, const QString& name) {
+  static std::map<QString, QString> made;
+  if (const auto it = made.find(name); it != made.end()) return it->second;
+  const QString folder = FolderForEveryUser();
+  if (folder.isEmpty()) return {};
+  const QString to = QDir(folder).filePath(name);
+  const auto copy = [](const QString& file, const QString& as) {
+    const bool runs = QFileInfo(file).permissions() & QFile::ExeOwner;
+    return QFile::copy(file, as) && chmod(QFile::encodeName(as).constData(), runs ? 0755 : 0644) == 0;
+  };
+  bool copied = true;
+  if (QFileInfo(from).isDir()) {
+    copied = QDir().mkpath(to) && chmod(QFile::encodeName(to).constData(), 0755) == 0;
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (copied && it.hasNext()) {
+      const QString file = it.next();
+      const QString as = QDir(to).filePath(QDir(from).relativeFilePath(file));
+      copied = it.fileInfo().isDir() ? QDir().mkpath(as) && chmod(QFile::encodeName(as).constData(), 0755) == 0
+                                     : copy(file, as);
+    }
+  } else {
+    copied = copy(from, to);
+  }
+  if (!copied) qWarning("could not copy %s to %s for every user", qPrintable(from), qPrintable(to));
+  return made[name] = copied ? to : QString();
+}
+
+// The maps folder where a child run as a user of its own reaches it: the copy beside the copy of
+// the test executable it runs from; in that child, the same.
+inline QString MapsForEveryUser() {
+  if (geteuid() >= kFirstChildUser) return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("maps"));
+  return CopyForEveryUser(QStringLiteral(TOVRIN_MAPS), QStringLiteral("maps"));
+}
+
 // Makes child run as a user of its own that may have at most tasks threads in all, the child's
 // first among them. The system counts a user's threads over all its processes, so each child
-// gets a user id that nothing else runs as. False, with child left as it was, unless the tests
-// run as root (as they do here and in CI).
+// gets a user id that nothing else runs as. That user may not reach the build or the checkout:
+// started by StartCaseAsChild, the child runs a copy of this executable with the maps folder
+// beside it (MapsForEveryUser), in the folder of the copies. False, with child left as it was,
+// unless the tests run as root (as they do here and in CI).
 inline bool LimitThreadsOfChild(QProcess& child, int tasks) {
   if (geteuid() != 0) return false;
   static std::atomic<unsigned> children{0};
-  const uid_t id = uid_t(2000000000u + (unsigned(getpid()) << 4) + (children++ & 15u));
+  const uid_t id = uid_t(kFirstChildUser + (unsigned(getpid()) << 4) + (children++ & 15u));
+  child.setProgram(CopyForEveryUser(QCoreApplication::applicationFilePath(),
+                                    QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+  MapsForEveryUser();
+  child.setWorkingDirectory(FolderForEveryUser());
   child.setChildProcessModifier([id, tasks] {
     const rlimit limit{rlim_t(tasks), rlim_t(tasks)};
     if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setrlimit(RLIMIT_NPROC, &limit) != 0 || setuid(id) != 0)
