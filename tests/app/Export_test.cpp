@@ -207,7 +207,7 @@ TEST(FileExport, RecomposesAMissingComposition) {
   scale_factor = 0.5;
   Scale_Changed = true;
   mw.ImageView1->clip();
-  if (MapScaled.isNull()) GTEST_SKIP() << "the canvas composition is not in this build yet";
+  ASSERT_FALSE(MapScaled.isNull());
 
   MapScaled = QImage();
   Scale_Changed = true;

@@ -338,10 +338,10 @@ TEST_F(ToolsTest, LayerChangeLeavesTheParametersPageWhenFormatIsNotShown) {
 }
 
 TEST_F(ToolsTest, RingLayerButtonsRedrawRingsOnlyWhenTheOtherKindIsShown) {
-  // The ring drawing marks which kind it drew; without it there is nothing to observe.
+  // The ring drawing marks which kind it drew.
   gv::LastDrawn = QStringLiteral("none");
   w->ImageView1->DrawRing();
-  if (gv::LastDrawn != QStringLiteral("alt")) GTEST_SKIP() << "ring drawing not built yet";
+  ASSERT_EQ(gv::LastDrawn, QStringLiteral("alt"));
 
   struct Row {
     const char* lastDrawn;

@@ -320,7 +320,7 @@ TEST(CupImport, DemoChartWaypointsLandOnTheirPixels) {
   MapRez = 150;
   Bailout = false;
   Load_Map_Projection(QStringLiteral(TOVRIN_MAPS "/Monterey_Bay.jpg"));
-  if (World_X_Scale == 0) GTEST_SKIP() << "the chart projection is not in this build yet";
+  ASSERT_NE(World_X_Scale, 0);
   ASSERT_FALSE(Bailout);
 
   struct Point {
