@@ -201,10 +201,10 @@ class MarkWhenSaveDiffers {
 // Kept by a window whose field stores its value at every key (the print scale): the plan is
 // marked by what the field holds, not by the values typed on the way to it. Each step, held
 // while the field stores, compares the plan with the plan at the first step since the window
-// took it (Restart), so the plan is marked exactly while a save would write something else: a
-// value typed over itself leaves it unmarked, at every key and whenever the pilot is done. A
-// plan marked before stays marked; a save, a read or another command's mark in between starts
-// the comparison again from there.
+// took it (Restart): the plan is marked exactly while a save would write something else than
+// then, so a value typed over itself leaves it unmarked once its last key is in, whenever the
+// pilot saves or quits. A plan marked before stays marked; a save, a read or another command's
+// mark in between starts the comparison again from there.
 class FieldMark {
  public:
   class Step {
