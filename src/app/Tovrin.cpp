@@ -165,6 +165,10 @@ void Tovrin::InitializeApp() {
     QPainter p(&map);
     p.drawImage(int(W / 2.0 - logo.width() / 2.0), int(H / 2.0 - logo.height() / 2.0), logo);
   }
+  // The altitude layer with the zoom-rectangle tool, also after a reset from any other, and its
+  // rings also where the layer was in use and the damaged plan asked for the distance rings.
+  // The kind of rings is set before the chart is composed: the legend drawn on it names it.
+  mode = 1;
   Scale_Changed = true;
   // After a reset the zoom is back at 1.0: the read-out must not keep the zoom of the plan before.
   w.ShowZoom();
@@ -172,9 +176,6 @@ void Tovrin::InitializeApp() {
   w.ImageView1->HorzScrollbar = w.HorzScrollBar;
   w.ImageView1->VertScrollbar = w.VertScrollBar;
   w.ImageView1->ResetScrollbars();
-  // The altitude layer with the zoom-rectangle tool, also after a reset from any other, and its
-  // rings also where the layer was in use and the damaged plan asked for the distance rings.
-  mode = 1;
   PlanReplaced(1, QStringLiteral("dragscale"));
 }
 

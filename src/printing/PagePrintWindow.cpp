@@ -170,6 +170,7 @@ void PagePrintWindow::TakePlan() {
   HP = G::PrintAreaHeight;
   TP = G::PrintAreaTop;
   LP = G::PrintAreaLeft;
+  scaleMark_.Restart();
 }
 
 void PagePrintWindow::PlanReplaced() {
@@ -228,7 +229,7 @@ void PagePrintWindow::PageOverlap_ValueChanged() {
 }
 
 void PagePrintWindow::EditFieldScale_TextChange() {
-  const G::MarkWhenSaveDiffers mark;
+  const G::FieldMark::Step mark(scaleMark_);
   // Any text is kept; a scale the grid cannot cut shows no preview and cannot be printed.
   G::PageScale = Numbers::Val(EditFieldScale->text()) / 100;
   RedrawPreview();

@@ -3,6 +3,8 @@
 // and the two print-area tools Define and Move, with the print area shown on the chart.
 #include <QWidget>
 
+#include "state/Global_vars.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -72,4 +74,7 @@ class PagePrintWindow : public QWidget {
   void SelectTool(int drawMode);
   void RedrawPreview();
   void GiveToolBack();
+
+  // The print scale marks the plan by what the field holds, not by the values typed on the way.
+  Global_vars::FieldMark scaleMark_;
 };

@@ -12,8 +12,17 @@ void T_Log(const QString& message) {
   if (T_active) qDebug("%s", qPrintable(message));
 }
 
+namespace {
+// How often a save, a read or a new plan has cleared the mark: a field's comparison that
+// began before one of them compares with a plan no longer on file.
+unsigned g_unmarkings = 0;
+}  // namespace
+
 void FileChanged() { changed = true; }
-void FileUnchanged() { changed = false; }
+void FileUnchanged() {
+  changed = false;
+  ++g_unmarkings;
+}
 
 MarkWhenSaveDiffers::MarkWhenSaveDiffers() : markedBefore_(changed) {
   if (!markedBefore_) before_ = PlanLines();
@@ -21,6 +30,21 @@ MarkWhenSaveDiffers::MarkWhenSaveDiffers() : markedBefore_(changed) {
 
 MarkWhenSaveDiffers::~MarkWhenSaveDiffers() {
   if (!markedBefore_) changed = PlanLines() != before_;
+}
+
+FieldMark::Step::Step(FieldMark& mark) : mark_(mark) {
+  FieldMark& m = mark_;
+  if (m.open_ && changed == m.left_ && m.unmarkings_ == g_unmarkings) return;
+  m.open_ = true;
+  m.markedBefore_ = changed;
+  m.unmarkings_ = g_unmarkings;
+  m.before_ = m.markedBefore_ ? QStringList() : PlanLines();
+}
+
+FieldMark::Step::~Step() {
+  FieldMark& m = mark_;
+  if (!m.markedBefore_) changed = PlanLines() != m.before_;
+  m.left_ = changed;
 }
 
 void RebuildMap() {

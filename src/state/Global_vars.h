@@ -198,6 +198,34 @@ class MarkWhenSaveDiffers {
   bool markedBefore_;
   QStringList before_;
 };
+// Kept by a window whose field stores its value at every key (the print scale): the plan is
+// marked by what the field holds, not by the values typed on the way to it. Each step, held
+// while the field stores, compares the plan with the plan at the first step since the window
+// took it (Restart): the plan is marked exactly while a save would write something else than
+// then, so a value typed over itself leaves it unmarked once its last key is in, whenever the
+// pilot saves or quits. A plan marked before stays marked; a save, a read or another command's
+// mark in between starts the comparison again from there.
+class FieldMark {
+ public:
+  class Step {
+   public:
+    explicit Step(FieldMark& mark);
+    ~Step();
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    FieldMark& mark_;
+  };
+  void Restart() { open_ = false; }
+
+ private:
+  bool open_ = false;
+  bool markedBefore_ = false;
+  bool left_ = false;  // the mark as the last step left it
+  unsigned unmarkings_ = 0;
+  QStringList before_;
+};
 void RebuildMap();
 void EraseLandouts();
 void EraseTurnpoints();

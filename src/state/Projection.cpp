@@ -105,12 +105,11 @@ void Load_Map_Projection(const QString& chartPath) {
   }
   Doc2 = lines;
 
-  // Each entry is wholly a number (empty text reads as 0). One with anything else in it, a
-  // letter inside the digits, would be read by its leading digits and put the chart elsewhere
-  // without a word: it counts as missing.
+  // Each entry is wholly a number. One with anything else in it, a letter inside the digits,
+  // would be read by its leading digits, and an empty one as 0: either would put the chart
+  // elsewhere without a word, so it counts as missing.
   auto value = [](const char* tag) {
     const QString text = StringOfDoc2(QString::fromLatin1(tag));
-    if (text.trimmed().isEmpty()) return 0.0;
     if (const std::optional<double> v = Numbers::WholeNumber(text)) return *v;
     Bailout = true;
     return 0.0;

@@ -71,6 +71,18 @@ void SetLatLong(int row, double x, double y) {
   G::Waypoints.SetCell(row, WPCol::Long, Numbers::Str(G::Longitude));
 }
 
+// A moved waypoint's new chart point (x, y, as the row keeps them), with its latitude and
+// longitude from the whole point (wx, wy). Left on the chart point it holds, it keeps the
+// latitude and longitude it has, which are finer than a pixel: a move let go where it began
+// changes nothing.
+void PlaceMoved(int row, const QString& x, const QString& y, int wx, int wy) {
+  auto& t = G::Waypoints;
+  const bool stays = Numbers::Val(x) == Cell(t, row, WPCol::MapX) && Numbers::Val(y) == Cell(t, row, WPCol::MapY);
+  t.SetCell(row, WPCol::MapX, x);
+  t.SetCell(row, WPCol::MapY, y);
+  if (!stays) SetLatLong(row, wx, wy);
+}
+
 void PlaceWaypointPress(int x, int y) {
   int px = 0, py = 0, elevation = 0;
   if (G::LFlag >= 0) {
@@ -139,23 +151,17 @@ void MoveWaypointRelease(int x, int y) {
   if (G::LFlag2 != -1) {
     const size_t i = size_t(G::LFlag2);
     const int lx = G::landouts[i], ly = G::landouts[i + 1];
-    t.SetCell(w, WPCol::MapX, Numbers::Str(lx));
-    t.SetCell(w, WPCol::MapY, Numbers::Str(ly));
+    PlaceMoved(w, Numbers::Str(lx), Numbers::Str(ly), lx, ly);
     t.SetCell(w, WPCol::Elevation, Numbers::Str(G::landouts[i + 2]));
-    SetLatLong(w, lx, ly);
     G::LFlag = G::LFlag2 = -1;
   } else if (G::TPFlag2 != -1) {
     const auto& tp = G::turnpoints.rows[size_t(G::TPFlag2)];
-    t.SetCell(w, WPCol::MapX, tp[2]);
-    t.SetCell(w, WPCol::MapY, tp[3]);
+    PlaceMoved(w, tp[2], tp[3], CInt(Numbers::Val(tp[2])), CInt(Numbers::Val(tp[3])));
     t.SetCell(w, WPCol::Elevation, tp[4]);
-    SetLatLong(w, CInt(Numbers::Val(tp[2])), CInt(Numbers::Val(tp[3])));
     G::TPFlag = G::TPFlag2 = -1;
   } else {
     const QPointF p = ChartPoints::ChartPoint(x, y);
-    t.SetCell(w, WPCol::MapX, Numbers::Str(p.x()));
-    t.SetCell(w, WPCol::MapY, Numbers::Str(p.y()));
-    SetLatLong(w, CInt(p.x()), CInt(p.y()));
+    PlaceMoved(w, Numbers::Str(p.x()), Numbers::Str(p.y()), CInt(p.x()), CInt(p.y()));
   }
   G::FileChanged();
   G::RebuildMap();

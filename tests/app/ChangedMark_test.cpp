@@ -860,6 +860,28 @@ TEST_F(ChangedMark, CommandsThatChangeNothingLeaveThePlanUnmarked) {
          QTest::keyClick(field, '5');
        },
        true},
+      // Each key stores the scale it makes ("1" is 1 %): the plan is marked by the scale the
+      // field holds at the end.
+      {"type the print scale's own value over it, key by key", 0, nullptr,
+       [] { Tovrin::instance().FileSetPrintArea(); },
+       [](ScriptedUi&) {
+         QLineEdit* field = PagePrintWindow::existing()->EditFieldScale;
+         const QString own = field->text();
+         ASSERT_GT(own.size(), 1);
+         field->selectAll();
+         QTest::keyClicks(field, own);
+         ASSERT_EQ(field->text(), own);
+       },
+       false},
+      {"type another print scale over it, key by key", 0, nullptr, [] { Tovrin::instance().FileSetPrintArea(); },
+       [](ScriptedUi&) {
+         QLineEdit* field = PagePrintWindow::existing()->EditFieldScale;
+         const QString other = field->text() == "50" ? "75" : "50";
+         field->selectAll();
+         QTest::keyClicks(field, other);
+         ASSERT_EQ(field->text(), other);
+       },
+       true},
       {"accept the page setup as it was", 0, nullptr, [] {},
        [](ScriptedUi& ui) {
          ui.ExpectPageSetup(true);
@@ -878,6 +900,19 @@ TEST_F(ChangedMark, CommandsThatChangeNothingLeaveThePlanUnmarked) {
                          Numbers::CInt(Numbers::Val(G::turnpoints.Cell(1, 3))));
        },
        [](ScriptedUi&) { Click(Turnpoint(1)); }, false},
+      // Its latitude and longitude, as imported, are finer than its pixel.
+      {"move a waypoint and let it go where it lies", 4, &MainWindow::SelectMove,
+       [] {
+         ASSERT_EQ(G::Waypoints.Cell(0, WPCol::Lat), "36.89305");
+         ShowAtFullScale(Numbers::CInt(Numbers::Val(G::Waypoints.Cell(0, WPCol::MapX))),
+                         Numbers::CInt(Numbers::Val(G::Waypoints.Cell(0, WPCol::MapY))));
+       },
+       [](ScriptedUi&) {
+         Click(WaypointAt(0));
+         EXPECT_EQ(G::Waypoints.Cell(0, WPCol::Lat), "36.89305");
+         EXPECT_EQ(G::Waypoints.Cell(0, WPCol::Long), "-121.26333333333334");
+       },
+       false},
       {"give a waypoint the style it has", 0, nullptr,
        [&] {
          Tovrin::instance().WindowWayPointEditor();
@@ -906,6 +941,7 @@ TEST_F(ChangedMark, CommandsThatChangeNothingLeaveThePlanUnmarked) {
     SCOPED_TRACE(row.what);
     if (row.layer == 1) m.Alt_Button_Action();
     else if (row.layer == 3) m.task_Button_Action();
+    else if (row.layer == 4) m.waypoint_Button_Action();
     if (row.tool) (m.*row.tool)();
     {
       ScriptedUi ui;

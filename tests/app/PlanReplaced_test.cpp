@@ -1005,5 +1005,34 @@ TEST_F(PlanReplaced, TheResetDrawsTheAltitudeLayersOwnRings) {
   EXPECT_EQ(G::LastDrawn.toStdString(), "alt");
 }
 
+// The legend on the chart after the reset names the altitude rings, as the layer and the legend
+// palette do, also where the damaged plan asked for the distance rings: the chart as the reset
+// composed it is the chart as the next composition draws it.
+TEST_F(PlanReplaced, AfterTheResetTheChartsLegendNamesTheAltitudeRings) {
+  const QString damaged = PlanFrom(folder, "Damaged.tvr",
+                                   {{"<mode>", "2"},
+                                    {"<legendon>", "true"},
+                                    {"<legendleft>", "0"},
+                                    {"<legendtop>", "0"},
+                                    {"<glide_ratio>", ""}});
+  {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(damaged).ExpectMessage(kReset);
+    Tovrin::instance().FileOpen();
+    ASSERT_TRUE(ui.AllUsed());
+  }
+  ASSERT_EQ(G::mode, 1);
+  ASSERT_TRUE(G::LegendOn);
+  ASSERT_EQ(G::scale_factor, 1.0);
+  const QImage composed = G::MapScaled.copy();
+  ASSERT_FALSE(composed.isNull());
+  EXPECT_NE(composed.pixel(5, 5), qRgb(255, 255, 255)) << "the legend is drawn in the chart's corner";
+  G::Graphics_Changed = true;
+  MainWindow::instance().ImageView1->Refresh(false);
+  ASSERT_FALSE(G::Graphics_Changed) << "composed again";
+  EXPECT_TRUE(G::MapScaled == composed) << "the legend the reset drew names the rings of the layer shown";
+  EXPECT_TRUE(LegendWindow::instance().MapTypeText->text().startsWith("Altitude Contours Mapping"));
+}
+
 INSTANTIATE_TEST_SUITE_P(EachWay, ReplacedWhileUnderWay, ::testing::ValuesIn(kWaysUnderWay));
 INSTANTIATE_TEST_SUITE_P(EachWay, ReplacedUnderOpenWindows, ::testing::ValuesIn(kWaysUnderWindows));

@@ -195,6 +195,15 @@ TEST(FileNew, FailuresLeaveEverything) {
          return f.Path("Damaged.jpg");
        },
        {"Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."}},
+      {"an empty entry of the world file",
+       [](auto& f) {
+         QFile::copy(f.chart, f.Path("Empty.jpg"));
+         QStringList lines = ReadDoc(f.Path("Monterey_Bay.tfw"));
+         lines.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"), "<world_map_left>\t");
+         WriteDoc(f.Path("Empty.tfw"), lines);
+         return f.Path("Empty.jpg");
+       },
+       {"Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,18 +283,30 @@ TEST(FileReplaceMap, CarriesThePlanThroughLatitudeAndLongitude) {
   EXPECT_EQ(Waypoints.Cell(1, 23), "1");
 }
 
+// A chart without its world file, and one whose world file has an empty entry.
 TEST(FileReplaceMap, FailedWorldFileLeavesEverything) {
-  Hooks hooks;
-  ChartFolder folder;
-  PlanOnChart(folder);
-  QFile::copy(folder.chart, folder.Path("Alone.jpg"));
-  hooks.title = "previous";
-  ScriptedUi ui;
-  ui.ExpectOpenFile(folder.Path("Alone.jpg")).ExpectMessage().ExpectMessage(".tfw file is FUBAR");
-  Tovrin::instance().FileReplaceMap();
-  ExpectUnchanged(folder);
-  EXPECT_EQ(hooks.title, "previous");
-  EXPECT_EQ(hooks.calls.last(), "HideProgress");
+  for (const bool emptyEntry : {false, true}) {
+    SCOPED_TRACE(emptyEntry ? "an empty entry" : "no world file");
+    Hooks hooks;
+    ChartFolder folder;
+    PlanOnChart(folder);
+    QFile::copy(folder.chart, folder.Path("Other.jpg"));
+    if (emptyEntry) {
+      QStringList lines = ReadDoc(folder.Path("Monterey_Bay.tfw"));
+      lines.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"), "<world_map_left>\t");
+      WriteDoc(folder.Path("Other.tfw"), lines);
+    }
+    hooks.title = "previous";
+    ScriptedUi ui;
+    ui.ExpectOpenFile(folder.Path("Other.jpg"));
+    if (!emptyEntry) ui.ExpectMessage();  // the world file's own
+    ui.ExpectMessage(".tfw file is FUBAR");
+    Tovrin::instance().FileReplaceMap();
+    EXPECT_TRUE(ui.AllUsed());
+    ExpectUnchanged(folder);
+    EXPECT_EQ(hooks.title, "previous");
+    EXPECT_EQ(hooks.calls.last(), "HideProgress");
+  }
 }
 
 TEST(FileReplaceMap, WithoutAWorldFileThePixelsStay) {

@@ -186,13 +186,15 @@ TEST_F(PrintPalette, SettingsAreStoredAndMarkThePlan) {
   QTest::mouseClick(w.PageArrows, Qt::LeftButton);
   EXPECT_TRUE(G::TileArrows);
 
+  // The plan is marked by the scale the field holds at the end, not by those typed on the way.
   const std::pair<QString, double> typed[] = {{"75", 0.75}, {"75%", 0.75}, {"", 0.0}, {"-50", -0.5}, {"x", 0.0}};
   for (const auto& [text, scale] : typed) {
     G::changed = false;
+    const double before = G::PageScale;
     Type(w.EditFieldScale, text);
     EXPECT_DOUBLE_EQ(G::PageScale, scale) << text.toStdString();
     EXPECT_EQ(w.EditFieldScale->text(), text) << "the field keeps what was typed";
-    EXPECT_TRUE(G::changed);
+    EXPECT_EQ(G::changed, scale != before) << text.toStdString();
   }
 }
 

@@ -303,6 +303,14 @@ TEST(DocumentReader, DamagedDocuments) {
          return l;
        },
        {kTfwFailed}, false, ExpectOtherPlan},
+      {"an empty entry of the world file",
+       [](auto l, auto& f) {
+         QStringList w = ReadDoc(f.Path("Monterey_Bay.tfw"));
+         w.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"), "<world_map_left>\t");
+         WriteDoc(f.Path("Monterey_Bay.tfw"), w);
+         return l;
+       },
+       {kTfwFailed}, false, ExpectOtherPlan},
       {"page setup without its end",
        [](auto l, auto&) {
          l = Without(l, "<pagesetup_end>");

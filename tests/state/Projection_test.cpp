@@ -351,8 +351,8 @@ TEST(Projection, AnEntryIsWhollyANumberOrMissing) {
   }
 }
 
-// Every entry the reader takes, damaged in front, inside and at its end, is refused; the real
-// chart's own values, written in other ways, load.
+// Every entry the reader takes, damaged in front, inside and at its end, or left empty, is
+// refused; the real chart's own values, written in other ways, load.
 TEST(Projection, ADamagedCharacterInAnyEntryRefusesTheFile) {
   const QStringList monterey = MontereyLines();
   const QString tags[] = {"<std_par_2>",      "<std_par_1>",     "<ref_long>",     "<ref_lat>",
@@ -363,10 +363,12 @@ TEST(Projection, ADamagedCharacterInAnyEntryRefusesTheFile) {
     while (at < monterey.size() && !monterey[at].startsWith(tag)) ++at;
     ASSERT_LT(at, monterey.size()) << tag.toStdString();
     const QString value = monterey[at].section('\t', 1);
-    // A letter in front, inside or at the end is refused; spaces, a carriage return and an
-    // exponent, as files write them, are not.
+    // A letter in front, inside or at the end is refused, and so is an empty value (nothing
+    // after the tab, or blanks alone); spaces, a carriage return and an exponent, as files
+    // write them, are not.
     const std::pair<QString, bool> values[] = {
         {"x" + value, true},     {value.left(1) + "x" + value.mid(1), true}, {value + "x", true},
+        {"", true},              {"  \r", true},
         {value + "  ", false},   {" " + value + "\r", false},               {value + "e0", false}};
     for (const auto& [v, refused] : values) {
       QStringList lines = monterey;
@@ -379,15 +381,18 @@ TEST(Projection, ADamagedCharacterInAnyEntryRefusesTheFile) {
       EXPECT_EQ(Bailout, refused) << (tag + " " + v).toStdString();
     }
   }
-  // A damaged format number is no format number: the file is out of date.
-  QStringList lines = monterey;
-  lines[0] = "<file_format>\t2.x0";
-  QTemporaryDir dir;
-  ScriptedUi ui;
-  ui.ExpectMessage(kOutOfDate);
-  Bailout = false;
-  Load_Map_Projection(ChartWithWorldFile(dir, lines));
-  EXPECT_TRUE(Bailout);
+  // A damaged or empty format number is no format number: the file is out of date.
+  for (const QString format : {"2.x0", ""}) {
+    QStringList lines = monterey;
+    lines[0] = "<file_format>\t" + format;
+    QTemporaryDir dir;
+    ScriptedUi ui;
+    ui.ExpectMessage(kOutOfDate);
+    Bailout = false;
+    Load_Map_Projection(ChartWithWorldFile(dir, lines));
+    EXPECT_TRUE(Bailout) << format.toStdString();
+    EXPECT_TRUE(ui.AllUsed()) << format.toStdString();
+  }
 }
 
 TEST(Projection, ZeroScaleOrConeCountsAsIncomplete) {

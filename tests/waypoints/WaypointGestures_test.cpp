@@ -222,6 +222,8 @@ TEST_F(WaypointGesture, MoveDragTakesATurnpointOnlyWithoutALandoutTarget) {
 
 // ---- Move: the release ---------------------------------------------------------------------------
 
+// Let go where it began, the waypoint keeps the latitude and longitude it was imported with,
+// finer than its pixel, and the plan is not marked.
 TEST_F(WaypointGesture, MoveReleaseOntoALandoutATurnpointOrTheFreeChart) {
   struct Case {
     const char* what;
@@ -229,22 +231,29 @@ TEST_F(WaypointGesture, MoveReleaseOntoALandoutATurnpointOrTheFreeChart) {
     double sf;
     QPoint release;
     const char *x, *y, *elevation;
-    double latX, latY;
+    double latX, latY;  // -1: the latitude and longitude stay as stored
+    bool marks;
   };
-  for (const Case& c : {Case{"landout", 0, -1, 1.0, {432, 366}, "430", "370", "777", 430, 370},
-                        Case{"turnpoint", -1, 0, 1.0, {642, 557}, "640.4", "559.6", "820.5", 640, 559},
+  for (const Case& c : {Case{"landout", 0, -1, 1.0, {432, 366}, "430", "370", "777", 430, 370, true},
+                        Case{"turnpoint", -1, 0, 1.0, {642, 557}, "640.4", "559.6", "820.5", 640, 559, true},
                         Case{"free", -1, -1, 0.75, {601, 299}, "801.3333333333334", "398.6666666666667", "123", 801,
-                             398}}) {
+                             398, true},
+                        Case{"let go where it began", -1, -1, 1.0, {100, 100}, "100", "100", "123", -1, -1, false},
+                        Case{"let go where it began at 75 %", -1, -1, 0.75, {75, 75}, "100", "100", "123", -1, -1,
+                             false}}) {
     SCOPED_TRACE(c.what);
     SetUp();
     G::scale_factor = c.sf;
     G::Waypoints.Append(Waypoint("7", 100, 100));
+    G::Waypoints.SetCell(0, WPCol::Lat, "36.89305");
+    G::Waypoints.SetCell(0, WPCol::Long, "-121.26333333333334");
     G::landouts = {430, 370, 777};
     G::turnpoints.Append(Turnpoint("640.4", "559.6", "820.5"));
     G::WPFlag = 0;
     Tool("move");
-    ASSERT_TRUE(gestures.MouseDown(int(100 * c.sf), int(100 * c.sf)));
-    gestures.MouseDrag(c.release.x(), c.release.y());
+    const QPoint press(int(100 * c.sf), int(100 * c.sf));
+    ASSERT_TRUE(gestures.MouseDown(press.x(), press.y()));
+    if (c.release != press) gestures.MouseDrag(c.release.x(), c.release.y());  // a click has no drag
     EXPECT_EQ(G::LFlag2, c.landout);
     EXPECT_EQ(G::TPFlag2, c.turnpoint);
     gestures.MouseUp(c.release.x(), c.release.y());
@@ -252,12 +261,13 @@ TEST_F(WaypointGesture, MoveReleaseOntoALandoutATurnpointOrTheFreeChart) {
     EXPECT_EQ(r[WPCol::MapX], c.x);
     EXPECT_EQ(r[WPCol::MapY], c.y);
     EXPECT_EQ(r[WPCol::Elevation], c.elevation);
-    const auto [lat, lon] = LatLong(c.latX, c.latY);
+    const auto [lat, lon] = c.latX < 0 ? std::pair<QString, QString>("36.89305", "-121.26333333333334")
+                                       : LatLong(c.latX, c.latY);
     EXPECT_EQ(r[WPCol::Lat], lat);
     EXPECT_EQ(r[WPCol::Long], lon);
     EXPECT_EQ(G::LFlag2, -1);
     EXPECT_EQ(G::TPFlag2, -1);
-    EXPECT_TRUE(G::changed);
+    EXPECT_EQ(G::changed, c.marks);
   }
 }
 
