@@ -209,14 +209,12 @@ void PagePrintWindow::PageHeader_Action() {
   const G::MarkWhenSaveDiffers mark;
   G::TileHeader = PageHeader->isChecked();
   RedrawPreview();
-  G::FileChanged();
 }
 
 void PagePrintWindow::PageArrows_Action() {
   const G::MarkWhenSaveDiffers mark;
   G::TileArrows = PageArrows->isChecked();
   RedrawPreview();
-  G::FileChanged();
 }
 
 void PagePrintWindow::PageOverlap_ValueChanged() {
@@ -224,7 +222,6 @@ void PagePrintWindow::PageOverlap_ValueChanged() {
   G::TileOverlap = PageOverlap->value();
   OverlapText->setText(QStringLiteral("Page Overlap = ") + QString::number(G::TileOverlap) + QStringLiteral("%"));
   RedrawPreview();
-  G::FileChanged();
 }
 
 void PagePrintWindow::EditFieldScale_TextChange() {
@@ -232,7 +229,6 @@ void PagePrintWindow::EditFieldScale_TextChange() {
   // Any text is kept; a scale the grid cannot cut shows no preview and cannot be printed.
   G::PageScale = Numbers::Val(EditFieldScale->text()) / 100;
   RedrawPreview();
-  G::FileChanged();
 }
 
 // ---- closing ---------------------------------------------------------------------------------
