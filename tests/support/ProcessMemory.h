@@ -127,6 +127,7 @@ inline void MakeHelpersFirst() {
   // each runs on a thread of its own.
   QThreadPool* pool = QThreadPool::globalInstance();
   const int threads = pool->maxThreadCount();
+  const auto poolUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   int started = 0, finished = 0;
   for (int i = 0; i < threads; ++i)
     pool->start([&] {
@@ -134,7 +135,7 @@ inline void MakeHelpersFirst() {
       std::unique_lock<std::mutex> lock(mutex);
       ++started;
       changed.notify_all();
-      changed.wait_until(lock, until, [&] { return started >= threads; });
+      changed.wait_until(lock, poolUntil, [&] { return started >= threads; });
       ++finished;
       changed.notify_all();
     });
