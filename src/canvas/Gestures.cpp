@@ -115,7 +115,7 @@ void Gestures::MouseUp(int x, int y) {
     else if (G::SameName(tool, "lupe")) LupeRelease();
     else if (G::SameName(tool, "dragscale")) ZoomRelease();
     else if (G::SameName(tool, "move")) {
-      // A move released where it began leaves the plan as it was.
+      // A move marks the plan by what it changed: released where it began, nothing.
       const G::MarkWhenSaveDiffers mark;
       // Each layer moves only an object of its own kind that was under the pointer.
       if (layer <= 2) {
@@ -352,7 +352,6 @@ void Gestures::MoveLandoutRelease(int x, int y) {
     l[k + 2] = CInt(Val(G::Waypoints.Cell(G::WPFlag2, 6)));
     G::WPFlag = G::WPFlag2 = -1;
   }
-  G::FileChanged();
   G::RebuildMap();
 }
 
@@ -418,7 +417,6 @@ void Gestures::MoveTurnpointRelease(int x, int y) {
     G::turnpoints.SetCell(t, 3, Numbers::Str(p.y()));
   }
   canvas_.LegendFollowsTask();
-  G::FileChanged();
   G::RebuildMap();
 }
 

@@ -34,12 +34,11 @@ void MouseUp(CanvasPort& canvas, int x, int y) {
   if (CInt(p.x()) != G::legendLeft || CInt(p.y()) != G::LegendTop) G::FileChanged();
   G::legendLeft = CInt(p.x());
   G::LegendTop = CInt(p.y());
-  G::DrawMode = G::lastmode;
   if (MainWindow* mw = MainWindow::existing()) mw->UpdateLegend();
-  G::Graphics_Changed = true;
-  G::CursorType = G::LastCursor;
+  // Ended as every placement ends: the layer and tool back, the legend composed at its new
+  // place and the canvas repainted.
+  G::EndAnyPlacement();
   canvas.SetCursorShape(CanvasPort::Cursor::Tool);
-  canvas.Refresh();
 }
 
 }  // namespace LegendPlacement

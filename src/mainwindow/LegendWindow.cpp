@@ -153,7 +153,6 @@ void LegendWindow::UpdateButton_Action() {
   // Texts edited and edited back apply nothing new.
   const G::MarkWhenSaveDiffers mark;
   UpdateButton->setEnabled(false);
-  G::FileChanged();
   CommitFields();
   MainWindow::instance().UpdateLegend();
   G::RebuildMap();
@@ -169,7 +168,6 @@ void LegendWindow::PushButton2_Action() {
   G::LegendOn = on;
   G::LegendTop = top;
   G::legendLeft = left;
-  G::FileChanged();
   LoadFields();
   UpdateButton->setEnabled(true);
 }
@@ -183,7 +181,6 @@ void LegendWindow::PushButton1_Action() {
   G::BeginPlacement(6);
   CommitFields();
   UpdateButton->setEnabled(false);
-  G::FileChanged();
   MainWindow::instance().UpdateLegend();
   close();
   if (MainWindow* m = MainWindow::existing(); m && m->ImageView1) {

@@ -459,7 +459,6 @@ void parameters::Apply_button_Action() {
     G::wind_dir = R::FoldBearing(typed);
     if (G::wind_dir != typed) SetText(windbearing, Str(G::wind_dir));
     apply_flight = false;
-    G::FileChanged();
   }
   if (apply_alt) {
     G::cring_color = color_swatch->FillColor();
@@ -470,7 +469,6 @@ void parameters::Apply_button_Action() {
     G::RingAlt_Max = R::FieldNumber(max->currentText());
     G::RingAlt_Min = R::FieldNumber(min->currentText());
     apply_alt = false;
-    G::FileChanged();
   }
   if (Apply_dist) {
     G::dring_color = Dcolor_swatch->FillColor();
@@ -482,7 +480,6 @@ void parameters::Apply_button_Action() {
     G::RingDist_Min = R::FieldNumber(Dmin->currentText());
     G::spectrum = spectrumbox->isChecked();
     Apply_dist = false;
-    G::FileChanged();
   }
   if (apply_task) {
     G::TPColor = TPColor_swatch->FillColor();
@@ -494,7 +491,6 @@ void parameters::Apply_button_Action() {
     G::Use_Triangle = triangle->isChecked();
     G::Show_Leg_label = Leg_label->isChecked();
     apply_task = false;
-    G::FileChanged();
   }
   Apply_button->setEnabled(false);
   Redraw();

@@ -210,14 +210,12 @@ void PagePrintWindow::PageHeader_Action() {
   const G::MarkWhenSaveDiffers mark;
   G::TileHeader = PageHeader->isChecked();
   RedrawPreview();
-  G::FileChanged();
 }
 
 void PagePrintWindow::PageArrows_Action() {
   const G::MarkWhenSaveDiffers mark;
   G::TileArrows = PageArrows->isChecked();
   RedrawPreview();
-  G::FileChanged();
 }
 
 void PagePrintWindow::PageOverlap_ValueChanged() {
@@ -225,7 +223,6 @@ void PagePrintWindow::PageOverlap_ValueChanged() {
   G::TileOverlap = PageOverlap->value();
   OverlapText->setText(QStringLiteral("Page Overlap = ") + QString::number(G::TileOverlap) + QStringLiteral("%"));
   RedrawPreview();
-  G::FileChanged();
 }
 
 void PagePrintWindow::EditFieldScale_TextChange() {
@@ -233,7 +230,6 @@ void PagePrintWindow::EditFieldScale_TextChange() {
   // Any text is kept; a scale the grid cannot cut shows no preview and cannot be printed.
   G::PageScale = Numbers::Val(EditFieldScale->text()) / 100;
   RedrawPreview();
-  G::FileChanged();
 }
 
 // ---- closing ---------------------------------------------------------------------------------

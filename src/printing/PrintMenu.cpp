@@ -57,7 +57,6 @@ void FilePageSetup() {
     G::SettingsBase64.clear();
     G::Printer_Set = true;
     Printers::TakePageNumbers(*printer);
-    G::FileChanged();
   }
   if (CanvasHost* host = CanvasHost::existing())
     host->ShowHint(QStringLiteral("Page width: ") + QString::number(G::page_w) +

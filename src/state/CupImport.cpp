@@ -104,7 +104,6 @@ void Import_CUP() {
 
   Services::Call(Services::HideProgress);
   Services::Call(Services::RefreshWPEditor);
-  FileChanged();
 }
 
 }  // namespace Global_vars

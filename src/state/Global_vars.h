@@ -238,17 +238,19 @@ void BeginPlacement(int drawMode);
 void EndPlacement();
 // Whether one of the placement modes holds the canvas.
 bool PlacementUnderWay();
-// Ends a placement under way, whichever it is, as a choice of tool or layer does: the layer
-// and tool it returns to come back, the print-area palette's tools are released and the
-// canvas is refreshed, which wipes what the placement drew and shows the legend that Locate
-// switched on.
+// Ends a placement under way, whichever it is, as a choice of tool or layer or the legend's
+// own release does: the layer and tool it returns to come back, the print-area palette's tools
+// are released and the canvas is refreshed, which wipes what the placement drew and shows the
+// legend that Locate switched on.
 void EndAnyPlacement();
 // The layer and tool the toolbar shows: while a placement is under way, the ones it returns to.
 int ShownLayer();
 QString ShownTool();
 // Ends a print-area tool (Define, Move) after its drag, or when a click lands elsewhere:
-// the layer and tool from before come back. Does nothing unless a print-area tool is on
-// and the print-area palette is shown.
+// the layer and tool from before come back and the palette's tools are released, as
+// EndAnyPlacement does, but nothing is repainted: the area and its page grid stay on screen
+// where the drag left them. Does nothing unless a print-area tool is on and the print-area
+// palette is shown.
 void DeactivateSetPrintArea();
 // The empty ring overlay: a blank 20 x 20 picture whose mask lets nothing through, at 0, 0,
 // and no refusal (RingsRefused) left from the plan or the chart before.

@@ -141,7 +141,6 @@ void WPEditor::MultiStylePop_Change() {
       if (w < 0) continue;
       ApplyStyle(w, id);
       reload = reload || (form >= 0 && w == form);
-      G::FileChanged();
     }
     if (reload)
       for (int l = 0; l < ListCount(); ++l)

@@ -163,7 +163,6 @@ void MoveWaypointRelease(int x, int y) {
     const QPointF p = ChartPoints::ChartPoint(x, y);
     PlaceMoved(w, Numbers::Str(p.x()), Numbers::Str(p.y()), CInt(p.x()), CInt(p.y()));
   }
-  G::FileChanged();
   G::RebuildMap();
   if (WPEditor* editor = WPEditor::existing()) {
     // A form still holding the old place would put the waypoint back on its next Save.

@@ -761,8 +761,10 @@ TEST_F(ChangedMark, EditItemsMarkThePlanOnlyWhenTheyRemoveSomething) {
   }
 }
 
-// Commands that may leave the plan as it was mark it only when a save writes something else.
-TEST_F(ChangedMark, CommandsThatChangeNothingLeaveThePlanUnmarked) {
+// Commands that may leave the plan as it was mark it only when a save writes something else,
+// and leave a plan that was marked before marked: whether they compare what a save writes or
+// what they change by hand, none takes away an earlier change's mark.
+TEST_F(ChangedMark, CommandsThatChangeNothingLeaveTheMarkAsItWas) {
   Open(FewWaypoints(folder));
   MainWindow& m = Main();
   {
@@ -934,34 +936,69 @@ TEST_F(ChangedMark, CommandsThatChangeNothingLeaveThePlanUnmarked) {
        false},
       {"back from the task to the altitude rings", 3, nullptr, [] {},
        [&](ScriptedUi&) { m.Alt_Button_Action(); }, false},
-      {"from the task to the distance rings", 3, nullptr, [] {},
+      {"from the task to the distance rings", 0, nullptr,
+       [&] {
+         m.Alt_Button_Action();  // the rings the plan shows
+         m.task_Button_Action();
+       },
        [&](ScriptedUi&) { m.Distance_Button_Action(); }, true},
+      {"move the print area and let it go where it began", 3, &MainWindow::SelectPointer,
+       [] {
+         Tovrin::instance().FileSetPrintArea();
+         PagePrintWindow::existing()->MoveButton->click();
+       },
+       [](ScriptedUi&) {
+         ASSERT_EQ(G::DrawMode, 5);
+         Click(QPointF(200, 150));
+         ASSERT_EQ(G::DrawMode, 3);
+       },
+       false},
+      {"reset the flight settings that are the presets", 0, nullptr,
+       [&] {
+         G::tab = "left";  // the Flight tab on show
+         p.reset_button->click();
+       },
+       [&](ScriptedUi&) { p.reset_button->click(); }, false},
+      {"hide a hidden waypoint", 0, nullptr,
+       [&] {
+         Tovrin::instance().WindowWayPointEditor();
+         e.WPList->clearSelection();
+         e.SetListSelected(LineOf(e, 0), true);
+         e.HideButton->click();
+       },
+       [&](ScriptedUi&) { e.HideButton->click(); }, false},
+      {"delete all landouts where there are none", 1, nullptr, [] { G::landouts.clear(); },
+       [](ScriptedUi&) { Tovrin::instance().EditEraseAll(); }, false},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    if (row.layer == 1) m.Alt_Button_Action();
-    else if (row.layer == 3) m.task_Button_Action();
-    else if (row.layer == 4) m.waypoint_Button_Action();
-    if (row.tool) (m.*row.tool)();
-    {
-      ScriptedUi ui;
-      row.setUp();
+    for (const bool markedBefore : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (markedBefore ? ", on a plan marked before" : ""));
+      if (row.layer == 1) m.Alt_Button_Action();
+      else if (row.layer == 3) m.task_Button_Action();
+      else if (row.layer == 4) m.waypoint_Button_Action();
+      if (row.tool) (m.*row.tool)();
+      {
+        ScriptedUi ui;
+        row.setUp();
+      }
+      G::Graphics_Changed = true;
+      m.ImageView1->Refresh(false);
+      const QString saved = SavedNow();
+      G::changed = markedBefore;  // as an edit not yet saved leaves it
+      {
+        ScriptedUi ui;
+        row.run(ui);
+        EXPECT_TRUE(ui.AllUsed());
+      }
+      G::Graphics_Changed = true;
+      m.ImageView1->Refresh(false);
+      const bool marked = G::changed;
+      const QString now = SavedNow();
+      const bool changes = row.marks.value_or(now != saved);
+      EXPECT_EQ(marked, markedBefore || changes);
+      if (changes) EXPECT_NE(now, saved);
+      else EXPECT_EQ(now.toStdString(), saved.toStdString());
     }
-    G::Graphics_Changed = true;
-    m.ImageView1->Refresh(false);
-    const QString saved = SavedNow();
-    {
-      ScriptedUi ui;
-      row.run(ui);
-      EXPECT_TRUE(ui.AllUsed());
-    }
-    G::Graphics_Changed = true;
-    m.ImageView1->Refresh(false);
-    const bool marked = G::changed;
-    const QString now = SavedNow();
-    EXPECT_EQ(marked, row.marks.value_or(now != saved));
-    if (row.marks.value_or(marked)) EXPECT_NE(now, saved);
-    else EXPECT_EQ(now.toStdString(), saved.toStdString());
   }
 }
 

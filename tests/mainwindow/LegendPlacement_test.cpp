@@ -5,6 +5,7 @@
 #include "canvas/RecordingCanvas.h"
 #include "mainwindow/LegendPlacement.h"
 #include "state/Global_vars.h"
+#include "state/Services.h"
 
 namespace G = Global_vars;
 
@@ -15,6 +16,9 @@ struct LegendOnTheChart : ::testing::Test {
   Gestures gestures{canvas};
   void SetUp() override {
     RegisterLegendLayer();
+    // The canvas the program refreshes is this one.
+    Services::RefreshCanvas = [this] { canvas.Refresh(); };
+    Services::ReleasePrintTools = [this] { canvas.calls.push_back("print tools released"); };
     G::scale_factor = 1.0;
     G::dX = G::dY = 0;
     G::CursorType = QStringLiteral("print");
@@ -60,9 +64,11 @@ TEST_F(LegendOnTheChart, LandsAtTheReleaseAndGivesBackLayerAndTool) {
   EXPECT_TRUE(G::Graphics_Changed);
   // The legend's place is kept with the plan, which may have been saved since Locate.
   EXPECT_TRUE(G::changed);
-  ASSERT_GE(canvas.calls.size(), 2u);
-  EXPECT_EQ(canvas.calls[canvas.calls.size() - 2], "tool cursor");
-  EXPECT_EQ(canvas.calls.back(), "refresh");
+  // Ended as every placement ends: the print-area palette's tools released, the canvas
+  // repainted with the legend at its place, and the tool's cursor back.
+  ASSERT_GE(canvas.calls.size(), 3u);
+  EXPECT_EQ(std::vector<QString>(canvas.calls.end() - 3, canvas.calls.end()),
+            (std::vector<QString>{"print tools released", "refresh", "tool cursor"}));
 
   // Put down where it was nothing changed; moved along either axis alone it has.
   struct Case {

@@ -1,6 +1,7 @@
-// A placement of the legend or the print area ended from outside the canvas: by a tool or layer
-// button, a menu item, the print-area palette's own buttons or another plan. Nothing that the
-// placement drew stays on the canvas, and the legend that Locate switched on shows at once.
+// A placement of the legend or the print area ended by a tool or layer button, a menu item, the
+// print-area palette's own buttons, another plan or the legend's own release on the chart.
+// Nothing that the placement drew stays on the canvas, the print-area palette's tools are
+// released, and the legend that Locate switched on shows at once.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include "state/Global_vars.h"
 #include "state/Services.h"
 #include "support/DemoWindow.h"
+#include "support/PilotMouse.h"
 #include "support/ScriptedUi.h"
 
 namespace G = Global_vars;
@@ -26,7 +28,17 @@ const QRgb kOutlineRed = qRgb(255, 0, 40);  // the legend outline
 const QRgb kPreviewBlue = qRgb(0, 0, 255);  // the print-area preview
 
 enum class Placement { Legend, Define, Move, LegendOverPalette };
-enum class End { ToolButton, LayerButton, MenuItem, PlanReplaced, SetPrintArea, PaletteClose, PaletteCancel, PaletteCloseBox };
+enum class End {
+  ToolButton,
+  LayerButton,
+  MenuItem,
+  PlanReplaced,
+  SetPrintArea,
+  PaletteClose,
+  PaletteCancel,
+  PaletteCloseBox,
+  LegendRelease
+};
 
 struct EndCase {
   Placement placement;
@@ -52,6 +64,7 @@ const char* Name(End e) {
     case End::PaletteClose: return "the palette's Close";
     case End::PaletteCancel: return "the palette's Cancel";
     case End::PaletteCloseBox: return "the palette's close box";
+    case End::LegendRelease: return "the legend's release on the chart";
   }
   return "?";
 }
@@ -158,10 +171,15 @@ TEST_P(PlacementEnds, LeaveNothingDrawnAndShowTheLegend) {
     case End::PaletteClose: Palette().OK_Button->click(); break;
     case End::PaletteCancel: Palette().Cancel_Button->click(); break;
     case End::PaletteCloseBox: Palette().close(); break;
+    case End::LegendRelease: Click(QPointF(100, 120)); break;
   }
   // Set Print Area ends the legend's placement by starting the print area's.
   ASSERT_EQ(G::DrawMode, c.end == End::SetPrintArea ? 7 : (c.end == End::LayerButton ? 3 : 1));
 
+  if (const PagePrintWindow* p = PagePrintWindow::existing(); p && c.end != End::SetPrintArea) {
+    EXPECT_FALSE(p->DefineButton->isChecked());
+    EXPECT_FALSE(p->MoveButton->isChecked());
+  }
   if (IsLegend(c.placement)) {
     EXPECT_TRUE(G::LegendOn);
     EXPECT_GT(LegendPixels(), 0) << "the legend Locate switched on, composed at once";
@@ -175,11 +193,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PlacementEnds,
     ::testing::Values(EndCase{Placement::Legend, End::ToolButton}, EndCase{Placement::Legend, End::LayerButton},
                       EndCase{Placement::Legend, End::MenuItem}, EndCase{Placement::Legend, End::PlanReplaced},
-                      EndCase{Placement::Legend, End::SetPrintArea}, EndCase{Placement::Define, End::ToolButton},
+                      EndCase{Placement::Legend, End::SetPrintArea}, EndCase{Placement::Legend, End::LegendRelease},
+                      EndCase{Placement::Define, End::ToolButton},
                       EndCase{Placement::Define, End::LayerButton}, EndCase{Placement::Define, End::MenuItem},
                       EndCase{Placement::Define, End::PaletteCloseBox}, EndCase{Placement::Move, End::ToolButton},
                       EndCase{Placement::Move, End::LayerButton}, EndCase{Placement::Move, End::MenuItem},
                       EndCase{Placement::Move, End::PaletteCloseBox},
                       EndCase{Placement::LegendOverPalette, End::PaletteClose},
                       EndCase{Placement::LegendOverPalette, End::PaletteCancel},
-                      EndCase{Placement::LegendOverPalette, End::PaletteCloseBox}));
+                      EndCase{Placement::LegendOverPalette, End::PaletteCloseBox},
+                      EndCase{Placement::LegendOverPalette, End::LegendRelease}));

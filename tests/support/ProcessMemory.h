@@ -2,9 +2,11 @@
 // The process's memory as the system counts it, and a limit on its address space for a stretch
 // of a case (run in a child process: the limit is the whole process's).
 #include <QFile>
+#include <QThreadPool>
 #include <QtGlobal>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <sys/resource.h>
@@ -83,9 +85,18 @@ struct AddressSpaceLimit {
   AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
 };
 
-// Makes every helper thread the picture kit may start before a limit on the address space is
-// set, so that none takes its stack out of the room the limit leaves for pictures halfway
-// through a step, as a busy machine's timing would have it.
+// The calling thread's first allocation: the C library's allocator gives a thread its arena
+// then, which holds 64 MB of address space whether used or not.
+inline void AllocateOnce() {
+  void* (*volatile allocate)(size_t) = std::malloc;  // not to be left out as unused
+  std::free(allocate(64));
+}
+
+// Makes every thread that may work on pictures before a limit on the address space is set, each
+// with its arena of the C library's allocator, so that none takes its stack or its arena out of
+// the room the limit leaves for pictures halfway through a step, as a busy machine's timing would
+// have it (which thread first allocates is the scheduler's choice): the picture kit's helpers and
+// the threads of Qt's pool, which smooth scaling and picture conversions spread over.
 inline void MakeHelpersFirst() {
   std::mutex mutex;
   std::condition_variable changed;
@@ -93,20 +104,41 @@ inline void MakeHelpersFirst() {
   bool handedOver = false;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   const std::thread::id caller = std::this_thread::get_id();
-  // A job of the caller and every helper but one; while they all hold on, a picture handed over
-  // to be freed makes the last helper.
+  // A job of the caller and every helper but one; while they all hold on, a job of its own in
+  // the background makes the last helper.
   PictureKit::ParallelFor(256, 1, [&](int, int) {
+    AllocateOnce();
     std::unique_lock<std::mutex> lock(mutex);
     joined.insert(std::this_thread::get_id());
     changed.notify_all();
     changed.wait_until(lock, until, [&] { return int(joined.size()) >= PictureMemory::Cores(); });
     if (std::this_thread::get_id() == caller && !handedOver) {
-      QImage freed(2048, 1024, QImage::Format_RGB32);
-      PictureKit::ReleaseLater(freed);
+      lock.unlock();
+      PictureMemory::Background last([] { AllocateOnce(); });
+      last.Wait();
+      lock.lock();
       handedOver = true;
       changed.notify_all();
     }
     changed.wait_until(lock, until, [&] { return handedOver; });
   });
-  PictureKit::WaitForReleases();
+
+  // Qt's pool: as many pieces as it may have threads, each held until all have started, so that
+  // each runs on a thread of its own.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int threads = pool->maxThreadCount();
+  const auto poolUntil = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int started = 0, finished = 0;
+  for (int i = 0; i < threads; ++i)
+    pool->start([&] {
+      AllocateOnce();
+      std::unique_lock<std::mutex> lock(mutex);
+      ++started;
+      changed.notify_all();
+      changed.wait_until(lock, poolUntil, [&] { return started >= threads; });
+      ++finished;
+      changed.notify_all();
+    });
+  std::unique_lock<std::mutex> lock(mutex);
+  changed.wait(lock, [&] { return finished >= threads; });
 }
