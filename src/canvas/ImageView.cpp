@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 
 #include "canvas/CanvasHost.h"
 #include "canvas/CanvasLayers.h"
@@ -19,6 +20,7 @@
 #include "canvas/PointerHover.h"
 #include "canvas/Rings.h"
 #include "platform/CustomScrollBar.h"
+#include "platform/OutOfMemory.h"
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -428,7 +430,12 @@ void ImageView::paintEvent(QPaintEvent* e) {
   painting_ = true;
   if (Scale_Changed || Graphics_Changed) {
     Ui::MessageHold hold(Ui::MessageHold::Show::Later);  // no message box in the middle of a paint
-    clip();
+    // Memory that runs out here must not reach Qt's painting: the view is put right afterwards.
+    try {
+      clip();
+    } catch (const std::bad_alloc&) {
+      OutOfMemory::RecoverLater(QStringLiteral("Redraw"));
+    }
   }
   const double sf = scale_factor;
   const int sx = CInt(mXOffset * sf), sy = CInt(mYOffset * sf);

@@ -74,7 +74,12 @@ bool Encode(const QImage& image, int quality, int unit, int xDensity, int yDensi
   err.pub.emit_message = OnMessage;
   err.message[0] = 0;
   if (setjmp(err.jump)) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+    if (err.pub.msg_code == JERR_OUT_OF_MEMORY)  // the encoder's own buffers
+      std::snprintf(message, JMSG_LENGTH_MAX,
+                    "There is not enough memory to encode the picture of %d \u00D7 %d pixels.", image.width(),
+                    image.height());
+    else
+      std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
     jpeg_destroy_compress(&cinfo);
     return false;
   }
