@@ -133,6 +133,10 @@ TEST(UnhandledError, ShowsOneMessageAndExitsWithFailure) {
 // abort.
 TEST(UnhandledError, ShowsItsMessageWhenMemoryHasRunOut) {
   ASSERT_EQ(kChild, 0);
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "runs in builds without the sanitizers: under AddressSanitizer an allocation that fails ends "
+                  "the process, whatever room is let go";
+#endif
   QProcess child;
   ASSERT_TRUE(RunSelfAsChild(kNoMemoryChildVar, child));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());

@@ -23,7 +23,7 @@ bool WaitFor(std::mutex& mutex, std::condition_variable& changed, const bool& fl
 }  // namespace
 
 TEST(HelperFailures, ASliceThatRunsOutOnAHelperEndsTheWorkAndThrowsOnTheCaller) {
-  ASSERT_GE(PictureMemory::Cores(), 2) << "a helper to run a slice";
+  if (PictureMemory::Cores() < 2) GTEST_SKIP() << "one core: the caller does all the work";
   const std::thread::id caller = std::this_thread::get_id();
   std::mutex mutex;
   std::condition_variable changed;
