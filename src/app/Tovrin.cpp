@@ -112,6 +112,7 @@ void Tovrin::CommandOutOfMemory(const QString& what) {
     const QSize shown(std::max(1, Numbers::CInt(map.width() * scale_factor)),
                       std::max(1, Numbers::CInt(map.height() * scale_factor)));
     if (!map.isNull() && MapScaled.size() != shown) Scale_Changed = true;
+    Graphics_Changed = true;  // the command may have stopped half way through the overlays
     try {
       w->ImageView1->Refresh(false);
     } catch (const std::bad_alloc&) {

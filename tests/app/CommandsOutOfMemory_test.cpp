@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QTest>
 #include <QPrinter>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <new>
@@ -22,7 +23,9 @@
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
+#include "state/Numbers.h"
 #include "support/DemoWindow.h"
+#include "support/PilotMouse.h"
 #include "support/ScriptedUi.h"
 
 using namespace Global_vars;
@@ -67,6 +70,14 @@ TEST(CommandsOutOfMemory, EndTheCommandAndSaySoWhereverThePilotStartedIt) {
          };
        },
        [&] { mw.magnify_button->click(); }},
+      {"a gesture on the chart", "Zoom",
+       [] {
+         CanvasLayers::ComposeWaypoints = [kept = CanvasLayers::ComposeWaypoints](ImageView&) {
+           CanvasLayers::ComposeWaypoints = kept;
+           throw std::bad_alloc();
+         };
+       },
+       [] { Gesture(QPointF(100, 100), QPointF(400, 300)); }},
       {"the paint after a change", "Redraw",
        [] {
          CanvasLayers::ComposeWaypoints = [kept = CanvasLayers::ComposeWaypoints](ImageView&) {
@@ -82,8 +93,6 @@ TEST(CommandsOutOfMemory, EndTheCommandAndSaySoWhereverThePilotStartedIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QStringList plan = PlanLines();
-    const double zoom = scale_factor;
-    const QSize composed = MapScaled.size();
     c.plant();
     {
       ScriptedUi ui;
@@ -92,12 +101,19 @@ TEST(CommandsOutOfMemory, EndTheCommandAndSaySoWhereverThePilotStartedIt) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return ui.AllUsed(); }, 5000)) << "the pilot is told";
     }
     EXPECT_EQ(PlanLines(), plan);
-    EXPECT_EQ(scale_factor, zoom);
-    EXPECT_EQ(MapScaled.size(), composed);
+    // The view shows the zoom it names, whole: the zoom asked where the command had got so far.
+    EXPECT_EQ(MapScaled.size(), QSize(std::max(1, Numbers::CInt(map.width() * scale_factor)),
+                                      std::max(1, Numbers::CInt(map.height() * scale_factor))));
+    EXPECT_EQ(mw.View->text(), MainWindow::ZoomText(scale_factor));
+    const QImage shown = MapScaled.copy();
+    Graphics_Changed = true;
+    mw.ImageView1->Refresh(false);
+    EXPECT_TRUE(MapScaled == shown) << "the composition has all its overlays";
     EXPECT_FALSE(Scale_Changed || Graphics_Changed) << "the view composed again";
     EXPECT_TRUE(OutOfMemory::ReserveHeld()) << "held again for the next one";
   }
   // And the commands work again.
+  Tovrin::instance().menuBar()->Item(QStringLiteral("View50"))->trigger();
   mw.magnify_button->click();
-  EXPECT_GT(scale_factor, 0.5);
+  EXPECT_EQ(scale_factor, 0.75);
 }

@@ -203,7 +203,7 @@ const QString kExportedWithoutRings = QStringLiteral(
     "There is not enough memory to draw the rings: the map was exported to \"Exported\\.jpg\" without them, with "
     "the landouts' marks\\.");
 const QString kExportRefused = QString::fromUtf8(
-    "The map could not be exported to \"Exported\\.jpg\": There is not enough memory to (export|encode) the "
+    "The map could not be exported to \"Exported\\.jpg\": There is not enough memory to (export|encode|write) the "
     "picture.*");
 
 // One row of the table: the room past what the child holds once started.
