@@ -1,7 +1,6 @@
 #include "app/Tovrin.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaMethod>
@@ -10,6 +9,7 @@
 #include <QTimer>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/MenuBar1.h"
 #include "state/TvrTypes.h"
