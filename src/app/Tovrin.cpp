@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/MenuBar1.h"
 #include "state/TvrTypes.h"
@@ -19,9 +20,12 @@
 #include "planning/TaskWindow.h"
 #include "planning/parameters.h"
 #include "platform/CustomScrollBar.h"
+#include "platform/OutOfMemory.h"
+#include "platform/PictureKit.h"
 #include "platform/Ui.h"
 #include "printing/PrintAreaGestures.h"
 #include "state/Global_vars.h"
+#include "state/Numbers.h"
 #include "state/Services.h"
 #include "waypoints/WaypointGestures.h"
 
@@ -34,6 +38,8 @@ Tovrin& Tovrin::instance() {
 Tovrin* Tovrin::existing() { return g_tovrin; }
 
 Tovrin::Tovrin() {
+  // The room for telling the pilot that memory ran out, from the start on.
+  OutOfMemory::HoldReserve();
   setObjectName(QStringLiteral("Tovrin"));
   menuBar_ = new MenuBar1;
   connect(menuBar_, &MenuBar1::EnableMenuItemsRequested, this, &Tovrin::EnableMenuItems);
@@ -78,12 +84,49 @@ void Tovrin::BindMenuHandlers() {
     Q_ASSERT_X(item && handler.isValid(), "Tovrin", qPrintable(name));
     if (!item || !handler.isValid()) continue;
     item->setProperty("handler", QString::fromLatin1(handler.name()));
-    connect(item, &QAction::triggered, this, [this, handler] { handler.invoke(this, Qt::DirectConnection); });
+    // Memory that runs out inside a command ends the command, named as the menu shows it.
+    connect(item, &QAction::triggered, this, [this, handler, item] {
+      OutOfMemory::Guard(CommandName(item->text()), [&] { handler.invoke(this, Qt::DirectConnection); });
+    });
   }
   if (QAction* quit = menuBar_->Item(QStringLiteral("FileQuit"))) {
     quit->setProperty("handler", QStringLiteral("Quit"));
     connect(quit, &QAction::triggered, this, &Tovrin::QuitApp);
   }
+}
+
+QString Tovrin::CommandName(QString text) {
+  text.remove(QLatin1Char('&'));
+  if (text.endsWith(QLatin1String("..."))) text.chop(3);
+  return text.trimmed();
+}
+
+void Tovrin::CommandOutOfMemory(const QString& what) {
+  using namespace Global_vars;
+  // What the command let go of, or left idle, goes back first.
+  PictureKit::GiveBackIdleMemory();
+  // A view left half made is composed again, at a zoom that fits: the canvas finds one where the
+  // pictures are what cannot be had; where even that runs out, the least zoom step, else the
+  // view is left as it is rather than tried again at every paint.
+  if (MainWindow* w = MainWindow::existing(); w && w->ImageView1) {
+    const QSize shown(std::max(1, Numbers::CInt(map.width() * scale_factor)),
+                      std::max(1, Numbers::CInt(map.height() * scale_factor)));
+    if (!map.isNull() && MapScaled.size() != shown) Scale_Changed = true;
+    Graphics_Changed = true;  // the command may have stopped half way through the overlays
+    try {
+      w->ImageView1->Refresh(false);
+    } catch (const std::bad_alloc&) {
+      try {
+        if (!ZoomLevel.empty()) w->ScaleTo(*std::min_element(ZoomLevel.begin(), ZoomLevel.end()));
+      } catch (const std::bad_alloc&) {
+        Scale_Changed = Graphics_Changed = false;
+      }
+    }
+    w->ShowZoom();
+  }
+  Services::Call(Services::HideProgress);
+  Ui::Get().MsgBox(QStringLiteral("There is not enough memory to finish \u201C") + what +
+                   QStringLiteral("\u201D: what it needed did not fit, and it was stopped there."));
 }
 
 void Tovrin::QuitApp() {
@@ -100,6 +143,7 @@ void Tovrin::InstallServices() {
   Services::DrawRing2 = [canvas] { if (ImageView* v = canvas()) v->DrawRing2(); };
   Services::RefreshCanvas = [canvas] { if (ImageView* v = canvas()) v->Refresh(false); };
   Services::ScaleTo = [](double s) { if (MainWindow* w = MainWindow::existing()) w->ScaleTo(s); };
+  OutOfMemory::Recover = [](const QString& what) { Tovrin::instance().CommandOutOfMemory(what); };
   Services::TaskWindowVisible = [] { TaskWindow* t = TaskWindow::existing(); return t && t->Visible(); };
   Services::HideTaskWindow = [] { if (TaskWindow* t = TaskWindow::existing()) t->Hide(); };
   Services::UpdateTaskList = [] { if (TaskWindow* t = TaskWindow::existing()) t->update_tasklist(); };
@@ -190,12 +234,18 @@ void Tovrin::OpenDocument(const QString& path) {
 }
 
 void Tovrin::UnhandledException(const QString&) {
-  // One message, once; the error itself is neither shown nor kept.
+  // The error may be memory that ran out: the room held for this goes first, and the message
+  // is shown in it. One message, once; the error itself is neither shown nor kept.
+  OutOfMemory::LetReserveGo();
   if (reportedUnhandled_) return;
   reportedUnhandled_ = true;
-  Ui::Get().MsgBox(QStringLiteral("Tovrin has encountered an unhandled exception, and needs to shut down.  "
-                                  "Please report this error and the activity that produced it, at ") +
-                   WebSite() + QStringLiteral("."));
+  try {
+    Ui::Get().MsgBox(QStringLiteral("Tovrin has encountered an unhandled exception, and needs to shut down.  "
+                                    "Please report this error and the activity that produced it, at ") +
+                     WebSite() + QStringLiteral("."));
+  } catch (...) {
+    // Not even that fitted: the program ends all the same, with the same status.
+  }
   QCoreApplication::exit(kUnhandledExitCode);
 }
 

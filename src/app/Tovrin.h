@@ -31,6 +31,11 @@ class Tovrin : public QObject {
   static constexpr int kUnhandledExitCode = 1;
   // The menu item names bound to handlers, as the binding table holds them.
   static const QStringList& HandledItemNames();
+  // A command as the pilot asked for it, for a message: a menu item's or a button's text.
+  static QString CommandName(QString text);
+  // A command ran out of memory and was ended (OutOfMemory::Guard): the view is composed again
+  // at a zoom that fits, and the pilot is told.
+  void CommandOutOfMemory(const QString& what);
 
  public slots:
   // ---- File: documents and charts (Tovrin_file.cpp) ----

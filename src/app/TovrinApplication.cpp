@@ -9,15 +9,21 @@
 #include <utility>
 
 #include "app/Tovrin.h"
+#include "platform/OutOfMemory.h"
 #include "state/TvrTypes.h"
 
 namespace {
 bool g_opened = false;           // Tovrin.Open has run
 QStringList g_pendingDocuments;  // handed over before Tovrin.Open finished
 
+// A document the desktop hands over opens as File > Open would, memory that runs out included.
+void OpenDocument(const QString& path) {
+  OutOfMemory::Guard(QStringLiteral("Open"), [&] { Tovrin::instance().OpenDocument(path); });
+}
+
 void OpenWhenReady(const QString& path) {
   const QString abs = QFileInfo(path).absoluteFilePath();
-  if (g_opened) Tovrin::instance().OpenDocument(abs);
+  if (g_opened) OpenDocument(abs);
   else g_pendingDocuments << abs;
 }
 }  // namespace
@@ -37,7 +43,7 @@ int TovrinApplication::Run(const QStringList& documents) {
     Tovrin::instance().Open();
     g_opened = true;
     const QStringList docs = std::exchange(g_pendingDocuments, {});
-    for (const QString& d : docs) Tovrin::instance().OpenDocument(d);
+    for (const QString& d : docs) OpenDocument(d);
   });
   return exec();
 }
@@ -48,9 +54,8 @@ bool TovrinApplication::notify(QObject* receiver, QEvent* e) {
     if (Tovrin* t = Tovrin::existing()) t->EnableMenuItems();
   try {
     return QApplication::notify(receiver, e);
-  } catch (const std::exception& ex) {
-    Tovrin::instance().UnhandledException(QString::fromLocal8Bit(ex.what()));
   } catch (...) {
+    // Nothing of the error is kept: making a text of it may need memory there is none of.
     Tovrin::instance().UnhandledException(QString());
   }
   return false;

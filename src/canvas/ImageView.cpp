@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 
 #include "canvas/CanvasHost.h"
 #include "canvas/CanvasLayers.h"
@@ -19,6 +20,7 @@
 #include "canvas/PointerHover.h"
 #include "canvas/Rings.h"
 #include "platform/CustomScrollBar.h"
+#include "platform/OutOfMemory.h"
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -428,7 +430,12 @@ void ImageView::paintEvent(QPaintEvent* e) {
   painting_ = true;
   if (Scale_Changed || Graphics_Changed) {
     Ui::MessageHold hold(Ui::MessageHold::Show::Later);  // no message box in the middle of a paint
-    clip();
+    // Memory that runs out here must not reach Qt's painting: the view is put right afterwards.
+    try {
+      clip();
+    } catch (const std::bad_alloc&) {
+      OutOfMemory::RecoverLater(QStringLiteral("Redraw"));
+    }
   }
   const double sf = scale_factor;
   const int sx = CInt(mXOffset * sf), sy = CInt(mYOffset * sf);
@@ -460,11 +467,23 @@ void ImageView::ClearFeedback() { feedback_.clear(); }
 
 void ImageView::enterEvent(QEnterEvent*) { MouseEnter(); }
 void ImageView::leaveEvent(QEvent*) { MouseExit(); }
+// A press or release that runs out of memory (a zoom to the rectangle dragged, the rings of a
+// landout placed) ends there, named by the tool as the toolbar shows it.
+static QString ToolCommand() {
+  static const std::pair<const char*, const char*> kTools[] = {
+      {"dragscale", "Zoom"}, {"pointer", "Add"},  {"insert", "Insert"}, {"move", "Move"},  {"erase", "Delete"},
+      {"edit", "Edit"},      {"hand", "Drag"},    {"lupe", "Loupe"},    {"print", "Set Print Area"}};
+  for (const auto& [tool, caption] : kTools)
+    if (Global_vars::CursorType.compare(QLatin1String(tool), Qt::CaseInsensitive) == 0) return QString::fromLatin1(caption);
+  return Global_vars::CursorType;
+}
+
 void ImageView::mousePressEvent(QMouseEvent* e) {
   // Only the left button starts a gesture.
   if (e->button() != Qt::LeftButton) return;
   lastDrag_ = PixelAt(e->position());
-  gestureOpen_ = MouseDown(lastDrag_.x(), lastDrag_.y());
+  gestureOpen_ = false;
+  OutOfMemory::Guard(ToolCommand(), [&] { gestureOpen_ = MouseDown(lastDrag_.x(), lastDrag_.y()); });
 }
 // Qt sends a double click as press, release, double click, release: the double click is the
 // second press, except with the Add tool on the waypoint layer, where it would place a second
@@ -483,7 +502,7 @@ void ImageView::mouseReleaseEvent(QMouseEvent* e) {
   gestureOpen_ = false;
   if (autoPan_) autoPan_->stop();
   const QPoint p = PixelAt(e->position());
-  MouseUp(p.x(), p.y());
+  OutOfMemory::Guard(ToolCommand(), [&] { MouseUp(p.x(), p.y()); });
 }
 void ImageView::wheelEvent(QWheelEvent* e) {
   // One notch (120 eighths of a degree) is one step; finer wheels and touchpads add up

@@ -15,6 +15,7 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/KeyState.h"
+#include "platform/OutOfMemory.h"
 #include "platform/ToolbarController.h"
 #include "state/Global_vars.h"
 
@@ -264,7 +265,10 @@ void MainWindow::CreateToolbar() {
                    ToolbarController::Picture(QString::fromLatin1(r.mask)),
                    QString::fromLatin1(r.caption), QString::fromLatin1(r.help), false);
     this->*r.button = b;
-    connect(b, &ToolbarButton::Action, this, r.action);
+    // Memory that runs out inside a press's command ends the command, named by the caption.
+    connect(b, &ToolbarButton::Action, this, [this, action = r.action, caption = r.caption] {
+      OutOfMemory::Guard(QString::fromLatin1(caption).trimmed(), [&] { (this->*action)(); });
+    });
   }
   Separator1 = new ToolbarSeparator(Toolbar1);
   Separator1->setObjectName(QStringLiteral("Separator1"));

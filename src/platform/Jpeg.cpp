@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -33,7 +34,19 @@ struct Destination {
   QSaveFile* file;
   JOCTET* buffer;
   bool failed;
+  bool noMemory;  // the file's write ran out of memory
 };
+
+// Writes to the file; an exception must not pass through the encoder's frames (its memory would
+// never be freed), so memory that runs out there is a failed write.
+bool Write(Destination* d, const JOCTET* data, qint64 n) {
+  try {
+    return d->file->write(reinterpret_cast<const char*>(data), n) == n;
+  } catch (const std::bad_alloc&) {
+    d->noMemory = true;
+    return false;
+  }
+}
 
 void InitDestination(j_compress_ptr cinfo) {
   auto* d = reinterpret_cast<Destination*>(cinfo->dest);
@@ -43,7 +56,7 @@ void InitDestination(j_compress_ptr cinfo) {
 
 boolean EmptyBuffer(j_compress_ptr cinfo) {
   auto* d = reinterpret_cast<Destination*>(cinfo->dest);
-  if (d->file->write(reinterpret_cast<const char*>(d->buffer), qint64(kBufferSize)) != qint64(kBufferSize)) {
+  if (!Write(d, d->buffer, qint64(kBufferSize))) {
     d->failed = true;
     cinfo->err->msg_code = JERR_FILE_WRITE;
     (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
@@ -56,7 +69,7 @@ boolean EmptyBuffer(j_compress_ptr cinfo) {
 void TermDestination(j_compress_ptr cinfo) {
   auto* d = reinterpret_cast<Destination*>(cinfo->dest);
   const qint64 n = qint64(kBufferSize - d->pub.free_in_buffer);
-  if (n > 0 && d->file->write(reinterpret_cast<const char*>(d->buffer), n) != n) {
+  if (n > 0 && !Write(d, d->buffer, n)) {
     d->failed = true;
     cinfo->err->msg_code = JERR_FILE_WRITE;
     (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
@@ -74,7 +87,12 @@ bool Encode(const QImage& image, int quality, int unit, int xDensity, int yDensi
   err.pub.emit_message = OnMessage;
   err.message[0] = 0;
   if (setjmp(err.jump)) {
-    std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+    if (err.pub.msg_code == JERR_OUT_OF_MEMORY)  // the encoder's own buffers
+      std::snprintf(message, JMSG_LENGTH_MAX,
+                    "There is not enough memory to encode the picture of %d \u00D7 %d pixels.", image.width(),
+                    image.height());
+    else
+      std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
     jpeg_destroy_compress(&cinfo);
     return false;
   }
@@ -148,7 +166,9 @@ bool JPEGExporter::Export() {
   const int unit = std::clamp(ResolutionUnit, 0, 2);
   if (!Encode(image, std::clamp(Quality, 0, 100), unit, Density(HorizontalResolution), Density(VerticalResolution),
               &dest, row.data(), message)) {
-    const QString why = dest.failed ? file.errorString() : QString::fromLocal8Bit(message);
+    const QString why = dest.noMemory ? QStringLiteral("There is not enough memory to write the picture.")
+                        : dest.failed  ? file.errorString()
+                                       : QString::fromLocal8Bit(message);
     file.cancelWriting();
     return fail(dest.failed ? 2 : 1, why);
   }

@@ -47,11 +47,18 @@ void DecodeJpeg(std::FILE* file, JpegResult* out) {
   err.message[0] = 0;
   uchar* volatile buffer = nullptr;
   Background* volatile populate = nullptr;
-  if (setjmp(err.jump)) {
-    if (populate) {
+  // The pages mapped ahead are a help, not a need: a helper that ran out of memory doing it
+  // changes nothing here.
+  const auto awaitPopulate = [&populate] {
+    try {
       populate->Wait();
-      delete populate;
+    } catch (const std::bad_alloc&) {
     }
+    delete populate;
+    populate = nullptr;
+  };
+  if (setjmp(err.jump)) {
+    if (populate) awaitPopulate();
     if (buffer) FreeBuffer(buffer);
     out->buffer = nullptr;
     out->noMemory = err.mgr.msg_code == JERR_OUT_OF_MEMORY;
@@ -98,11 +105,7 @@ void DecodeJpeg(std::FILE* file, JpegResult* out) {
     jpeg_read_scanlines(&cinfo, rows, JDIMENSION(n));
   }
   jpeg_finish_decompress(&cinfo);
-  if (populate) {
-    populate->Wait();
-    delete populate;
-    populate = nullptr;
-  }
+  if (populate) awaitPopulate();
   out->buffer = buffer;
   out->dataEnded = err.dataEnded;
   out->width = int(cinfo.output_width);

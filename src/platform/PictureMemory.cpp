@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -320,11 +321,21 @@ void Spread(int n, int minPerSlice, int threads, const std::function<void(int, i
     std::condition_variable left;
     int working = 0;
     bool closed = false;
+    std::exception_ptr failed;  // the first slice's failure (memory that ran out in Qt's painter)
   };
   const auto shared = std::make_shared<Shared>();
+  // A slice that fails ends the work: no slice is handed out after it, and the failure goes to
+  // the caller once every helper is done, where an exception on a helper thread would end the
+  // program.
   const auto work = [&fn, n, slices](Shared& s) {
-    for (int k = s.next.fetch_add(1); k < slices; k = s.next.fetch_add(1))
-      fn(int(qint64(n) * k / slices), int(qint64(n) * (k + 1) / slices));
+    try {
+      for (int k = s.next.fetch_add(1); k < slices; k = s.next.fetch_add(1))
+        fn(int(qint64(n) * k / slices), int(qint64(n) * (k + 1) / slices));
+    } catch (...) {
+      s.next = slices;
+      std::lock_guard<std::mutex> lock(s.mutex);
+      if (!s.failed) s.failed = std::current_exception();
+    }
   };
   for (int h = 1; h < std::min(threads, slices); ++h) {
     // work and fn are the caller's: a helper touches them only once it has joined, and the
@@ -345,18 +356,26 @@ void Spread(int n, int minPerSlice, int threads, const std::function<void(int, i
   std::unique_lock<std::mutex> lock(shared->mutex);
   shared->closed = true;
   shared->left.wait(lock, [&] { return shared->working == 0; });
+  if (shared->failed) std::rethrow_exception(shared->failed);
 }
 
 struct Background::State {
   std::mutex mutex;
   std::condition_variable finished;
   bool done = false;
+  std::exception_ptr failed;  // the job's failure, for Wait to pass on
 };
 
 Background::Background(std::function<void()> job) : state_(std::make_shared<State>()) {
   std::function<void()> task = [state = state_, job = std::move(job)] {
-    job();
+    std::exception_ptr failed;
+    try {
+      job();
+    } catch (...) {
+      failed = std::current_exception();
+    }
     std::lock_guard<std::mutex> lock(state->mutex);
+    state->failed = failed;
     state->done = true;
     state->finished.notify_all();
   };
@@ -366,6 +385,7 @@ Background::Background(std::function<void()> job) : state_(std::make_shared<Stat
 void Background::Wait() {
   std::unique_lock<std::mutex> lock(state_->mutex);
   state_->finished.wait(lock, [this] { return state_->done; });
+  if (state_->failed) std::rethrow_exception(std::exchange(state_->failed, nullptr));
 }
 
 // Maps the pages of [p, p + bytes) on up to threads threads. A fresh big allocation

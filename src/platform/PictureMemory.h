@@ -16,11 +16,13 @@ constexpr qsizetype kBigPicture = qsizetype(4) << 20;
 // The cores to spread work over.
 int Cores();
 
-// Runs fn(begin, end) over [0, n) in slices on this thread and up to threads - 1 helpers.
+// Runs fn(begin, end) over [0, n) in slices on this thread and up to threads - 1 helpers. A
+// slice that throws (memory that ran out) ends the work; the exception is thrown here, on the
+// caller, once every helper has let go of fn.
 void Spread(int n, int minPerSlice, int threads, const std::function<void(int, int)>& fn);
 
-// A job started on a helper and waited for with Wait(). When no helper can take it, it has
-// run on the caller by the time the constructor returns.
+// A job started on a helper and waited for with Wait(), which throws what the job threw. When
+// no helper can take it, it has run on the caller by the time the constructor returns.
 class Background {
  public:
   explicit Background(std::function<void()> job);

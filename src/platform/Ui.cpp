@@ -1,6 +1,7 @@
 #include "platform/Ui.h"
 
 #include <algorithm>
+#include <exception>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -42,14 +43,20 @@ Ui::MessageHold::MessageHold(Show when) : when_(when) { ++g_holds; }
 
 Ui::MessageHold::~MessageHold() {
   if (--g_holds > 0 || g_held.isEmpty()) return;
-  if (when_ == Show::Now) {
-    ShowHeldMessages();
-  } else if (!g_showQueued && QCoreApplication::instance()) {
-    g_showQueued = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-      g_showQueued = false;
+  // While a failure unwinds (memory that ran out) no box opens in its midst: the messages show
+  // from the event loop. A destructor must not throw: a message that cannot be shown is dropped.
+  try {
+    if (when_ == Show::Now && std::uncaught_exceptions() == 0) {
       ShowHeldMessages();
-    });
+    } else if (!g_showQueued && QCoreApplication::instance()) {
+      g_showQueued = true;
+      QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        g_showQueued = false;
+        ShowHeldMessages();
+      });
+    }
+  } catch (...) {
+    g_showQueued = false;
   }
 }
 

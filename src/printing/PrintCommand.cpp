@@ -1,8 +1,12 @@
 #include "printing/PrintCommand.h"
 
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 #include <QPrinter>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <unistd.h>
 
 #include "canvas/ImageView.h"
 #include "platform/PictureKit.h"
@@ -14,10 +18,15 @@ namespace G = Global_vars;
 
 namespace {
 
-// The composition at full size for the job, and the view's own back afterwards.
+// The composition at full size for the job, and the view's own back afterwards. Neither is left
+// to a destructor: both may run out of memory, and a destructor that throws ends the program.
 class FullSizeComposition {
  public:
-  explicit FullSizeComposition(ImageView& canvas) : canvas_(canvas), kept_(G::scale_factor) {
+  explicit FullSizeComposition(ImageView& canvas) : canvas_(canvas), kept_(G::scale_factor) {}
+  FullSizeComposition(const FullSizeComposition&) = delete;
+  FullSizeComposition& operator=(const FullSizeComposition&) = delete;
+
+  void Make() {
     if (kept_ != 1.0) {
       G::Printing = true;
       G::scale_factor = 1.0;
@@ -31,31 +40,70 @@ class FullSizeComposition {
       Services::Call(Services::HideProgress);
     }
   }
-  ~FullSizeComposition() {
+
+  // The view's zoom back, and its composition; where that runs out of memory, the zoom is back
+  // all the same, its composition due, and the failure goes on to the command.
+  void GiveViewBack() {
     if (kept_ == 1.0) return;
     G::scale_factor = kept_;
     G::Scale_Changed = true;
-    canvas_.clip();
+    try {
+      canvas_.clip();
+    } catch (...) {
+      G::Printing = false;
+      throw;
+    }
     G::Printing = false;
     // The view's composition was made in the memory of the one at full size; what it did
     // not take would otherwise stay idle until the next zoom step.
     PictureKit::GiveBackIdleMemory();
   }
-  FullSizeComposition(const FullSizeComposition&) = delete;
-  FullSizeComposition& operator=(const FullSizeComposition&) = delete;
 
  private:
   ImageView& canvas_;
   double kept_;
 };
 
-}  // namespace
+// A PDF file is written under a name of its own beside the one asked for, and takes that name
+// only once it is whole: a job cut short leaves no file, and a file it would have replaced
+// stays as it was.
+class OutputFile {
+ public:
+  explicit OutputFile(QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return;
+    const QString chosen = printer.outputFileName();
+    // A name no file has, in the same folder (the same file system, so that the rename is one
+    // step); the writer makes the file anew, with the permissions any new file gets.
+    QTemporaryFile name(chosen + QStringLiteral(".XXXXXX"));
+    if (!name.open()) return;  // a folder that takes no new file: the writer finds out itself
+    const QString part = name.fileName();
+    name.close();
+    name.remove();
+    chosen_ = QFile::encodeName(chosen);
+    part_ = QFile::encodeName(part);
+    printer.setOutputFileName(part);
+  }
+  ~OutputFile() {
+    if (!part_.isEmpty()) ::unlink(part_.constData());  // nothing here allocates
+  }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
 
-namespace Printers {
+  // The whole file in place of the one asked for; false when it cannot be put there.
+  bool Commit() {
+    if (part_.isEmpty()) return true;
+    const bool moved = std::rename(part_.constData(), chosen_.constData()) == 0;
+    if (moved) part_.clear();
+    return moved;
+  }
 
-PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& grid, int copies, int first, int last) {
-  printer.setCopyCount(1);
-  const FullSizeComposition composition(canvas);
+ private:
+  QByteArray chosen_, part_;
+};
+
+Printers::PrintOutcome PrintComposed(ImageView& canvas, QPrinter& printer, const PageGrid& grid, int copies, int first,
+                                     int last) {
+  using Printers::PrintOutcome;
   // A view at 100 % composed for the job may have had to show another zoom instead.
   if (G::MapScaled.isNull() || G::MapScaled.size() != G::map.size()) return PrintOutcome::NoComposition;
   const bool withoutRings = canvas.RingsLeftOut();
@@ -75,15 +123,37 @@ PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& gri
   in.docFileName = G::DocFileName;
   in.dateText = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
   in.logo = QImage(QStringLiteral(":/tovrin_logo_thin.png"));
+  OutputFile file(printer);
   // The PDF writer gathers every page's picture, as JPEG, in a buffer of a few megabytes: kept
   // mapped from page to page rather than faulted in afresh for each (on a busy machine that can
   // cost as much as encoding the page), and given back with the job.
   const PictureKit::KeepBlocksInHeap pageBuffers;
   PrinterSurface surface(printer, G::page_hrez, G::page_vrez);
   const PrintJobResult r = RunPrintJob(in, surface);
+  if (r.outOfMemory) return PrintOutcome::OutOfMemory;
   if (r.failed) return PrintOutcome::CouldNotBegin;
   if (!r.begun) return PrintOutcome::NothingInRange;
+  if (!file.Commit()) return PrintOutcome::CouldNotBegin;
   return withoutRings ? PrintOutcome::PrintedWithoutRings : PrintOutcome::Printed;
+}
+
+}  // namespace
+
+namespace Printers {
+
+PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& grid, int copies, int first, int last) {
+  printer.setCopyCount(1);
+  FullSizeComposition composition(canvas);
+  PrintOutcome outcome;
+  try {
+    composition.Make();
+    outcome = PrintComposed(canvas, printer, grid, copies, first, last);
+  } catch (...) {
+    composition.GiveViewBack();
+    throw;
+  }
+  composition.GiveViewBack();
+  return outcome;
 }
 
 }  // namespace Printers

@@ -1,8 +1,21 @@
 #include "printing/PrintJob.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QPaintEngine>
 #include <QPrinter>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
+#if defined(__linux__)
+#include <dirent.h>
+#include <unistd.h>
+#endif
+
+#include "platform/OutOfMemory.h"
 #include "platform/PictureKit.h"
 #include "printing/PageDecorations.h"
 #include "state/Global_vars.h"
@@ -24,6 +37,9 @@ void PrinterSurface::Scale() {
 
 bool PrinterSurface::Begin() {
   if (!painter_.begin(&printer_)) return false;
+  // The file the PDF writer holds open, by the name the system gives it, for Abandon.
+  if (printer_.outputFormat() == QPrinter::PdfFormat)
+    file_ = QFile::encodeName(QFileInfo(printer_.outputFileName()).canonicalFilePath());
   Scale();
   return true;
 }
@@ -34,6 +50,56 @@ void PrinterSurface::NewPage() {
 }
 
 void PrinterSurface::End() { painter_.end(); }
+
+namespace {
+
+// Closes this process's descriptors of the file at path (as the system names it). For a file
+// whose owner will never touch it again.
+void CloseDescriptorsOf(const QByteArray& path) noexcept {
+#if defined(__linux__)
+  if (path.isEmpty()) return;
+  DIR* fds = opendir("/proc/self/fd");
+  if (!fds) return;
+  const int own = dirfd(fds);
+  while (const dirent* e = readdir(fds)) {
+    char link[64], target[4096];
+    const int fd = std::atoi(e->d_name);
+    if (fd <= 2 || fd == own || std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd) <= 0) continue;
+    const ssize_t n = readlink(link, target, sizeof target);
+    if (n == ssize_t(path.size()) && std::memcmp(target, path.constData(), size_t(n)) == 0) ::close(fd);
+  }
+  closedir(fds);
+#else
+  Q_UNUSED(path);
+#endif
+}
+
+}  // namespace
+
+void PrinterSurface::Abandon() noexcept {
+  if (!painter_.isActive()) return;
+  // Ending the painter ends the printer's engine. The PDF writer then writes what it holds (its
+  // last page and its tail) and closes its file, which the command removes; that needs memory
+  // too (tens of megabytes of buffers for a page). A printer would be sent the pages: a job cut
+  // short must not reach the paper, so it is not ended.
+  if (!file_.isEmpty()) {
+    try {
+      painter_.end();
+      return;
+    } catch (...) {
+    }
+  }
+  // An engine that fails to end stays active, and the painter with it, so that the painter's
+  // destructor would end it again and fail once more. It is let go without writing: inactive,
+  // its painter ends at once. Its file stays open in it, where Qt gives no way to it; the
+  // engine is never used again, and the file is closed here.
+  if (QPaintEngine* engine = painter_.paintEngine()) engine->setActive(false);
+  try {
+    painter_.end();
+  } catch (...) {
+  }
+  CloseDescriptorsOf(file_);
+}
 
 void ImagePages::Start() {
   pages.emplace_back(size_, QImage::Format_RGB32);
@@ -49,6 +115,7 @@ bool ImagePages::Begin() {
 }
 
 void ImagePages::NewPage() {
+  if (failNewPage > 0 && int(pages.size()) >= failNewPage) throw std::bad_alloc();
   events << QStringLiteral("new page");
   painter_.end();
   Start();
@@ -56,6 +123,14 @@ void ImagePages::NewPage() {
 
 void ImagePages::End() {
   events << QStringLiteral("end");
+  painter_.end();
+}
+
+void ImagePages::Abandon() noexcept {
+  try {
+    events << QStringLiteral("abandon");
+  } catch (...) {
+  }
   painter_.end();
 }
 
@@ -113,32 +188,42 @@ PrintJobResult RunPrintJob(const PrintJobInputs& in, PageSurface& surface) {
   PrintJobResult result;
   const PageGrid& g = in.grid;
   const int last = std::min(g.Pages(), in.last);
-  for (int copy = 1; copy <= in.copies; ++copy) {
-    int page = 0;
-    for (int row = 0; row < g.rows; ++row) {
-      G::PrintTop = g.PageTop(row);
-      for (int column = 0; column < g.columns; ++column) {
-        G::PrintLeft = g.PageLeft(column);
-        ++page;
-        if (page < in.first || page > last) continue;
-        // Begun at the first page in range: a job begun and ended with nothing drawn still
-        // sends a blank sheet.
-        if (!result.begun) {
-          if (!surface.Begin()) {
-            result.failed = true;
+  try {
+    for (int copy = 1; copy <= in.copies; ++copy) {
+      int page = 0;
+      for (int row = 0; row < g.rows; ++row) {
+        G::PrintTop = g.PageTop(row);
+        for (int column = 0; column < g.columns; ++column) {
+          G::PrintLeft = g.PageLeft(column);
+          ++page;
+          if (page < in.first || page > last) continue;
+          // Begun at the first page in range: a job begun and ended with nothing drawn still
+          // sends a blank sheet.
+          if (!result.begun) {
+            if (!surface.Begin()) {
+              result.failed = true;
+              return result;
+            }
+            result.begun = true;
+          }
+          result.pages.push_back(PrintOnePage(in, surface.Painter(), page, row, column, G::PrintLeft, G::PrintTop));
+          if (page == last && copy == in.copies) {
+            surface.End();
             return result;
           }
-          result.begun = true;
+          surface.NewPage();
         }
-        result.pages.push_back(PrintOnePage(in, surface.Painter(), page, row, column, G::PrintLeft, G::PrintTop));
-        if (page == last && copy == in.copies) {
-          surface.End();
-          return result;
-        }
-        surface.NewPage();
       }
     }
+    if (result.begun) surface.End();
+  } catch (const std::bad_alloc&) {
+    // The printer's writer (Qt's PDF writer among them) throws when its buffers cannot grow.
+    // The job ends here, not while the failure unwinds through the painter's destructor: the
+    // room held for the message goes first, so that the engine may still finish and close its
+    // file.
+    OutOfMemory::LetReserveGo();
+    surface.Abandon();
+    result.outOfMemory = true;
   }
-  if (result.begun) surface.End();
   return result;
 }

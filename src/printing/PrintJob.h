@@ -22,6 +22,9 @@ class PageSurface {
   virtual QPainter& Painter() = 0;
   virtual void NewPage() = 0;
   virtual void End() = 0;  // sends the pages
+  // Ends a job that ran out of memory: the painter and what is under it are ended, whatever
+  // that manages to write, and no end is left for a destructor to try again. Never throws.
+  virtual void Abandon() noexcept = 0;
 };
 
 // The printer, drawn on in the stored setup's dots: when the printer's resolution differs
@@ -33,12 +36,14 @@ class PrinterSurface : public PageSurface {
   QPainter& Painter() override { return painter_; }
   void NewPage() override;
   void End() override;
+  void Abandon() noexcept override;
 
  private:
   void Scale();
   QPrinter& printer_;
   int hrez_, vrez_;
   QPainter painter_;
+  QByteArray file_;  // the PDF file being written, as the system names it; empty for a printer
 };
 
 // Pages as white pictures, with what the job did to them.
@@ -49,10 +54,12 @@ class ImagePages : public PageSurface {
   QPainter& Painter() override { return painter_; }
   void NewPage() override;
   void End() override;
+  void Abandon() noexcept override;
 
   std::deque<QImage> pages;
-  QStringList events;  // "begin", "new page", "end"
+  QStringList events;  // "begin", "new page", "end", "abandon"
   bool failBegin = false;
+  int failNewPage = 0;  // a new page after this many pages runs out of memory; 0: never
 
  private:
   void Start();
@@ -79,8 +86,11 @@ struct PrintedPage {
 struct PrintJobResult {
   bool begun = false;
   bool failed = false;  // the surface could not begin
+  bool outOfMemory = false;  // memory ran out in the job: it was abandoned at pages.size() + 1
   std::vector<PrintedPage> pages;
 };
 
-// Writes Global_vars::PrintLeft and PrintTop for every cell it visits.
+// Writes Global_vars::PrintLeft and PrintTop for every cell it visits. A job that runs out of
+// memory ends there, within this call: the surface is abandoned, the room held for telling the
+// pilot is let go, and the result says so; nothing is thrown.
 PrintJobResult RunPrintJob(const PrintJobInputs& in, PageSurface& surface);

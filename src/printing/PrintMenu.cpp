@@ -29,6 +29,9 @@ const QString kNoComposition = QStringLiteral(
     "There is not enough memory to compose the chart at full size for printing.  Nothing was printed.");
 const QString kWithoutRings = QStringLiteral(
     "There is not enough memory to draw the rings: the pages were printed without them, with the landouts' marks.");
+const QString kJobOutOfMemory = QStringLiteral(
+    "There is not enough memory for the print job: the printer's pages did not fit beside the chart at full size.  "
+    "Nothing was printed.");
 const QString kCannotBegin = QStringLiteral(
     "Printing could not start: the printer is not available or the file cannot be written.  Nothing was printed.");
 
@@ -110,6 +113,7 @@ void FilePrint() {
   switch (Printers::PrintArea(*canvas, *printer, *grid, copies, first, last)) {
     case Printers::PrintOutcome::NoComposition: Ui::Get().MsgBox(kNoComposition); break;
     case Printers::PrintOutcome::CouldNotBegin: Ui::Get().MsgBox(kCannotBegin); break;
+    case Printers::PrintOutcome::OutOfMemory: Ui::Get().MsgBox(kJobOutOfMemory); break;
     case Printers::PrintOutcome::PrintedWithoutRings:
       Ui::Get().MsgBox(kWithoutRings);
       canvas->RingsLeftOutTold();

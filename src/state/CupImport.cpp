@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "platform/Ui.h"
 #include "state/CupFile.h"
@@ -66,11 +68,9 @@ void AddWaypointRow(const CupFile::Waypoint& w, qint64 id) {
   for (int c = 28; c <= 34; ++c) set(c, WPStyle.Cell(0, c - 14));
 }
 
-}  // namespace
-
-void Import_CUP() {
-  // A file of no waypoints, appended, imports nothing.
-  const MarkWhenSaveDiffers mark;
+// The import proper: the question about the waypoints there are, then a row for each waypoint
+// of the file.
+void ImportRows() {
   if (!Waypoints.Empty()) {
     const Ui::Button b = Ui::Get().ThreeButton(
         Ui::Icon::Caution,
@@ -104,6 +104,28 @@ void Import_CUP() {
 
   Services::Call(Services::HideProgress);
   Services::Call(Services::RefreshWPEditor);
+}
+
+}  // namespace
+
+void Import_CUP() {
+  // A file of no waypoints, appended, imports nothing.
+  const MarkWhenSaveDiffers mark;
+  // Memory that runs out part way through (the table grows a row at a time) leaves the
+  // waypoints as they were: the command is refused, not half done. Moved back, they need none.
+  TextTable waypointsBefore = Waypoints;
+  const int erasedBefore = WaypointsErased;
+  const bool graphicsBefore = Graphics_Changed;
+  try {
+    ImportRows();
+  } catch (const std::bad_alloc&) {
+    Waypoints = std::move(waypointsBefore);
+    WaypointsErased = erasedBefore;
+    Graphics_Changed = graphicsBefore;
+    WPFlag = WPFlag2 = -1;
+    Services::Call(Services::HideProgress);
+    throw;
+  }
 }
 
 }  // namespace Global_vars

@@ -29,7 +29,14 @@ MarkWhenSaveDiffers::MarkWhenSaveDiffers() : markedBefore_(changed) {
 }
 
 MarkWhenSaveDiffers::~MarkWhenSaveDiffers() {
-  if (!markedBefore_) changed = PlanLines() != before_;
+  if (markedBefore_) return;
+  // A destructor must not throw: where the lines cannot be made (memory ran out, perhaps while
+  // a failure unwinds), the plan is taken to differ, so that nothing unsaved goes unasked.
+  try {
+    changed = PlanLines() != before_;
+  } catch (...) {
+    changed = true;
+  }
 }
 
 FieldMark::Step::Step(FieldMark& mark) : mark_(mark) {

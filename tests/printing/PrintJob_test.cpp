@@ -2,6 +2,7 @@
 // when the job begins, turns the page and ends.
 #include <gtest/gtest.h>
 
+#include "platform/OutOfMemory.h"
 #include "printing/PageGrid.h"
 #include "printing/PrintJob.h"
 #include "state/Global_vars.h"
@@ -167,6 +168,24 @@ TEST(PrintJob, ASurfaceThatCannotBeginPrintsNothing) {
   EXPECT_TRUE(r.failed);
   EXPECT_TRUE(r.pages.empty());
   EXPECT_TRUE(pages.pages.empty());
+}
+
+// The printer's writer that runs out of memory (Qt's PDF writer throws when a page's buffers
+// cannot grow) ends the job there, inside it: the surface is abandoned rather than ended by a
+// destructor while the failure unwinds, the room held for the message is let go for it, and the
+// result says so.
+TEST(PrintJob, ASurfaceThatRunsOutOfMemoryIsAbandonedWithinTheJob) {
+  const QImage chart = BlockChart(3600, 3600);
+  ImagePages pages(576, 756);
+  pages.failNewPage = 2;
+  OutOfMemory::HoldReserve();
+  PrintJobResult r;
+  EXPECT_NO_THROW(r = RunPrintJob(Job(chart), pages));
+  EXPECT_TRUE(r.outOfMemory);
+  EXPECT_EQ(Numbers(r), (std::vector<int>{1, 2}));
+  EXPECT_EQ(pages.events, (QStringList{"begin", "new page", "abandon"}));
+  EXPECT_FALSE(OutOfMemory::ReserveHeld()) << "let go for the engine's end and the message";
+  OutOfMemory::HoldReserve();
 }
 
 TEST(PrintJob, WithoutHeadersOrArrowsTheTileFillsThePage) {

@@ -12,6 +12,7 @@
 #include "app/Tovrin.h"
 #include "canvas/CanvasLayers.h"
 #include "platform/KeyState.h"
+#include "platform/OutOfMemory.h"
 #include "platform/PictureKit.h"
 #include "platform/SystemMemory.h"
 #include "platform/Ui.h"
@@ -130,6 +131,7 @@ struct StartValues {
   }();
   decltype(Printers::MakePrinter) makePrinter = Printers::MakePrinter;
   decltype(Tovrin::WriteDocument) writeDocument = Tovrin::WriteDocument;
+  decltype(OutOfMemory::Recover) recover = OutOfMemory::Recover;
 
   void Restore() const {
 #define PUT(name) Global_vars::name = name;
@@ -144,6 +146,7 @@ struct StartValues {
     for (size_t i = 0; i < layers.size(); ++i) CanvasLayers::SetGestures(kLayerModes[i], layers[i]);
     Printers::MakePrinter = makePrinter;
     Tovrin::WriteDocument = writeDocument;
+    OutOfMemory::Recover = recover;
     KeyState::Install(nullptr);
     SystemMemory::Pretend(std::nullopt);
     PictureKit::PretendMemoryLimit(std::nullopt);
