@@ -50,7 +50,14 @@ FieldMark::Step::Step(FieldMark& mark) : mark_(mark) {
 
 FieldMark::Step::~Step() {
   FieldMark& m = mark_;
-  if (!m.markedBefore_) changed = PlanLines() != m.before_;
+  // As the guard above: lines that cannot be made count as a plan that differs.
+  if (!m.markedBefore_) {
+    try {
+      changed = PlanLines() != m.before_;
+    } catch (...) {
+      changed = true;
+    }
+  }
   m.left_ = changed;
 }
 
