@@ -263,6 +263,15 @@ bool ImageView::RingsGiveWay() {
   return true;
 }
 
+void ImageView::LetViewGo() {
+  using namespace Global_vars;
+  PictureKit::ReleaseLater(MapScaled);
+  PictureKit::ReleaseLater(MapBuffer);
+  PictureKit::ReleaseLater(overlayScaled_);
+  overlayKeyQ_ = overlayKeyMask_ = 0;
+  ringsLeftOut_.reset();  // no composition, nothing it lacks
+}
+
 QSize ImageView::ScaledSize(double sf) {
   const QImage& map = Global_vars::map;
   return {std::max(1, CInt(map.width() * sf)), std::max(1, CInt(map.height() * sf))};

@@ -60,6 +60,10 @@ class ImageView : public QWidget {
   void RingsLeftOutTold() {
     if (RingsLeftOut()) ringsTold_ = true;
   }
+  // Lets the pictures of the view go (the scaled chart, its composition, the resampled rings),
+  // to make room for another chart; the chart and the ring overlay stay. Until Scale_Changed asks
+  // for a view again, the canvas is white.
+  void LetViewGo();
 
   // ---- glide range rings (ImageView_rings.cpp) ----
   void DrawRing();
