@@ -250,6 +250,27 @@ void ImageView::TellRingsLeftOut() {
                   .arg(ringsLeftOut_->height()));
 }
 
+bool ImageView::DrawRingsAgain() {
+  using namespace Global_vars;
+  // The resampled overlay the composition will need is had first: rings that could not be shown
+  // are not drawn.
+  const QSize rings = RingsRefused;
+  const double sf = scale_factor;
+  QImage room;
+  if (sf != 1.0) {
+    room = PictureKit::NewPicture(std::max(1, CInt(rings.width() * sf)), std::max(1, CInt(rings.height() * sf)),
+                                  QImage::Format_ARGB32_Premultiplied);
+    if (room.isNull()) return false;
+  }
+  const bool drawn = Rings::DrawAgain();
+  PictureKit::ReleaseLater(room);  // kept idle for the resampled overlay
+  return drawn;
+}
+
+void ImageView::RingsNotShownGo() {
+  if (RingsLeftOut()) RingsGiveWay();
+}
+
 bool ImageView::RingsGiveWay() {
   using namespace Global_vars;
   // The empty overlay (20 x 20) holds nothing worth giving.
@@ -381,6 +402,11 @@ void ImageView::KeepAnotherZoom(double before, double asked) {
 void ImageView::clip() {
   using namespace Global_vars;
   if (map.isNull()) return;
+  // Rings left out of the view are drawn again at each recomposition, where they fit now: not
+  // for a print, whose composition at full size they gave way to, nor right after a drawing of
+  // them that could not get its memory.
+  const bool ringsAgain = !RingsRefused.isEmpty() && !Printing && !ringsJustDrawn_;
+  ringsJustDrawn_ = false;
   if (Scale_Changed) {
     if (!Printing && !painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Sectional..."), 0, 100);
     else Progress(QStringLiteral("Scaling Sectional..."), 0);  // printing: set, never shown
@@ -394,6 +420,11 @@ void ImageView::clip() {
       PictureKit::GiveBackIdleMemory();
     }
     if (!made && !Printing) KeepAnotherZoom(before, asked);
+    // The zoom comes first; rings left out before it take what room it leaves.
+    if (ringsAgain && !MapScaled.isNull() && DrawRingsAgain()) {
+      ComposeChartAndOverlay();
+      RingsNotShownGo();
+    }
     // What the new pictures did not reuse of the old ones' memory goes back. Printing keeps
     // it for the view's own composition that follows.
     if (!Printing) PictureKit::GiveBackIdleMemory();
@@ -403,11 +434,18 @@ void ImageView::clip() {
     Graphics_Changed = false;
   } else if (Graphics_Changed) {
     if (!painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Graphics..."), 0, -1);
+    const bool drawnAgain = ringsAgain && !MapScaled.isNull() && DrawRingsAgain();
     ComposeChartAndOverlay();  // the restore and the overlay in one pass: both steps after it
+    if (drawnAgain) RingsNotShownGo();
     TellRingsLeftOut();
     Progress(QString(), 40);
     Progress(QString(), 70);
     Graphics_Changed = false;
+  }
+  // A ring layer's hint says whether the view lacks the rings.
+  if (const bool out = !RingsRefused.isEmpty() || RingsLeftOut(); out != ringsOutHinted_) {
+    ringsOutHinted_ = out;
+    if (host_) host_->RingsShownChanged();
   }
   const double sf = scale_factor;
   Progress(QStringLiteral("Drawing task"), 75);

@@ -170,6 +170,15 @@ class ImageView : public QWidget {
   void TellRingsLeftOut();
   // Lets the ring overlay go, to make room for a view: false when it held nothing to give.
   bool RingsGiveWay();
+  // Rings left out (RingsRefused) drawn again for the view at scale_factor, once the room for
+  // their resampled picture is had too; false when they cannot be had.
+  bool DrawRingsAgain();
+  // Rings drawn again that the composition could not have after all give their memory back.
+  void RingsNotShownGo();
+  // A ring drawing came since the last recomposition: one that was refused is not tried again
+  // at once.
+  bool ringsJustDrawn_ = false;
+  bool ringsOutHinted_ = false;  // what the host was last told of the rings: left out
   static QSize ScaledSize(double sf);  // the chart's size at the zoom sf
   // MapBuffer and MapScaled made again for scale_factor, in the memory of the ones before;
   // false when the memory for them could not be had.
