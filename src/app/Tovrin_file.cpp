@@ -266,9 +266,11 @@ void Tovrin::FileNew() {
           "Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."));
     return;
   }
-  // The chart before and its rings go before the new view is made.
+  // The chart before and its rings go back to the system before the new view is made.
   undo.reset();
   BlankOverlay();
+  PictureKit::WaitForReleases();
+  PictureKit::GiveBackIdleMemory();
   EraseLandouts();
   EraseTurnpoints();
   LegendPresets();
@@ -332,9 +334,11 @@ void Tovrin::FileReplaceMap() {
     Ui::Get().MsgBox(QStringLiteral(".tfw file is FUBAR"));
     return;
   }
-  // The chart before and its rings go before the new view and rings are made.
+  // The chart before and its rings go back to the system before the new view and rings are made.
   undo.reset();
   BlankOverlay();
+  PictureKit::WaitForReleases();
+  PictureKit::GiveBackIdleMemory();
   if (carry) {
     for (size_t i = 0; i + 2 < landoutPositions.size() && i + 2 < landouts.size(); i += 3) {
       LatLong_to_XY(landoutPositions[i], landoutPositions[i + 1]);

@@ -255,10 +255,13 @@ bool OpenFile(const QString& path) {
         "Some Parameters in the .tfw file are missing or corrupted.  The document was not opened."));
     return false;
   }
-  // The new chart is in place: the previous one and its rings go before the new plan's rings and
-  // view are made. (A read that fails from here on starts the planner afresh.)
+  // The new chart is in place: the previous one and its rings go back to the system before the
+  // new plan's rings and view are made, there for pictures of any size. (A read that fails from
+  // here on starts the planner afresh.)
   undo.reset();
   BlankOverlay();
+  PictureKit::WaitForReleases();
+  PictureKit::GiveBackIdleMemory();
 
   // 10. Waypoint tables back to the presets.
   EraseWaypoints();
