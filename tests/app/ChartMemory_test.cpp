@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <functional>
 #include <sys/mman.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "canvas/ImageView.h"
 #include "support/ScriptedUi.h"
@@ -203,6 +206,15 @@ struct RoomPast100 : AddressSpaceLimit {
   RoomPast100(qint64 at100, qint64 bytes)
       : AddressSpaceLimit(std::max<qint64>(0, (PictureKit::WaitForReleases(), at100 + bytes - StatusBytes("VmSize")))) {}
 };
+
+// The C library's allocator holds to the arenas it has, as it does in the program under a limit of
+// less than 1 GB (SystemMemory::FitArenasToAddressSpace): a thread that meets a busy arena under
+// the limit would otherwise make one of its own, and 64 MB of the room go with it.
+void NoNewArenas() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 // The tables of the children run one row per case, each case a child of its own that ctest runs
 // beside the others; the rows are named in the order of each table.
@@ -699,13 +711,14 @@ TEST_P(RefusedRings, WhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
 }
 
 // In a child whose address space has room past a plan on a 4000 x 3000 chart, shown at 100 % with
-// rings over all of it, for half a chart's picture more: room for that plan opened afresh, but
-// not for a second chart's picture beside the first with its view and rings. Opened over itself,
+// rings over all of it, for half a chart's picture more: room for that plan opened afresh (it
+// needs 4 MB), but not for a second chart's picture beside the first with its view and rings. Opened over itself,
 // the plan shows at its own zoom with its rings; Replace Map with the same chart carries the
 // plan onto it with its rings; Load New Map shows the chart. Each without a word.
 TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
   constexpr char kVar[] = "TOVRIN_OVER_A_BIG_PLAN_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE CHART BEFORE MADE ROOM");
+  NoNewArenas();
   ChartFolder folder;
   const PdfPrinters printers;
   ChartWithRingsOverAll(folder, folder.Path("First.pdf"));
@@ -751,10 +764,10 @@ TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
   ASSERT_EQ(MapScaled.size(), QSize(4000, 3000));
   ASSERT_EQ(q.size(), QSize(4000, 3000));
   ASSERT_FALSE(changed);
-  const qint64 at100 = (PictureKit::WaitForReleases(), StatusBytes("VmSize"));
   {
     MakeHelpersFirst();
-    const RoomPast100 limit(at100, kChart / 2);
+    PictureKit::GiveBackIdleMemory();
+    const AddressSpaceLimit limit(kChart / 2);
     ASSERT_TRUE(limit.ok);
     c.command();
   }
@@ -777,20 +790,20 @@ TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
 }
 
 // In a child whose address space has room, beside a 4000 x 3000 chart and rings over all of it,
-// for the view at 33 % (9 MB to spare) but not at 50 % (9 MB short) nor at 100 %, and for the view
-// at 100 % without the rings: Zoom to 100 % lets the rings give way, said, and the ring layer's hint says
+// for the view at 33 % (10 MB to spare) but not at 50 % (9 MB short) nor at 100 %, and for the
+// view at 100 % without the rings: Zoom to 100 % lets the rings give way, said, and the ring layer's hint says
 // so. Zoom Out then draws them again where they fit beside the view, at 33 % and not before,
 // without a word, and the hint invites rings again; Zoom In from there lets them give way to
 // the zoom once more, said again.
 TEST(OutOfMemory, RingsThatGaveWayComeBackAtTheFirstZoomOutWhereTheyFit) {
   constexpr char kVar[] = "TOVRIN_RINGS_COME_BACK_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE RINGS CAME BACK");
+  NoNewArenas();
   ChartFolder folder;
   const PdfPrinters printers;
   ChartWithRingsOverAll(folder, folder.Path("First.pdf"));
   if (HasFatalFailure()) return;
   MainWindow& mw = MainWindow::instance();
-  const qint64 at100 = (PictureKit::WaitForReleases(), StatusBytes("VmSize"));
   mw.ScaleTo(0.33);
   ASSERT_FALSE(mw.ImageView1->RingsLeftOut());
   ASSERT_EQ(DrawMode, 1);
@@ -804,8 +817,11 @@ TEST(OutOfMemory, RingsThatGaveWayComeBackAtTheFirstZoomOutWhereTheyFit) {
     EXPECT_EQ(mw.Hint->text(), shown ? kAltitudeHint : kNoRingsHint);
   };
   {
+    // The view at 50 % with the rings takes 19 MB more than at 33 %, at 100 % 29 MB more; without
+    // them, at 100 % 29 MB less.
     MakeHelpersFirst();
-    const RoomPast100 limit(at100, -kChart * 2 / 5);
+    PictureKit::GiveBackIdleMemory();
+    const AddressSpaceLimit limit(kChart / 5);
     ASSERT_TRUE(limit.ok);
     {
       ScriptedUi ui;
@@ -841,14 +857,15 @@ TEST(OutOfMemory, RingsThatGaveWayComeBackAtTheFirstZoomOutWhereTheyFit) {
   std::fflush(stdout);
 }
 
-// In a child whose address space has room, beside an 8000 x 6000 chart, for its view at 100 %
-// and 12 MB more: for the view at 50 % with rings of 32 MB about a landout, but neither for the
-// view at 100 % with them nor for the view at 75 % without them (24 MB past 100 %'s). Zoom In from
-// 50 % finds no step with the rings; they give way, 75 % is still refused, and 100 %, the step
-// past it, is shown: both said.
+// In a child whose address space has room, beside an 8000 x 6000 chart shown at 50 % with rings
+// of 32 MB about a landout, for the view at 100 % without the rings (12 MB to spare), but neither
+// for the view at 100 % with them nor for the view at 75 % without them (11 MB short). Zoom In
+// from 50 % finds no step with the rings; they give way, 75 % is still refused, and 100 %, the
+// step past it, is shown: both said.
 TEST(OutOfMemory, AZoomStepRefusedWithoutTheRingsGoesOnToTheStepPastIt) {
   constexpr char kVar[] = "TOVRIN_PAST_THE_STEP_WITHOUT_RINGS_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE STEP PAST IT");
+  NoNewArenas();
   ChartFolder folder;
   ASSERT_TRUE(OpenDemoChart(BigChart(folder, 8000, 6000)));  // 192 MB a picture at 100 %
   ASSERT_EQ(map.size(), QSize(8000, 6000));
@@ -858,20 +875,15 @@ TEST(OutOfMemory, AZoomStepRefusedWithoutTheRingsGoesOnToTheStepPastIt) {
   mw.ImageView1->DrawRing();
   const QSize box = q.size();
   ASSERT_GT(q.sizeInBytes() + QMask.sizeInBytes(), 24 * kMiB);
-  for (const double zoom : {1.0, 0.75, 0.5, 1.0}) mw.ScaleTo(zoom);  // what a first time makes
-  // The view at 100 % without the rings.
-  BlankOverlay();
-  Graphics_Changed = true;
-  mw.ImageView1->Refresh(false);
-  PictureKit::GiveBackIdleMemory();
-  const qint64 bare100 = (PictureKit::WaitForReleases(), StatusBytes("VmSize"));
-  mw.ScaleTo(0.5);
-  mw.ImageView1->DrawRing();
+  for (const double zoom : {1.0, 0.75, 0.5, 1.0, 0.5}) mw.ScaleTo(zoom);  // what a first time makes
   ASSERT_EQ(q.size(), box);
   ASSERT_FALSE(mw.ImageView1->RingsLeftOut());
   {
+    // The view at 100 % without the rings takes 50 MB more than at 50 % with them, at 75 %
+    // without them 73 MB more, at 100 % with them 84 MB more.
     MakeHelpersFirst();
-    const RoomPast100 limit(bare100, 12 * kMiB);
+    PictureKit::GiveBackIdleMemory();
+    const AddressSpaceLimit limit(62 * kMiB);
     ASSERT_TRUE(limit.ok);
     ScriptedUi ui;
     ui.ExpectMessage(StepRefused(75, {6000, 4500}, 100))
