@@ -335,7 +335,7 @@ std::vector<double> ImageView::StepsOnward(double before, double asked) {
   return onward;
 }
 
-void ImageView::KeepAnotherZoom(double before, double asked) {
+bool ImageView::KeepAnotherZoom(double before, double asked) {
   using namespace Global_vars;
   const auto percent = [](double scale) {
     return Numbers::Str(Numbers::Round(scale * 1000.0) / 10.0) + QStringLiteral("%");
@@ -358,10 +358,12 @@ void ImageView::KeepAnotherZoom(double before, double asked) {
   // Else the rings give way before the pilot's zoom does: the asked step and those beyond it are
   // tried without them (the landouts keep their marks, and the pilot is told) until the rings
   // are drawn again.
+  bool ringsMadeRoom = false;
   if (shown == 0 && RingsGiveWay()) {
     std::vector<double> again{asked};
     again.insert(again.end(), onward.begin(), onward.end());
     shown = firstMade(again);
+    ringsMadeRoom = shown != 0;
   }
   // Only then the zoom shown before, else the least zoom step.
   if (shown == 0) {
@@ -376,7 +378,7 @@ void ImageView::KeepAnotherZoom(double before, double asked) {
   }
   if (shown == asked) {
     if (host_) host_->ShowZoom();
-    return;
+    return ringsMadeRoom;
   }
   const QSize size = ScaledSize(asked);
   QString text = QStringLiteral("There is not enough memory to show the map at %1: its picture would be %2 \u00D7 %3 "
@@ -397,15 +399,16 @@ void ImageView::KeepAnotherZoom(double before, double asked) {
   ResetScrollbars();
   dragging = wasDragging;
   if (host_) host_->ShowZoom();
+  return ringsMadeRoom;
 }
 
 void ImageView::clip() {
   using namespace Global_vars;
   if (map.isNull()) return;
-  // Rings left out of the view are drawn again at each recomposition, where they fit now: not
-  // for a print, whose composition at full size they gave way to, nor right after a drawing of
-  // them that could not get its memory.
-  const bool ringsAgain = !RingsRefused.isEmpty() && !Printing && !ringsJustDrawn_;
+  // Rings left out of the view are drawn again at each recomposition, where they fit beside it:
+  // not for a print, whose composition at full size they give way to, nor right after a drawing
+  // of them that could not get its memory.
+  const bool ringsMayComeBack = !Printing && !(ringsJustDrawn_ && !RingsRefused.isEmpty());
   ringsJustDrawn_ = false;
   if (Scale_Changed) {
     if (!Printing && !painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Sectional..."), 0, 100);
@@ -419,9 +422,11 @@ void ImageView::clip() {
       made = Rescale();
       PictureKit::GiveBackIdleMemory();
     }
-    if (!made && !Printing) KeepAnotherZoom(before, asked);
-    // The zoom comes first; rings left out before it take what room it leaves.
-    if (ringsAgain && !MapScaled.isNull() && DrawRingsAgain()) {
+    bool ringsMadeRoom = false;
+    if (!made && !Printing) ringsMadeRoom = KeepAnotherZoom(before, asked);
+    // The zoom comes first; rings left out take what room it leaves, unless the zoom shown is
+    // one they have just made room for.
+    if (ringsMayComeBack && !ringsMadeRoom && !RingsRefused.isEmpty() && !MapScaled.isNull() && DrawRingsAgain()) {
       ComposeChartAndOverlay();
       RingsNotShownGo();
     }
@@ -434,7 +439,7 @@ void ImageView::clip() {
     Graphics_Changed = false;
   } else if (Graphics_Changed) {
     if (!painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Graphics..."), 0, -1);
-    const bool drawnAgain = ringsAgain && !MapScaled.isNull() && DrawRingsAgain();
+    const bool drawnAgain = ringsMayComeBack && !RingsRefused.isEmpty() && !MapScaled.isNull() && DrawRingsAgain();
     ComposeChartAndOverlay();  // the restore and the overlay in one pass: both steps after it
     if (drawnAgain) RingsNotShownGo();
     TellRingsLeftOut();

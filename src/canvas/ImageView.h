@@ -186,8 +186,8 @@ class ImageView : public QWidget {
   // The pictures for the zoom asked (before: the zoom shown) could not be had: the canvas shows
   // the next zoom step on the way asked that can be had with the rings, else the rings give way
   // to the zoom asked (or the steps beyond it), else it goes back to the zoom shown before, or
-  // to the least step; it says which.
-  void KeepAnotherZoom(double before, double asked);
+  // to the least step; it says which. True when the rings gave way to the zoom shown.
+  bool KeepAnotherZoom(double before, double asked);
   double ZoomShown() const;  // the zoom this chart was last composed at; 0: not yet
   // The zoom steps past asked on the way from before to it, nearest first; none without a before.
   static std::vector<double> StepsOnward(double before, double asked);

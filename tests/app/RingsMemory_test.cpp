@@ -211,3 +211,36 @@ TEST(RingsWithoutMemory, AZoomStepWithNoViewAtAllLeavesThemToldOnce) {
   EXPECT_EQ(RingsRefused, QSize(2094, 1961));
   EXPECT_EQ(mw.Hint->text().toStdString(), kHint.toStdString());
 }
+
+// Rings over part of the demo chart at 50 %; Zoom to 100 % finds no room for its view with them nor
+// without them, and the view stays at 50 %: the rings, which gave way in vain, are drawn again
+// beside it, and only the zoom's refusal is said.
+TEST(RingsWithoutMemory, ThatGaveWayInVainToAZoomStepAreDrawnAgainBesideTheViewKept) {
+  DemoPlanFolder folder;
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  MainWindow& mw = MainWindow::instance();
+  ASSERT_EQ(scale_factor, 0.5);
+  turnpoints.Clear();
+  Waypoints.Clear();
+  landouts = {1047, 980, 120};
+  RingAlt_Max = 7000;
+  RebuildMap();
+  const QSize box = q.size();
+  ASSERT_GT(q.sizeInBytes(), 4 << 20);
+  ASSERT_LT(q.sizeInBytes(), 10 << 20);
+  ASSERT_FALSE(mw.ImageView1->RingsLeftOut());
+  // Big pictures may hold no more than the chart and the view at 100 % less 2 MB.
+  PictureKit::GiveBackIdleMemory();
+  PictureKit::PretendMemoryLimit(map.sizeInBytes() + qsizetype(2094) * 1961 * 4 - (2 << 20));
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage(QString::fromUtf8("There is not enough memory to show the map at 100%: its picture would be "
+                                       "2094 × 1961 pixels.  The view stays at 50%."));
+    mw.ScaleTo(1.0);
+  }
+  EXPECT_EQ(scale_factor, 0.5);
+  EXPECT_EQ(MapScaled.size(), QSize(1047, 980));
+  EXPECT_EQ(q.size(), box) << "the rings drawn again";
+  EXPECT_TRUE(RingsRefused.isEmpty());
+  EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
+}
