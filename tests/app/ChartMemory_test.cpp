@@ -712,9 +712,10 @@ TEST_P(RefusedRings, WhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
 
 // In a child whose address space has room past a plan on a 4000 x 3000 chart, shown at 100 % with
 // rings over all of it, for half a chart's picture more: room for that plan opened afresh (it
-// needs 4 MB), but not for a second chart's picture beside the first with its view and rings. Opened over itself,
-// the plan shows at its own zoom with its rings; Replace Map with the same chart carries the
-// plan onto it with its rings; Load New Map shows the chart. Each without a word.
+// needs 4 MB), but not for a second chart's picture beside the first with its view and rings.
+// Opened over itself, the plan shows at its own zoom with its rings; Replace Map with the same
+// chart carries the plan onto it with its rings; Load New Map shows the chart. Each without a
+// word.
 TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
   constexpr char kVar[] = "TOVRIN_OVER_A_BIG_PLAN_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE CHART BEFORE MADE ROOM");
@@ -775,7 +776,8 @@ TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
   const bool sameZoom = GetParam().index == 0;
   EXPECT_EQ(map.size(), QSize(4000, 3000));
   EXPECT_EQ(scale_factor, sameZoom ? 1.0 : fit);
-  EXPECT_EQ(MapScaled.size(), sameZoom ? QSize(4000, 3000) : QSize(Numbers::CInt(4000 * fit), Numbers::CInt(3000 * fit)));
+  EXPECT_EQ(MapScaled.size(),
+            sameZoom ? QSize(4000, 3000) : QSize(Numbers::CInt(4000 * fit), Numbers::CInt(3000 * fit)));
   ExpectCanvasShowsComposition();
   if (GetParam().index == 2) {
     EXPECT_TRUE(landouts.empty());
@@ -887,8 +889,8 @@ TEST(OutOfMemory, AZoomStepRefusedWithoutTheRingsGoesOnToTheStepPastIt) {
     ASSERT_TRUE(limit.ok);
     ScriptedUi ui;
     ui.ExpectMessage(StepRefused(75, {6000, 4500}, 100))
-        .ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be %1 × %2 "
-                                         "pixels.  The landouts are shown without their rings.")
+        .ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be "
+                                         "%1 × %2 pixels.  The landouts are shown without their rings.")
                            .arg(box.width())
                            .arg(box.height()));
     Global_vars::enlarge();
