@@ -1,6 +1,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "app/Tovrin.h"
@@ -63,21 +64,9 @@ bool PickChart(PickedChart* chart) {
   return true;
 }
 
-// Decodes the picked chart while the progress window shows; false (with the window hidden
-// and the user told) when the picture cannot be decoded.
-bool DecodePicked(PickedChart* chart) {
-  QString noMemory;
-  chart->picture = DecodeChart(chart->path, &noMemory);
-  if (chart->picture.isNull()) {
-    Services::Call(Services::HideProgress);
-    Ui::Get().MsgBox(noMemory.isEmpty() ? kNotAValidMapFile : noMemory + QStringLiteral("  The map was not loaded."));
-    return false;
-  }
-  return true;
-}
-
 // What a chart command changes before it knows whether the new chart's world file reads,
-// to put back when it does not.
+// to put back when it does not: the chart, the document's name and the title, and the view of
+// the chart, whose pictures made room for the new one's, composed again.
 struct ChartUndo {
   ChartSnapshot chart = ChartSnapshot::Take();
   QString docFileName = DocFileName;
@@ -86,9 +75,26 @@ struct ChartUndo {
     chart.Restore();
     DocFileName = docFileName;
     Services::Call(Services::SetTitle, title);
+    Scale_Changed = true;
+    Services::Call(Services::RefreshCanvas);
     Services::Call(Services::HideProgress);
   }
 };
+
+// Decodes the picked chart while the progress window shows, once the pictures of the view have
+// made room for it (the chart and its rings stay for the undo); false (with the view composed
+// again, the window hidden and the user told) when the picture cannot be decoded.
+bool DecodePicked(PickedChart* chart, const ChartUndo& undo) {
+  Services::Call(Services::LetViewGo);
+  QString noMemory;
+  chart->picture = DecodeChart(chart->path, &noMemory);
+  if (chart->picture.isNull()) {
+    undo();
+    Ui::Get().MsgBox(noMemory.isEmpty() ? kNotAValidMapFile : noMemory + QStringLiteral("  The map was not loaded."));
+    return false;
+  }
+  return true;
+}
 
 // Puts the picked chart in place as an "Untitled" document and reads its world file;
 // false when that fails (the caller undoes).
@@ -146,6 +152,7 @@ void Tovrin::InstallDocumentServices() {
     e->update();
   };
   Services::PlanReplaced = [](int layer, const QString& tool) { Tovrin::instance().PlanReplaced(layer, tool); };
+  Services::LetViewGo = [canvas] { if (ImageView* v = canvas()) v->LetViewGo(); };
   Services::SetViewLabel = [](const QString& t) {
     if (MainWindow* w = MainWindow::existing(); w && w->View) w->View->setText(t);
   };
@@ -249,19 +256,21 @@ void Tovrin::FileNew() {
   PickedChart chart;
   if (!PickChart(&chart)) return;
   PlaceProgress(QStringLiteral("Loading New Sectional..."));
-  if (!DecodePicked(&chart)) return;
-
-  const ChartUndo undo;
+  std::optional<ChartUndo> undo(std::in_place);
+  if (!DecodePicked(&chart, *undo)) return;
   if (!InstallChart(&chart)) {
     // A missing entry has no message of its own.
+    (*undo)();
     if (!WorldFileMessageShown())
       Ui::Get().MsgBox(QStringLiteral(
           "Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."));
-    undo();
     return;
   }
-
+  // The chart before and its rings go back to the system before the new view is made.
+  undo.reset();
   BlankOverlay();
+  PictureKit::WaitForReleases();
+  PictureKit::GiveBackIdleMemory();
   EraseLandouts();
   EraseTurnpoints();
   LegendPresets();
@@ -318,16 +327,18 @@ void Tovrin::FileReplaceMap() {
   PickedChart chart;
   if (!PickChart(&chart)) return;
   PlaceProgress(QStringLiteral("Loading New Sectional..."));
-  if (!DecodePicked(&chart)) return;
-
-  const ChartUndo undo;
+  std::optional<ChartUndo> undo(std::in_place);
+  if (!DecodePicked(&chart, *undo)) return;
   if (!InstallChart(&chart)) {
+    (*undo)();
     Ui::Get().MsgBox(QStringLiteral(".tfw file is FUBAR"));
-    undo();
     return;
   }
-
+  // The chart before and its rings go back to the system before the new view and rings are made.
+  undo.reset();
   BlankOverlay();
+  PictureKit::WaitForReleases();
+  PictureKit::GiveBackIdleMemory();
   if (carry) {
     for (size_t i = 0; i + 2 < landoutPositions.size() && i + 2 < landouts.size(); i += 3) {
       LatLong_to_XY(landoutPositions[i], landoutPositions[i + 1]);

@@ -32,6 +32,8 @@ class CanvasHost {
   // The zoom read-out shows scale_factor again: the canvas kept another zoom than the one
   // asked, whose pictures could not get their memory.
   virtual void ShowZoom() = 0;
+  // The view has lost its rings (their memory could not be had) or has them again.
+  virtual void RingsShownChanged() = 0;
 
  protected:
   CanvasHost();

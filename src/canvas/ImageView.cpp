@@ -252,6 +252,27 @@ void ImageView::TellRingsLeftOut() {
                   .arg(ringsLeftOut_->height()));
 }
 
+bool ImageView::DrawRingsAgain() {
+  using namespace Global_vars;
+  // The resampled overlay the composition will need is had first: rings that could not be shown
+  // are not drawn.
+  const QSize rings = RingsRefused;
+  const double sf = scale_factor;
+  QImage room;
+  if (sf != 1.0) {
+    room = PictureKit::NewPicture(std::max(1, CInt(rings.width() * sf)), std::max(1, CInt(rings.height() * sf)),
+                                  QImage::Format_ARGB32_Premultiplied);
+    if (room.isNull()) return false;
+  }
+  const bool drawn = Rings::DrawAgain();
+  PictureKit::ReleaseLater(room);  // kept idle for the resampled overlay
+  return drawn;
+}
+
+void ImageView::RingsNotShownGo() {
+  if (RingsLeftOut()) RingsGiveWay();
+}
+
 bool ImageView::RingsGiveWay() {
   using namespace Global_vars;
   // The empty overlay (20 x 20) holds nothing worth giving.
@@ -263,6 +284,15 @@ bool ImageView::RingsGiveWay() {
   BlankOverlay();
   RingsRefused = rings;
   return true;
+}
+
+void ImageView::LetViewGo() {
+  using namespace Global_vars;
+  PictureKit::ReleaseLater(MapScaled);
+  PictureKit::ReleaseLater(MapBuffer);
+  PictureKit::ReleaseLater(overlayScaled_);
+  overlayKeyQ_ = overlayKeyMask_ = 0;
+  ringsLeftOut_.reset();  // no composition, nothing it lacks
 }
 
 QSize ImageView::ScaledSize(double sf) {
@@ -307,7 +337,7 @@ std::vector<double> ImageView::StepsOnward(double before, double asked) {
   return onward;
 }
 
-void ImageView::KeepAnotherZoom(double before, double asked) {
+bool ImageView::KeepAnotherZoom(double before, double asked) {
   using namespace Global_vars;
   const auto percent = [](double scale) {
     return Numbers::Str(Numbers::Round(scale * 1000.0) / 10.0) + QStringLiteral("%");
@@ -330,10 +360,12 @@ void ImageView::KeepAnotherZoom(double before, double asked) {
   // Else the rings give way before the pilot's zoom does: the asked step and those beyond it are
   // tried without them (the landouts keep their marks, and the pilot is told) until the rings
   // are drawn again.
+  bool ringsMadeRoom = false;
   if (shown == 0 && RingsGiveWay()) {
     std::vector<double> again{asked};
     again.insert(again.end(), onward.begin(), onward.end());
     shown = firstMade(again);
+    ringsMadeRoom = shown != 0;
   }
   // Only then the zoom shown before, else the least zoom step.
   if (shown == 0) {
@@ -348,7 +380,7 @@ void ImageView::KeepAnotherZoom(double before, double asked) {
   }
   if (shown == asked) {
     if (host_) host_->ShowZoom();
-    return;
+    return ringsMadeRoom;
   }
   const QSize size = ScaledSize(asked);
   QString text = QStringLiteral("There is not enough memory to show the map at %1: its picture would be %2 \u00D7 %3 "
@@ -369,11 +401,17 @@ void ImageView::KeepAnotherZoom(double before, double asked) {
   ResetScrollbars();
   dragging = wasDragging;
   if (host_) host_->ShowZoom();
+  return ringsMadeRoom;
 }
 
 void ImageView::clip() {
   using namespace Global_vars;
   if (map.isNull()) return;
+  // Rings left out of the view are drawn again at each recomposition, where they fit beside it:
+  // not for a print, whose composition at full size they give way to, nor right after a drawing
+  // of them that could not get its memory.
+  const bool ringsMayComeBack = !Printing && !(ringsJustDrawn_ && !RingsRefused.isEmpty());
+  ringsJustDrawn_ = false;
   if (Scale_Changed) {
     if (!Printing && !painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Sectional..."), 0, 100);
     else Progress(QStringLiteral("Scaling Sectional..."), 0);  // printing: set, never shown
@@ -386,7 +424,14 @@ void ImageView::clip() {
       made = Rescale();
       PictureKit::GiveBackIdleMemory();
     }
-    if (!made && !Printing) KeepAnotherZoom(before, asked);
+    bool ringsMadeRoom = false;
+    if (!made && !Printing) ringsMadeRoom = KeepAnotherZoom(before, asked);
+    // The zoom comes first; rings left out take what room it leaves, unless the zoom shown is
+    // one they have just made room for.
+    if (ringsMayComeBack && !ringsMadeRoom && !RingsRefused.isEmpty() && !MapScaled.isNull() && DrawRingsAgain()) {
+      ComposeChartAndOverlay();
+      RingsNotShownGo();
+    }
     // What the new pictures did not reuse of the old ones' memory goes back. Printing keeps
     // it for the view's own composition that follows.
     if (!Printing) PictureKit::GiveBackIdleMemory();
@@ -396,11 +441,18 @@ void ImageView::clip() {
     Graphics_Changed = false;
   } else if (Graphics_Changed) {
     if (!painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Graphics..."), 0, -1);
+    const bool drawnAgain = ringsMayComeBack && !RingsRefused.isEmpty() && !MapScaled.isNull() && DrawRingsAgain();
     ComposeChartAndOverlay();  // the restore and the overlay in one pass: both steps after it
+    if (drawnAgain) RingsNotShownGo();
     TellRingsLeftOut();
     Progress(QString(), 40);
     Progress(QString(), 70);
     Graphics_Changed = false;
+  }
+  // A ring layer's hint says whether the view lacks the rings.
+  if (const bool out = !RingsRefused.isEmpty() || RingsLeftOut(); out != ringsOutHinted_) {
+    ringsOutHinted_ = out;
+    if (host_) host_->RingsShownChanged();
   }
   const double sf = scale_factor;
   Progress(QStringLiteral("Drawing task"), 75);

@@ -60,6 +60,10 @@ class ImageView : public QWidget {
   void RingsLeftOutTold() {
     if (RingsLeftOut()) ringsTold_ = true;
   }
+  // Lets the pictures of the view go (the scaled chart, its composition, the resampled rings),
+  // to make room for another chart; the chart and the ring overlay stay. Until Scale_Changed asks
+  // for a view again, the canvas is white.
+  void LetViewGo();
 
   // ---- glide range rings (ImageView_rings.cpp) ----
   void DrawRing();
@@ -166,6 +170,15 @@ class ImageView : public QWidget {
   void TellRingsLeftOut();
   // Lets the ring overlay go, to make room for a view: false when it held nothing to give.
   bool RingsGiveWay();
+  // Rings left out (RingsRefused) drawn again for the view at scale_factor, once the room for
+  // their resampled picture is had too; false when they cannot be had.
+  bool DrawRingsAgain();
+  // Rings drawn again that the composition could not have after all give their memory back.
+  void RingsNotShownGo();
+  // A ring drawing came since the last recomposition: one that was refused is not tried again
+  // at once.
+  bool ringsJustDrawn_ = false;
+  bool ringsOutHinted_ = false;  // what the host was last told of the rings: left out
   static QSize ScaledSize(double sf);  // the chart's size at the zoom sf
   // MapBuffer and MapScaled made again for scale_factor, in the memory of the ones before;
   // false when the memory for them could not be had.
@@ -173,8 +186,8 @@ class ImageView : public QWidget {
   // The pictures for the zoom asked (before: the zoom shown) could not be had: the canvas shows
   // the next zoom step on the way asked that can be had with the rings, else the rings give way
   // to the zoom asked (or the steps beyond it), else it goes back to the zoom shown before, or
-  // to the least step; it says which.
-  void KeepAnotherZoom(double before, double asked);
+  // to the least step; it says which. True when the rings gave way to the zoom shown.
+  bool KeepAnotherZoom(double before, double asked);
   double ZoomShown() const;  // the zoom this chart was last composed at; 0: not yet
   // The zoom steps past asked on the way from before to it, nearest first; none without a before.
   static std::vector<double> StepsOnward(double before, double asked);

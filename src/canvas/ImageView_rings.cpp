@@ -4,8 +4,14 @@
 
 // The ring overlay is drawn by the widget-free ring module; these are the canvas's
 // entry points to it.
-void ImageView::DrawRing() { Rings::DrawAltitudeRings(); }
+void ImageView::DrawRing() {
+  ringsJustDrawn_ = true;
+  Rings::DrawAltitudeRings();
+}
 
-void ImageView::DrawRing2() { Rings::DrawDistanceRings(); }
+void ImageView::DrawRing2() {
+  ringsJustDrawn_ = true;
+  Rings::DrawDistanceRings();
+}
 
 QString ImageView::FormatAlt(int value) { return Rings::FormatAlt(value); }

@@ -492,7 +492,9 @@ Kind KindDrawnLast() {
   return Global_vars::SameName(Global_vars::LastDrawn, "dist") ? Kind::Distance : Kind::Altitude;
 }
 
-void Draw(Kind kind) {
+// Quiet: no progress window and no refresh of the canvas, for the canvas that composes the rings
+// itself.
+void Draw(Kind kind, bool quiet = false) {
   using namespace Global_vars;
   LastDrawn = kind == Kind::Altitude ? QStringLiteral("alt") : QStringLiteral("dist");
   if (landouts.size() < 3) {
@@ -512,7 +514,7 @@ void Draw(Kind kind) {
   MinX = box.minX;
   MinY = box.minY;
 
-  Services::Call(Services::ShowProgress, QStringLiteral("Building Graphics..."), 0, 100);
+  if (!quiet) Services::Call(Services::ShowProgress, QStringLiteral("Building Graphics..."), 0, 100);
 
   Prepare(q, box.Width(), box.Height(), QImage::Format_RGB32);
   Prepare(QMask, box.Width(), box.Height(), QImage::Format_Grayscale8);
@@ -561,9 +563,10 @@ void Draw(Kind kind) {
       }
       maskState.labelled.swap(lp.touched);
     }
-    Services::Call(Services::SetProgress, std::clamp(progress[n], 0, 100));
+    if (!quiet) Services::Call(Services::SetProgress, std::clamp(progress[n], 0, 100));
   }
 
+  if (quiet) return;
   Graphics_Changed = true;
   if (!supress) Services::Call(Services::RefreshCanvas);
   Services::Call(Services::SetProgress, 100);
@@ -693,5 +696,10 @@ std::vector<MarkPiece> LandoutMarks() {
 
 void DrawAltitudeRings() { Draw(Kind::Altitude); }
 void DrawDistanceRings() { Draw(Kind::Distance); }
+
+bool DrawAgain() {
+  Draw(KindDrawnLast(), true);
+  return Global_vars::RingsRefused.isEmpty();
+}
 
 }  // namespace Rings

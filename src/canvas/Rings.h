@@ -65,6 +65,9 @@ void BuildMarks(int thick, int grey);
 // overlay whose memory cannot be had is left empty, its size in Global_vars::RingsRefused.
 void DrawAltitudeRings();
 void DrawDistanceRings();
+// The rings of the kind drawn last, drawn again into the overlay without progress and without
+// refreshing the canvas, which composes them itself; false when their memory cannot be had.
+bool DrawAgain();
 
 // One landout's mark and elevation label as the rings drawn last show them, in a small
 // overlay of its own: what the canvas draws of the landouts when the rings' overlay cannot

@@ -84,6 +84,7 @@ class MainWindow : public QMainWindow, public CanvasHost {
   void TakeLayerAndTool(int layer, const QString& tool);
   // The Add tool's hint for the layer on show (the landout, turnpoint or waypoint it places).
   void ShowAddHint();
+  void RingsShownChanged() override;  // a ring layer's hint follows
   void CheckKeyDown_Action();
   void Toolbar1_ViewChanged();
   void EnableInsert(bool on);  // MainWindow.insert_button's enable

@@ -207,13 +207,16 @@ const char* const kLayerHints[4] = {
     "Click the cursor on the map to create a new waypoint.",
 };
 
+const char kRingsLeftOutHint[] =
+    "There is not enough memory to draw the rings: a landout placed on the map shows only its mark.";
+
 // A ring layer's hint invites a landout that makes rings; while the rings cannot be drawn, it
 // says what a landout placed then shows.
 void LayerHint(MainWindow& w, int layer) {
   const bool ringsLeftOut =
       !gv::RingsRefused.isEmpty() || (w.ImageView1 && w.ImageView1->RingsLeftOut());
   if ((layer == 1 || layer == 2) && ringsLeftOut)
-    SetHint(w, "There is not enough memory to draw the rings: a landout placed on the map shows only its mark.");
+    SetHint(w, kRingsLeftOutHint);
   else
     SetHint(w, kLayerHints[layer - 1]);
 }
@@ -366,6 +369,15 @@ void MainWindow::add_Button_Action() {
 
 void MainWindow::ShowAddHint() {
   if (gv::DrawMode >= 1 && gv::DrawMode <= 3) LayerHint(*this, gv::DrawMode);
+}
+
+void MainWindow::RingsShownChanged() {
+  // Only a ring layer's own hint speaks of the rings: the hint of a tool chosen since stays.
+  const int layer = gv::DrawMode;
+  if ((layer != 1 && layer != 2) || !Hint) return;
+  const QString shown = Hint->text();
+  if (shown == QLatin1String(kLayerHints[layer - 1]) || shown == QLatin1String(kRingsLeftOutHint))
+    LayerHint(*this, layer);
 }
 
 void MainWindow::insert_button_Action() {

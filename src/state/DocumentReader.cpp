@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
+#include <optional>
 
 #include "platform/JpegHeader.h"
 #include "platform/PictureKit.h"
@@ -90,7 +91,8 @@ QString Field(const QStringList& fields, int k) { return fields.value(k - 1); }
 
 
 // The plan as it stands when a read fails before it touched the plan: the chart, its
-// projection, the title and the redraw hold go back as they were.
+// projection, the title and the redraw hold go back as they were, and the view of them, whose
+// pictures made room for the new chart's, is composed again.
 struct Undo {
   ChartSnapshot chart = ChartSnapshot::Take();
   bool supress = Global_vars::supress;
@@ -99,6 +101,8 @@ struct Undo {
     chart.Restore();
     Services::Call(Services::SetTitle, title);
     Global_vars::supress = supress;
+    Scale_Changed = true;
+    Services::Call(Services::RefreshCanvas);
     Services::Call(Services::HideProgress);
   }
 };
@@ -210,22 +214,29 @@ bool OpenFile(const QString& path) {
     return false;
   }
 
-  // 7. and 8. Header and picture, both read before anything changes; the picture only when
-  // the machine can hold it.
+  // 7. and 8. Header and picture, both read before the plan changes; the picture only when
+  // the machine can hold it. The pictures of the view go first, to make room for it: the chart
+  // and its rings stay, to be shown again should the read fail.
   JpegHeader::Info header;
   QString tooBig;
   const ChartVerdict verdict = CheckChart(chartPath, &header, &tooBig);
-  QImage picture;
-  QString noMemory;
-  if (verdict == ChartVerdict::Ok) picture = DecodeChart(chartPath, &noMemory);
-  if (picture.isNull()) {
-    const QString why = verdict == ChartVerdict::TooBig ? tooBig : noMemory;
-    Ui::Get().MsgBox(!why.isEmpty() ? why + QStringLiteral("  The document was not opened.") : NotAValidMapFile());
+  if (verdict != ChartVerdict::Ok) {
+    Ui::Get().MsgBox(verdict == ChartVerdict::TooBig ? tooBig + QStringLiteral("  The document was not opened.")
+                                                     : NotAValidMapFile());
     Services::Call(Services::HideProgress);
     return false;
   }
+  std::optional<Undo> undo(std::in_place);
+  Services::Call(Services::LetViewGo);
+  QString noMemory;
+  QImage picture = DecodeChart(chartPath, &noMemory);
+  if (picture.isNull()) {
+    (*undo)();
+    Ui::Get().MsgBox(!noMemory.isEmpty() ? noMemory + QStringLiteral("  The document was not opened.")
+                                         : NotAValidMapFile());
+    return false;
+  }
 
-  const Undo undo;
   MapRez = header.dpi;
   MapFileName = QFileInfo(chartPath).fileName();
   MapFilePath = chartPath;
@@ -239,11 +250,18 @@ bool OpenFile(const QString& path) {
   // 9. World file. On failure the previous chart and plan stay.
   Load_Map_Projection(MapFilePath);
   if (Bailout) {
+    (*undo)();
     Ui::Get().MsgBox(QStringLiteral(
         "Some Parameters in the .tfw file are missing or corrupted.  The document was not opened."));
-    undo();
     return false;
   }
+  // The new chart is in place: the previous one and its rings go back to the system before the
+  // new plan's rings and view are made, there for pictures of any size. (A read that fails from
+  // here on starts the planner afresh.)
+  undo.reset();
+  BlankOverlay();
+  PictureKit::WaitForReleases();
+  PictureKit::GiveBackIdleMemory();
 
   // 10. Waypoint tables back to the presets.
   EraseWaypoints();
@@ -423,7 +441,6 @@ bool OpenFile(const QString& path) {
   DocFolderItem = docPath;
   DocFileName = docName;
   UpdateTitle(MapFileName, DocFileName);
-  BlankOverlay();
   supress = false;
   Scale_Changed = true;
   // A ring mode other than 1 stands for the distance rings: those are drawn, on their layer.

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/PictureKit.h"
 #include "state/Documents.h"
 #include "state/Services.h"
 
@@ -163,6 +164,9 @@ void DeleteAllData() {
 }
 
 void BlankOverlay() {
+  // The rings' memory goes back on the picture kit's helpers.
+  PictureKit::ReleaseLater(q);
+  PictureKit::ReleaseLater(QMask);
   q = QImage(20, 20, QImage::Format_RGB32);
   q.fill(Qt::white);
   QMask = QImage(20, 20, QImage::Format_Grayscale8);

@@ -34,6 +34,9 @@ inline std::function<void()> RefreshWPEditor;          // WPEditor shown: DataBo
 // Another plan or chart has taken the place of the one in use: what was under way ends, the layer
 // and tool are taken as the pilot's presses on their buttons would, unmarked; open windows follow.
 inline std::function<void(int layer, const QString& tool)> PlanReplaced;
+// The canvas lets the pictures of its view go, keeping the chart and the rings: room for the next
+// chart's picture. Scale_Changed asks for a view again.
+inline std::function<void()> LetViewGo;
 inline std::function<void(const QString&)> SetViewLabel;  // MainWindow.View's text
 inline std::function<void()> ResetScrollbars;          // ImageView1.ResetScrollbars
 inline std::function<QPoint()> ScrollValues;           // values of ImageView1's horizontal and vertical scroll bars

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <functional>
 #include <sys/mman.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "canvas/ImageView.h"
 #include "support/ScriptedUi.h"
@@ -204,6 +207,15 @@ struct RoomPast100 : AddressSpaceLimit {
       : AddressSpaceLimit(std::max<qint64>(0, (PictureKit::WaitForReleases(), at100 + bytes - StatusBytes("VmSize")))) {}
 };
 
+// The C library's allocator holds to the arenas it has, as it does in the program under a limit of
+// less than 1 GB (SystemMemory::FitArenasToAddressSpace): a thread that meets a busy arena under
+// the limit would otherwise make one of its own, and 64 MB of the room go with it.
+void NoNewArenas() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 // The tables of the children run one row per case, each case a child of its own that ctest runs
 // beside the others; the rows are named in the order of each table.
 struct Row {
@@ -214,11 +226,18 @@ void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
 class RingsGiveWayToTheMap : public ::testing::TestWithParam<Row> {};
 class RingsGiveWayToAZoomStep : public ::testing::TestWithParam<Row> {};
 class RefusedRings : public ::testing::TestWithParam<Row> {};
+class OverAPlanOnABigChart : public ::testing::TestWithParam<Row> {};
 class ZoomStepsInTheRoomBefore : public ::testing::TestWithParam<Row> {};
 const Row kFirstOrAfterAPrint[] = {{0, "TheFirstTime"}, {1, "AfterAPrint"}};
 const Row kZoomTables[] = {{0, "NoSmallStepToFallBackTo"}, {1, "TheProgramsZoomSteps"}};
 const Row kZoomWays[] = {{0, "ZoomOutFrom100"}, {1, "ZoomInFrom50"}};
 const Row kRingsRefused[] = {{0, "TheMask"}, {1, "TheColours"}};
+const Row kOverAPlan[] = {{0, "OpenThePlanAgain"}, {1, "ReplaceMapWithItsChart"}, {2, "LoadItsChartAsANewMap"}};
+
+// The ring layer's hint, with the rings and without them.
+constexpr char kAltitudeHint[] = "Click the cursor on the map to place a landout point that creates Altitude rings.";
+constexpr char kNoRingsHint[] =
+    "There is not enough memory to draw the rings: a landout placed on the map shows only its mark.";
 
 }  // namespace
 
@@ -691,6 +710,202 @@ TEST_P(RefusedRings, WhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
   std::fflush(stdout);
 }
 
+// In a child whose address space has room past a plan on a 4000 x 3000 chart, shown at 100 % with
+// rings over all of it, for half a chart's picture more: room for that plan opened afresh (it
+// needs 4 MB), but not for a second chart's picture beside the first with its view and rings.
+// Opened over itself, the plan shows at its own zoom with its rings; Replace Map with the same
+// chart carries the plan onto it with its rings; Load New Map shows the chart. Each without a
+// word.
+TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
+  constexpr char kVar[] = "TOVRIN_OVER_A_BIG_PLAN_CHILD";
+  if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE CHART BEFORE MADE ROOM");
+  NoNewArenas();
+  ChartFolder folder;
+  const PdfPrinters printers;
+  ChartWithRingsOverAll(folder, folder.Path("First.pdf"));
+  if (HasFatalFailure()) return;
+  MainWindow& mw = MainWindow::instance();
+  const QString plan = folder.Path("Spread.tvr"), chart = folder.Path("Big.jpg");
+  {
+    ScriptedUi ui;
+    ui.ExpectSaveFile(plan);
+    Tovrin::instance().FileSaveAs();
+  }
+  const std::vector<int> spread = landouts;
+  const auto open = [&] {
+    ScriptedUi ui;
+    if (changed) ui.ExpectThreeButton(Ui::Button::Alternate);  // Don't Save
+    ui.ExpectOpenFile(plan);
+    Tovrin::instance().FileOpen();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> command;
+  } commands[] = {
+      {"File Open of the plan", open},
+      {"Replace Map with its chart",
+       [&] {
+         ScriptedUi ui;
+         ui.ExpectOpenFile(chart);
+         Tovrin::instance().FileReplaceMap();
+       }},
+      {"Load New Map of its chart",
+       [&] {
+         ScriptedUi ui;
+         ui.ExpectOpenFile(chart);
+         Tovrin::instance().FileNew();
+       }},
+  };
+  ASSERT_EQ(std::size(commands), std::size(kOverAPlan));
+  const auto& c = commands[GetParam().index];
+  SCOPED_TRACE(c.what);
+  // Once without a limit, as a first time makes it, and the plan again.
+  c.command();
+  open();
+  ASSERT_EQ(MapScaled.size(), QSize(4000, 3000));
+  ASSERT_EQ(q.size(), QSize(4000, 3000));
+  ASSERT_FALSE(changed);
+  {
+    MakeHelpersFirst();
+    PictureKit::GiveBackIdleMemory();
+    const AddressSpaceLimit limit(kChart / 2);
+    ASSERT_TRUE(limit.ok);
+    c.command();
+  }
+  const double fit = std::min(double(mw.ImageView1->width()) / 4000, double(mw.ImageView1->height()) / 3000);
+  const bool sameZoom = GetParam().index == 0;
+  EXPECT_EQ(map.size(), QSize(4000, 3000));
+  EXPECT_EQ(scale_factor, sameZoom ? 1.0 : fit);
+  EXPECT_EQ(MapScaled.size(),
+            sameZoom ? QSize(4000, 3000) : QSize(Numbers::CInt(4000 * fit), Numbers::CInt(3000 * fit)));
+  ExpectCanvasShowsComposition();
+  if (GetParam().index == 2) {
+    EXPECT_TRUE(landouts.empty());
+  } else {
+    EXPECT_EQ(landouts, spread);
+    EXPECT_EQ(q.size(), QSize(4000, 3000)) << "the rings drawn";
+    EXPECT_TRUE(RingsRefused.isEmpty());
+    EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
+  }
+  if (!HasFailure()) std::printf("THE CHART BEFORE MADE ROOM\n");
+  std::fflush(stdout);
+}
+
+// In a child whose address space has room, beside a 4000 x 3000 chart and rings over all of it,
+// for the view at 33 % (10 MB to spare) but not at 50 % (9 MB short) nor at 100 %, and for the
+// view at 100 % without the rings: Zoom to 100 % lets the rings give way, said, and the ring layer's hint says
+// so. Zoom Out then draws them again where they fit beside the view, at 33 % and not before,
+// without a word, and the hint invites rings again; Zoom In from there lets them give way to
+// the zoom once more, said again.
+TEST(OutOfMemory, RingsThatGaveWayComeBackAtTheFirstZoomOutWhereTheyFit) {
+  constexpr char kVar[] = "TOVRIN_RINGS_COME_BACK_CHILD";
+  if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE RINGS CAME BACK");
+  NoNewArenas();
+  ChartFolder folder;
+  const PdfPrinters printers;
+  ChartWithRingsOverAll(folder, folder.Path("First.pdf"));
+  if (HasFatalFailure()) return;
+  MainWindow& mw = MainWindow::instance();
+  mw.ScaleTo(0.33);
+  ASSERT_FALSE(mw.ImageView1->RingsLeftOut());
+  ASSERT_EQ(DrawMode, 1);
+  mw.add_Button_Action();
+  ASSERT_EQ(mw.Hint->text(), kAltitudeHint);
+  const auto rings = [&](bool shown) {
+    EXPECT_EQ(q.size(), shown ? QSize(4000, 3000) : QSize(20, 20));
+    EXPECT_EQ(RingsRefused, shown ? QSize() : QSize(4000, 3000));
+    EXPECT_EQ(mw.ImageView1->RingsLeftOut(), !shown);
+    if (!shown) ExpectLandoutsMarked();
+    EXPECT_EQ(mw.Hint->text(), shown ? kAltitudeHint : kNoRingsHint);
+  };
+  {
+    // The view at 50 % with the rings takes 19 MB more than at 33 %, at 100 % 29 MB more; without
+    // them, at 100 % 29 MB less.
+    MakeHelpersFirst();
+    PictureKit::GiveBackIdleMemory();
+    const AddressSpaceLimit limit(kChart / 5);
+    ASSERT_TRUE(limit.ok);
+    {
+      ScriptedUi ui;
+      ui.ExpectMessage(RingsGaveWay());
+      mw.ScaleTo(1.0);
+    }
+    EXPECT_EQ(scale_factor, 1.0);
+    EXPECT_EQ(MapScaled.size(), QSize(4000, 3000));
+    rings(false);
+    const struct {
+      double zoom;
+      bool rings;
+    } out[] = {{0.75, false}, {0.5, false}, {0.33, true}};
+    for (const auto& step : out) {
+      SCOPED_TRACE(step.zoom);
+      {
+        ScriptedUi ui;
+        Global_vars::reduce();
+      }
+      EXPECT_EQ(scale_factor, step.zoom);
+      EXPECT_EQ(MapScaled.size(), QSize(Numbers::CInt(4000 * step.zoom), Numbers::CInt(3000 * step.zoom)));
+      rings(step.rings);
+    }
+    {
+      ScriptedUi ui;
+      ui.ExpectMessage(RingsGaveWay());
+      Global_vars::enlarge();
+    }
+    EXPECT_EQ(scale_factor, 0.5);
+    rings(false);
+  }
+  if (!HasFailure()) std::printf("THE RINGS CAME BACK\n");
+  std::fflush(stdout);
+}
+
+// In a child whose address space has room, beside an 8000 x 6000 chart shown at 50 % with rings
+// of 32 MB about a landout, for the view at 100 % without the rings (12 MB to spare), but neither
+// for the view at 100 % with them nor for the view at 75 % without them (11 MB short). Zoom In
+// from 50 % finds no step with the rings; they give way, 75 % is still refused, and 100 %, the
+// step past it, is shown: both said.
+TEST(OutOfMemory, AZoomStepRefusedWithoutTheRingsGoesOnToTheStepPastIt) {
+  constexpr char kVar[] = "TOVRIN_PAST_THE_STEP_WITHOUT_RINGS_CHILD";
+  if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE STEP PAST IT");
+  NoNewArenas();
+  ChartFolder folder;
+  ASSERT_TRUE(OpenDemoChart(BigChart(folder, 8000, 6000)));  // 192 MB a picture at 100 %
+  ASSERT_EQ(map.size(), QSize(8000, 6000));
+  MainWindow& mw = MainWindow::instance();
+  RingAlt_Max = 9000;
+  landouts = {4000, 3000, 120};
+  mw.ImageView1->DrawRing();
+  const QSize box = q.size();
+  ASSERT_GT(q.sizeInBytes() + QMask.sizeInBytes(), 24 * kMiB);
+  for (const double zoom : {1.0, 0.75, 0.5, 1.0, 0.5}) mw.ScaleTo(zoom);  // what a first time makes
+  ASSERT_EQ(q.size(), box);
+  ASSERT_FALSE(mw.ImageView1->RingsLeftOut());
+  {
+    // The view at 100 % without the rings takes 50 MB more than at 50 % with them, at 75 %
+    // without them 73 MB more, at 100 % with them 84 MB more.
+    MakeHelpersFirst();
+    PictureKit::GiveBackIdleMemory();
+    const AddressSpaceLimit limit(62 * kMiB);
+    ASSERT_TRUE(limit.ok);
+    ScriptedUi ui;
+    ui.ExpectMessage(StepRefused(75, {6000, 4500}, 100))
+        .ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be "
+                                         "%1 × %2 pixels.  The landouts are shown without their rings.")
+                           .arg(box.width())
+                           .arg(box.height()));
+    Global_vars::enlarge();
+  }
+  EXPECT_EQ(scale_factor, 1.0);
+  EXPECT_EQ(MapScaled.size(), QSize(8000, 6000));
+  EXPECT_EQ(mw.View->text(), "View: 100%");
+  EXPECT_EQ(RingsRefused, box) << "the rings gave way";
+  EXPECT_TRUE(mw.ImageView1->RingsLeftOut());
+  ExpectLandoutsMarked();
+  if (!HasFailure()) std::printf("THE STEP PAST IT\n");
+  std::fflush(stdout);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, OverAPlanOnABigChart, ::testing::ValuesIn(kOverAPlan));
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, ZoomStepsInTheRoomBefore, ::testing::ValuesIn(kFirstOrAfterAPrint));
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToTheMap, ::testing::ValuesIn(kZoomTables));
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToAZoomStep, ::testing::ValuesIn(kZoomWays));

@@ -155,7 +155,9 @@ TEST(RingsWithoutMemory, AreToldOnceWithTheMarksDrawnAndAnExportAndAPrintSaySo) 
 
 // Rings refused and told; then a zoom step with no view at all (neither the step nor the one
 // before can be had, and no least step below them): the view's refusal is all that is said, and
-// no composition claims to lack the rings. Once a view is had again, the rings are not told again.
+// no composition claims to lack the rings. Once a view is had again without room for the rings,
+// they are not told again; once there is room, the next step draws them again, without a word,
+// and the layer's hint follows them both ways.
 TEST(RingsWithoutMemory, AZoomStepWithNoViewAtAllLeavesThemToldOnce) {
   DemoPlanFolder folder;
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
@@ -173,7 +175,11 @@ TEST(RingsWithoutMemory, AZoomStepWithNoViewAtAllLeavesThemToldOnce) {
   }
   EXPECT_TRUE(MapScaled.isNull()) << "no view at all";
   EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
-  PictureKit::PretendMemoryLimit(std::nullopt);
+  mw.add_Button_Action();
+  EXPECT_EQ(mw.Hint->text().toStdString(), kHint.toStdString());
+  // Room for the chart (16 MB) and the view at 75 % (10 MB), not for the rings' resampled
+  // picture (10 MB) beside them.
+  PictureKit::PretendMemoryLimit(32 << 20);
   {
     ScriptedUi ui;
     mw.ScaleTo(0.75);
@@ -181,4 +187,60 @@ TEST(RingsWithoutMemory, AZoomStepWithNoViewAtAllLeavesThemToldOnce) {
   EXPECT_EQ(MapScaled.size(), QSize(1570, 1470));
   EXPECT_TRUE(mw.ImageView1->RingsLeftOut());
   ExpectMarksOnComposition("at 75 % again");
+  EXPECT_EQ(mw.Hint->text().toStdString(), kHint.toStdString());
+  PictureKit::PretendMemoryLimit(std::nullopt);
+  {
+    ScriptedUi ui;
+    Global_vars::enlarge();
+  }
+  EXPECT_EQ(MapScaled.size(), QSize(2094, 1961));
+  EXPECT_TRUE(RingsRefused.isEmpty());
+  EXPECT_EQ(q.size(), QSize(2094, 1961)) << "the rings drawn again";
+  EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
+  EXPECT_EQ(mw.Hint->text().toStdString(),
+            "Click the cursor on the map to place a landout point that creates Altitude rings.");
+  // Given way to the next step, they are told again, and the hint says so again.
+  PictureKit::PretendMemoryLimit(0);
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be "
+                                       "2094 × 1961 pixels.  The landouts are shown without their rings."));
+    mw.ScaleTo(0.75);
+  }
+  EXPECT_EQ(MapScaled.size(), QSize(1570, 1470));
+  EXPECT_EQ(RingsRefused, QSize(2094, 1961));
+  EXPECT_EQ(mw.Hint->text().toStdString(), kHint.toStdString());
+}
+
+// Rings over part of the demo chart at 50 %; Zoom to 100 % finds no room for its view with them nor
+// without them, and the view stays at 50 %: the rings, which gave way in vain, are drawn again
+// beside it, and only the zoom's refusal is said.
+TEST(RingsWithoutMemory, ThatGaveWayInVainToAZoomStepAreDrawnAgainBesideTheViewKept) {
+  DemoPlanFolder folder;
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  MainWindow& mw = MainWindow::instance();
+  ASSERT_EQ(scale_factor, 0.5);
+  turnpoints.Clear();
+  Waypoints.Clear();
+  landouts = {1047, 980, 120};
+  RingAlt_Max = 7000;
+  RebuildMap();
+  const QSize box = q.size();
+  ASSERT_GT(q.sizeInBytes(), 4 << 20);
+  ASSERT_LT(q.sizeInBytes(), 10 << 20);
+  ASSERT_FALSE(mw.ImageView1->RingsLeftOut());
+  // Big pictures may hold no more than the chart and the view at 100 % less 2 MB.
+  PictureKit::GiveBackIdleMemory();
+  PictureKit::PretendMemoryLimit(map.sizeInBytes() + qsizetype(2094) * 1961 * 4 - (2 << 20));
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage(QString::fromUtf8("There is not enough memory to show the map at 100%: its picture would be "
+                                       "2094 × 1961 pixels.  The view stays at 50%."));
+    mw.ScaleTo(1.0);
+  }
+  EXPECT_EQ(scale_factor, 0.5);
+  EXPECT_EQ(MapScaled.size(), QSize(1047, 980));
+  EXPECT_EQ(q.size(), box) << "the rings drawn again";
+  EXPECT_TRUE(RingsRefused.isEmpty());
+  EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
 }

@@ -9,7 +9,8 @@
 struct RecordingHost : CanvasHost {
   ImageView* canvas = nullptr;
   QWidget window;                // the sheets' parent; a test places it
-  std::vector<QString> calls;    // "legend", "legend palette", "keys on", "hint ...", "scaleto 0.5", "show zoom"
+  std::vector<QString> calls;    // "legend", "legend palette", "keys on", "hint ...", "scaleto 0.5", "show zoom",
+                                 // "rings shown changed"
 
   ImageView* Canvas() override { return canvas; }
   QWidget* Window() override { return &window; }
@@ -19,6 +20,7 @@ struct RecordingHost : CanvasHost {
   void ShowHint(const QString& text) override { calls.push_back("hint " + text); }
   void ScaleTo(double scale) override { calls.push_back(QStringLiteral("scaleto %1").arg(scale)); }
   void ShowZoom() override { calls.push_back("show zoom"); }
+  void RingsShownChanged() override { calls.push_back("rings shown changed"); }
 
   int Count(const QString& call) const {
     int n = 0;

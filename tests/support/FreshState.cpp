@@ -57,7 +57,7 @@ namespace {
 #define TOVRIN_SERVICES(X) \
   X(DrawRing) X(DrawRing2) X(RefreshCanvas) X(ScaleTo) X(TaskWindowVisible) X(HideTaskWindow) \
   X(UpdateTaskList) X(TaskSummaryOpen) X(RefreshTaskWindow) X(ShowProgress) X(SetProgress) X(SetTitle) \
-  X(GetTitle) X(InitializeApp) X(UpdatePallets) X(RefreshWPEditor) X(PlanReplaced) \
+  X(GetTitle) X(InitializeApp) X(UpdatePallets) X(RefreshWPEditor) X(PlanReplaced) X(LetViewGo) \
   X(SetViewLabel) X(ResetScrollbars) X(ScrollValues) X(SetScrollValues) X(SetProgressText) \
   X(HideProgress) X(PageSetupFromSettings) X(PrintPaletteShown) X(ReleasePrintTools) X(SetCanvasCursor)
 
