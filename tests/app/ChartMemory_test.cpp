@@ -101,11 +101,13 @@ void ExpectCanvasShowsComposition() {
   EXPECT_LT(white, inside);
 }
 
-// Runs the case under way again as a child with var set, under the memory settings of a child
-// under a limit on its address space, and expects it to end well, having printed done.
+// Runs the case under way again as a child with var set, started under a limit on its address
+// space (which the case narrows) with the memory settings such a child needs, and expects it to
+// end well, having printed done.
 void RunThisCaseAsChild(const char* var, const char* done) {
   const testing::TestInfo& info = *testing::UnitTest::GetInstance()->current_test_info();
   QProcess child;
+  StartUnderAddressSpaceLimit(child);
   ASSERT_TRUE(RunCaseAsChild(var, QStringLiteral("%1.%2").arg(info.test_suite_name(), info.name()), child,
                              UnderMemoryLimit()));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());

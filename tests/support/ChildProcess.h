@@ -51,6 +51,21 @@ inline QProcessEnvironment UnderMemoryLimit() {
   return extra;
 }
 
+// Makes child start under a limit on its address space, as under a user's ulimit -v, but one that
+// nothing reaches: the program keeps to its ways under a limit from its start, and each case
+// narrows the limit where it needs to (AddressSpaceLimit). AddressSanitizer cannot start under a
+// limit (it reserves its shadow memory first): there the child starts without one.
+inline void StartUnderAddressSpaceLimit(QProcess& child) {
+#if defined(__SANITIZE_ADDRESS__)
+  Q_UNUSED(child);
+#else
+  child.setChildProcessModifier([] {
+    const rlimit limit{rlim_t(1) << 46, RLIM_INFINITY};  // 64 TB
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+  });
+#endif
+}
+
 // Makes child run as a user of its own that may have at most tasks threads in all, the child's
 // first among them. The system counts a user's threads over all its processes, so each child
 // gets a user id that nothing else runs as. False, with child left as it was, unless the tests
