@@ -42,12 +42,17 @@ inline bool RunCaseAsChild(const char* var, const QString& filter, QProcess& chi
 // The variables a child run under a limit on its address space needs beside its parent's: under
 // AddressSanitizer an allocation that fails returns null, as the C library's does, instead of
 // ending the process, and freed memory goes back at once rather than into the sanitizer's
-// quarantine.
+// quarantine. The C library keeps one arena for all threads, as the program has it under a limit
+// of a gigabyte or so (SystemMemory::FitArenasToAddressSpace): a thread's first allocation would
+// otherwise reserve an arena of 64 MB out of the room a case leaves, when the timing has it so.
 inline QProcessEnvironment UnderMemoryLimit() {
   QProcessEnvironment extra;
   const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
   extra.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
                                                    QStringLiteral("allocator_may_return_null=1:quarantine_size_mb=0"));
+  const QString tunables = qEnvironmentVariable("GLIBC_TUNABLES");
+  extra.insert(QStringLiteral("GLIBC_TUNABLES"), (tunables.isEmpty() ? QString() : tunables + QLatin1Char(':')) +
+                                                     QStringLiteral("glibc.malloc.arena_max=1"));
   return extra;
 }
 
