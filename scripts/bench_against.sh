@@ -3,9 +3,9 @@
 # never runs it). Builds that commit's canvas_bench in Release in a worktree under
 # build/compare/<commit>, ours in build/bench (as scripts/bench.sh does), then runs the two in
 # pairs, taking turns at going first, so that whatever else the machine does falls on both.
-# Prints each timed row's median for the old and ours, their ratio (ours / old) and in how
-# many pairs ours was slower; the exit status is non-zero when a zoom step or a recomposition
-# is more than 5 % slower than the old commit's.
+# Prints each timed row's median for the old and for ours, the median of the pairs' ratios
+# (ours / old) and in how many pairs ours was slower; the exit status is non-zero when a zoom
+# step or a recomposition is more than 5 % slower than the old commit's.
 #
 #   scripts/bench_against.sh <commit> [pairs] [canvas_bench arguments...]
 #   e.g. scripts/bench_against.sh cb86279 8
@@ -55,8 +55,8 @@ for ((i = 1; i <= pairs; i++)); do
   echo "  pair $i done, load $(cut -d' ' -f1 /proc/loadavg)"
 done
 
-# Each row's time (the "ours ms" column) from every run, then medians and ratios. The zoom steps
-# and recompositions are to stay within 5 % of the old commit's, or be faster.
+# Each row's time (the "ours ms" column) from every run; each pair's ratio, and their median. The
+# zoom steps and recompositions are to stay within 5 % of the old commit's, or be faster.
 awk -v pairs="$pairs" -v commit="$commit" '
   function median(a, n,   i, j, t) {
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
@@ -80,10 +80,10 @@ awk -v pairs="$pairs" -v commit="$commit" '
       row = order[r]; n = 0; slower = 0
       for (p = 1; p <= pairs; p++) {
         if (!((row, "old", p) in t) || !((row, "new", p) in t)) continue
-        n++; o[n] = t[row, "old", p]; m[n] = t[row, "new", p]; if (m[n] > o[n]) slower++
+        n++; o[n] = t[row, "old", p]; m[n] = t[row, "new", p]; q[n] = m[n] / o[n]; if (m[n] > o[n]) slower++
       }
       if (!n) continue
-      ratio = median(m, n) / median(o, n)
+      ratio = median(q, n)
       watched = row ~ /^(zoom|recompose) /
       if (watched) { total++; if (ratio <= 1.05) kept++ }
       note = watched && ratio > 1.05 ? "  more than 5 % slower" : ""
