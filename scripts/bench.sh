@@ -8,7 +8,8 @@
 #   scripts/bench.sh [--quick]    --quick: a smaller chart, for a fast look (goals as usual)
 #
 # The first run generates the test chart under bench/data (ignored by git). Timings move
-# with whatever else the machine is doing: compare runs on a quiet machine.
+# with whatever else the machine is doing: compare runs on a quiet machine. To compare the
+# canvas rows with an older commit's in one run, see scripts/bench_against.sh.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"

@@ -291,8 +291,9 @@ QImage LoadPicture(const QString& path, QString* error, bool* noMemory) {
 QImage ScalePicture(const QImage& pic, int w, int h, bool fast) {
   if (pic.isNull() || w <= 0 || h <= 0) return {};
   if (pic.width() == w && pic.height() == h) return pic;
-  // Qt's own memory: asked for once the pictures before it have gone.
-  if (qsizetype(w) * h * 4 >= PictureMemory::kBigPicture) PictureMemory::AwaitReleases();
+  // Qt's own memory: under a limit on the address space, asked for once the pictures before it
+  // have gone.
+  if (qsizetype(w) * h * 4 >= PictureMemory::kBigPicture) PictureMemory::ReadyForQtPicture();
   const auto scale = [&] {
     return pic.scaled(w, h, Qt::IgnoreAspectRatio, fast ? Qt::FastTransformation : Qt::SmoothTransformation);
   };

@@ -60,8 +60,9 @@ struct GiveBackIdleMemoryOnReturn {
 
 // While it lives, the C library keeps blocks of up to 32 MB in its heap, and up to 64 MB of the
 // heap once they are freed, so that work that makes and frees buffers of a few megabytes one
-// after another (a print job's pages) writes into memory already mapped. Afterwards big blocks
-// are mapped on their own again and what the heap keeps free at its end goes back.
+// after another (a print job's pages) writes into memory already mapped. Afterwards, under a
+// limit on the address space, big blocks are mapped on their own again and what the heap keeps
+// free at its end goes back; without one the heap goes on keeping them.
 struct KeepBlocksInHeap {
   KeepBlocksInHeap();
   ~KeepBlocksInHeap();

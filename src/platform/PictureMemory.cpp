@@ -32,6 +32,7 @@
 
 #if defined(__linux__)
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/mman.h>
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -46,16 +47,39 @@ constexpr qsizetype kPageChunk = qsizetype(4) << 20;
 #if defined(__GLIBC__) && !TOVRIN_ASAN
 // Pictures Qt makes itself (a scaled chart, a converted overlay) come from the C library's
 // allocator. Left to itself, once a big block has gone back it serves the next ones, up to
-// 32 MB, from its heap, and what the heap frees stays in the address space: under a limit on
-// it, a zoom step then finds no room where the step before had its pictures. So from the size
-// of a big picture on each block is mapped on its own and unmapped when freed, and the heap
-// gives back what it holds free at its end as soon as that passes glibc's own threshold.
+// 32 MB, from its heap, whose pages the next zoom step finds faulted in already; but what the
+// heap frees stays in the address space, and under a limit on it a zoom step then finds no room
+// where the step before had its pictures. So under such a limit each block from the size of a
+// big picture on is mapped on its own and unmapped when freed, and the heap gives back what it
+// holds free at its end as soon as that passes glibc's own threshold.
 void MapBigBlocksApart() {
   mallopt(M_MMAP_THRESHOLD, int(kBigPicture));
   mallopt(M_TRIM_THRESHOLD, 128 << 10);
 }
-[[maybe_unused]] const bool kBigBlocksApart = (MapBigBlocksApart(), true);
 #endif
+
+// Whether the address space is limited (ulimit -v), now or at any time before. Read at start-up
+// and before each big picture Qt makes: the first time a limit is seen, big blocks are mapped
+// apart from then on and what the heap holds free at its end goes back. (Under a limit set while
+// the program runs, blocks the heap took before it stay where they are.)
+bool AddressSpaceLimited() {
+#if defined(__linux__)
+  static std::atomic<bool> seen{false};
+  if (seen.load(std::memory_order_relaxed)) return true;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  if (!seen.exchange(true)) {
+#if defined(__GLIBC__) && !TOVRIN_ASAN
+    MapBigBlocksApart();
+    malloc_trim(0);
+#endif
+  }
+  return true;
+#else
+  return false;
+#endif
+}
+[[maybe_unused]] const bool kLimitedAtStart = AddressSpaceLimited();  // ulimit -v before the start
 
 // ---- Helper threads ----------------------------------------------------------------
 // Threads for the work spread over the cores and for memory given back in the background,
@@ -488,6 +512,7 @@ KeepBlocksInHeap::KeepBlocksInHeap() {
 
 KeepBlocksInHeap::~KeepBlocksInHeap() {
 #if defined(__GLIBC__) && !TOVRIN_ASAN
+  if (!AddressSpaceLimited()) return;  // the heap keeps its blocks, as the C library would
   MapBigBlocksApart();
   malloc_trim(0);
 #endif
@@ -547,12 +572,12 @@ void WaitForReleases() {
 
 namespace PictureMemory {
 
-void AwaitReleases() {
-  if (!Helpers::onHelper_) PictureKit::WaitForReleases();
+void ReadyForQtPicture() {
+  if (AddressSpaceLimited() && !Helpers::onHelper_) PictureKit::WaitForReleases();
 }
 
 void MakeRoom() {
-  AwaitReleases();
+  if (!Helpers::onHelper_) PictureKit::WaitForReleases();
   PictureKit::GiveBackIdleMemory();
 }
 

@@ -43,11 +43,14 @@ void PopulateRange(uchar* p, qsizetype bytes, int threads);
 uchar* AllocBuffer(qsizetype bytes, bool* fresh);
 void FreeBuffer(void* p);
 
-// Waits for the pictures being freed on helper threads, unless on a helper itself (whose queue
-// may hold them). A big picture the C library is asked for while others are going back may be
-// put, under a limit on the address space, in room the library keeps for itself when it is
-// freed: pictures of that memory are asked for once those have gone.
-void AwaitReleases();
+// Called before Qt is asked for a big picture of its own memory (a scaled chart). Without a limit
+// on the address space (ulimit -v) it does nothing: the C library keeps its ways, which serve the
+// next big blocks from memory the ones before had faulted in. Under one, from the first time one
+// is seen, the library maps each big block on its own and unmaps it when freed, and this waits for
+// the pictures being freed on helper threads (unless on a helper itself, whose queue may hold
+// them): a picture asked for while others are going back may be put in room the library keeps
+// for itself when it is freed in turn.
+void ReadyForQtPicture();
 
 // Gives back what pictures let go of still hold: waits for those being freed on helper
 // threads (not on a helper itself, whose queue may hold them) and unmaps the idle memory.

@@ -9,7 +9,6 @@
 #include <functional>
 #include <sys/mman.h>
 #if defined(__GLIBC__)
-#include <malloc.h>
 #endif
 
 #include "canvas/ImageView.h"
@@ -104,11 +103,13 @@ void ExpectCanvasShowsComposition() {
   EXPECT_LT(white, inside);
 }
 
-// Runs the case under way again as a child with var set, under the memory settings of a child
-// under a limit on its address space, and expects it to end well, having printed done.
+// Runs the case under way again as a child with var set, started under a limit on its address
+// space (which the case narrows) with the memory settings such a child needs, and expects it to
+// end well, having printed done.
 void RunThisCaseAsChild(const char* var, const char* done) {
   const testing::TestInfo& info = *testing::UnitTest::GetInstance()->current_test_info();
   QProcess child;
+  StartUnderAddressSpaceLimit(child);
   ASSERT_TRUE(RunCaseAsChild(var, QStringLiteral("%1.%2").arg(info.test_suite_name(), info.name()), child,
                              UnderMemoryLimit()));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
@@ -206,15 +207,6 @@ struct RoomPast100 : AddressSpaceLimit {
   RoomPast100(qint64 at100, qint64 bytes)
       : AddressSpaceLimit(std::max<qint64>(0, (PictureKit::WaitForReleases(), at100 + bytes - StatusBytes("VmSize")))) {}
 };
-
-// The C library's allocator holds to the arenas it has, as it does in the program under a limit of
-// less than 1 GB (SystemMemory::FitArenasToAddressSpace): a thread that meets a busy arena under
-// the limit would otherwise make one of its own, and 64 MB of the room go with it.
-void NoNewArenas() {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-  mallopt(M_ARENA_MAX, 1);
-#endif
-}
 
 // The tables of the children run one row per case, each case a child of its own that ctest runs
 // beside the others; the rows are named in the order of each table.
@@ -719,7 +711,6 @@ TEST_P(RefusedRings, WhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
 TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
   constexpr char kVar[] = "TOVRIN_OVER_A_BIG_PLAN_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE CHART BEFORE MADE ROOM");
-  NoNewArenas();
   ChartFolder folder;
   const PdfPrinters printers;
   ChartWithRingsOverAll(folder, folder.Path("First.pdf"));
@@ -800,7 +791,6 @@ TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
 TEST(OutOfMemory, RingsThatGaveWayComeBackAtTheFirstZoomOutWhereTheyFit) {
   constexpr char kVar[] = "TOVRIN_RINGS_COME_BACK_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE RINGS CAME BACK");
-  NoNewArenas();
   ChartFolder folder;
   const PdfPrinters printers;
   ChartWithRingsOverAll(folder, folder.Path("First.pdf"));
@@ -867,7 +857,6 @@ TEST(OutOfMemory, RingsThatGaveWayComeBackAtTheFirstZoomOutWhereTheyFit) {
 TEST(OutOfMemory, AZoomStepRefusedWithoutTheRingsGoesOnToTheStepPastIt) {
   constexpr char kVar[] = "TOVRIN_PAST_THE_STEP_WITHOUT_RINGS_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE STEP PAST IT");
-  NoNewArenas();
   ChartFolder folder;
   ASSERT_TRUE(OpenDemoChart(BigChart(folder, 8000, 6000)));  // 192 MB a picture at 100 %
   ASSERT_EQ(map.size(), QSize(8000, 6000));

@@ -338,7 +338,11 @@ TEST_P(UnderALimit, EveryCommandIsDoneOrRefusedAndThePlanKept) {
   if (!qEnvironmentVariableIsSet(kChildVar)) {
     const testing::TestInfo& info = *testing::UnitTest::GetInstance()->current_test_info();
     QProcess child;
-    ASSERT_TRUE(RunCaseAsChild(kChildVar, QStringLiteral("%1.%2").arg(info.test_suite_name(), info.name()), child));
+    // As the program runs under a user's ulimit -v: under a limit from its start, with the C
+    // library's arenas held as the program holds them under such a limit.
+    StartUnderAddressSpaceLimit(child);
+    ASSERT_TRUE(RunCaseAsChild(kChildVar, QStringLiteral("%1.%2").arg(info.test_suite_name(), info.name()), child,
+                               UnderMemoryLimit()));
     const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();

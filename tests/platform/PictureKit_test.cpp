@@ -32,6 +32,10 @@
 #include "support/ChildProcess.h"
 #include "support/ProcessMemory.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 QImage Solid(int w, int h, QRgb c, QImage::Format f = QImage::Format_RGB32) {
@@ -153,9 +157,11 @@ int ThreadsOfAJobThatNeedsThemAll() {
 
 // Starts this case again in a child of its own, with no helper thread made yet (and the
 // variables of extra set); true in the child itself, which goes on with the case.
-bool InFreshChild(const char* var, const char* name, const QProcessEnvironment& extra = {}) {
+bool InFreshChild(const char* var, const char* name, const QProcessEnvironment& extra = {},
+                  bool underALimit = false) {
   if (qEnvironmentVariableIsSet(var)) return true;
   QProcess child;
+  if (underALimit) StartUnderAddressSpaceLimit(child);
   EXPECT_TRUE(RunCaseAsChild(var, QString::fromLatin1(name), child, extra)) << "the child still runs after two minutes";
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
@@ -951,7 +957,7 @@ TEST(HelperThreads, IdleHelpersEndAfterAWhile) {
 // more. A picture of Qt's memory waits for the one being freed also with room to spare.
 TEST(OutOfMemory, APictureRefusedItsMemoryGetsItOnceRoomIsMade) {
   if (!InFreshChild("TOVRIN_MAKE_ROOM_CHILD", "OutOfMemory.APictureRefusedItsMemoryGetsItOnceRoomIsMade",
-                    UnderMemoryLimit()))
+                    UnderMemoryLimit(), true))
     return;
   const int w = 3000, h = 2000;  // 24 MB at 4 bytes a pixel
   const QImage small = Photo(w / 2, h / 2), smallMask = Grey(w / 2, h / 2, 100);
@@ -1030,3 +1036,65 @@ TEST(OutOfMemory, APictureRefusedItsMemoryGetsItOnceRoomIsMade) {
   if (!HasFailure()) std::printf("ROOM MADE\n");
   std::fflush(stdout);
 }
+
+// A big picture Qt makes (a scaled chart of 7 MB) gets its memory from the C library as the
+// library would have it by itself where the address space is not limited: from its heap, where
+// one of its size went back before, with nothing fresh to fault in, and beside a picture still
+// being freed on a helper. Under a limit, from the program's start or set while it runs, the
+// library maps it on its own, so that its room goes back with it.
+struct LimitRow {
+  int index;
+  const char* name;
+};
+void PrintTo(const LimitRow& r, std::ostream* os) { *os << r.name; }
+class QtPictureMemory : public ::testing::TestWithParam<LimitRow> {};
+const LimitRow kLimits[] = {{0, "WithoutALimit"}, {1, "UnderALimitFromTheStart"}, {2, "UnderALimitSetWhileRunning"}};
+
+TEST_P(QtPictureMemory, FollowsTheLimitOnTheAddressSpace) {
+  const int row = GetParam().index;
+#if defined(__SANITIZE_ADDRESS__)
+  if (row == 1) GTEST_SKIP() << "AddressSanitizer cannot start under a limit";
+#endif
+  const testing::TestInfo& info = *testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(info.test_suite_name()) + "." + info.name();
+  if (!InFreshChild("TOVRIN_QT_MEMORY_CHILD", name.c_str(), {}, row == 1)) return;
+  const int w = 1500, h = 1200;  // less than the 32 MB the C library keeps in its heap at most
+  const QImage from = Photo(2 * w, 2 * h);
+  ScalePicture(from, w, h);  // one of its size has gone back
+  std::optional<AddressSpaceLimit> limit;
+  if (row == 2) {
+    limit.emplace(qint64(1) << 40);
+    ASSERT_TRUE(limit->ok);
+  }
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  {
+    const qint64 mappedBefore = qint64(mallinfo2().hblkhd);
+    const QImage made = ScalePicture(from, w, h);
+    ASSERT_EQ(made.size(), QSize(w, h));
+    const qint64 mapped = qint64(mallinfo2().hblkhd) - mappedBefore;
+    if (row == 0)
+      EXPECT_LT(mapped, made.sizeInBytes()) << "from the heap";
+    else
+      EXPECT_GE(mapped, made.sizeInBytes()) << "mapped on its own";
+  }
+#endif
+  if (row == 0) {
+    OwnMemory own;
+    own.Shut();
+    QImage held = own.Picture(w, h);
+    ASSERT_FALSE(held.isNull());
+    PictureKit::ReleaseLater(held);
+    std::atomic<bool> scaled{false};
+    QImage made;
+    std::thread scaler([&] {
+      made = ScalePicture(from, w, h);
+      scaled = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scaled.load(); }, 30000)) << "made beside the picture being freed";
+    EXPECT_FALSE(own.Freed());
+    own.Open();
+    scaler.join();
+    EXPECT_EQ(made.size(), QSize(w, h));
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Memory, QtPictureMemory, ::testing::ValuesIn(kLimits));

@@ -51,12 +51,17 @@ inline bool RunCaseAsChild(const char* var, const QString& filter, QProcess& chi
 // The variables a child run under a limit on its address space needs beside its parent's: under
 // AddressSanitizer an allocation that fails returns null, as the C library's does, instead of
 // ending the process, and freed memory goes back at once rather than into the sanitizer's
-// quarantine.
+// quarantine. The C library keeps one arena for all threads, as the program has it under a limit
+// of a gigabyte or so (SystemMemory::FitArenasToAddressSpace): a thread's first allocation would
+// otherwise reserve an arena of 64 MB out of the room a case leaves, when the timing has it so.
 inline QProcessEnvironment UnderMemoryLimit() {
   QProcessEnvironment extra;
   const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
   extra.insert(QStringLiteral("ASAN_OPTIONS"), (asan.isEmpty() ? QString() : asan + QLatin1Char(':')) +
                                                    QStringLiteral("allocator_may_return_null=1:quarantine_size_mb=0"));
+  const QString tunables = qEnvironmentVariable("GLIBC_TUNABLES");
+  extra.insert(QStringLiteral("GLIBC_TUNABLES"), (tunables.isEmpty() ? QString() : tunables + QLatin1Char(':')) +
+                                                     QStringLiteral("glibc.malloc.arena_max=1"));
   return extra;
 }
 
@@ -124,6 +129,21 @@ inline QString CopyForEveryUser(const QString& from, const QString& name) {
 inline QString MapsForEveryUser() {
   if (geteuid() >= kFirstChildUser) return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("maps"));
   return CopyForEveryUser(QStringLiteral(TOVRIN_MAPS), QStringLiteral("maps"));
+}
+
+// Makes child start under a limit on its address space, as under a user's ulimit -v, but one that
+// nothing reaches: the program keeps to its ways under a limit from its start, and each case
+// narrows the limit where it needs to (AddressSpaceLimit). AddressSanitizer cannot start under a
+// limit (it reserves its shadow memory first): there the child starts without one.
+inline void StartUnderAddressSpaceLimit(QProcess& child) {
+#if defined(__SANITIZE_ADDRESS__)
+  Q_UNUSED(child);
+#else
+  child.setChildProcessModifier([] {
+    const rlimit limit{rlim_t(1) << 46, RLIM_INFINITY};  // 64 TB
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+  });
+#endif
 }
 
 // Makes child run as a user of its own that may have at most tasks threads in all, the child's
