@@ -293,7 +293,14 @@ QImage ScalePicture(const QImage& pic, int w, int h, bool fast) {
   if (pic.width() == w && pic.height() == h) return pic;
   // Qt's own memory: under a limit on the address space, asked for once the pictures before it
   // have gone.
-  if (qsizetype(w) * h * 4 >= PictureMemory::kBigPicture) PictureMemory::ReadyForQtPicture();
+  const qsizetype bytes = qsizetype(w) * h * 4;
+  if (bytes >= PictureMemory::kBigPicture) {
+    PictureMemory::ReadyForQtPicture();
+    if (!PictureMemory::LeavesRoomForWindows(bytes)) {
+      PictureMemory::MakeRoom();
+      if (!PictureMemory::LeavesRoomForWindows(bytes)) return {};
+    }
+  }
   const auto scale = [&] {
     return pic.scaled(w, h, Qt::IgnoreAspectRatio, fast ? Qt::FastTransformation : Qt::SmoothTransformation);
   };

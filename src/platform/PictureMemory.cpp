@@ -31,7 +31,9 @@
 #endif
 
 #if defined(__linux__)
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/mman.h>
 #ifndef MADV_POPULATE_WRITE
@@ -88,6 +90,23 @@ bool AddressSpaceLimited() {
 // its stack, a limit on threads), the work goes to the threads there are, down to the caller
 // alone: nothing waits for a thread that never started. Qt's thread pool is no use here: when
 // it cannot start a thread it takes the task all the same, and the task never runs.
+// The stack a thread is made with, as std::thread makes it.
+qsizetype StackBytes() {
+#if defined(__linux__)
+  static const qsizetype bytes = [] {
+    pthread_attr_t attr;
+    size_t stack = 0;
+    if (pthread_getattr_default_np(&attr) != 0) return qsizetype(8) << 20;
+    pthread_attr_getstacksize(&attr, &stack);
+    pthread_attr_destroy(&attr);
+    return qsizetype(stack);
+  }();
+  return bytes;
+#else
+  return 0;
+#endif
+}
+
 class Helpers {
  public:
   static Helpers& Get() {
@@ -99,7 +118,10 @@ class Helpers {
   // was, when there is none and none can be made.
   bool Post(std::function<void()>& task) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (idle_ <= qsizetype(tasks_.size()) && threads_ < most_.value_or(Cores())) {
+    // A helper's stack is room too: under a limit on the address space one is made only where
+    // it leaves the windows theirs.
+    if (idle_ <= qsizetype(tasks_.size()) && threads_ < most_.value_or(Cores()) &&
+        LeavesRoomForWindows(StackBytes())) {
       try {
         std::thread helper([this] { Serve(); });
 #if defined(__linux__)
@@ -198,6 +220,7 @@ class BigMemory {
     // the most that big pictures held at one time.
     GiveBackLocked();
     if (limit_ && liveBytes_ + need > *limit_) return nullptr;
+    if (!LeavesRoomForWindows(qsizetype(need))) return nullptr;
     uchar* p = Map(need);
     if (!p) return nullptr;
     live_.emplace(reinterpret_cast<uintptr_t>(p), need);
@@ -571,6 +594,26 @@ void WaitForReleases() {
 }  // namespace PictureKit
 
 namespace PictureMemory {
+
+bool LeavesRoomForWindows(qsizetype bytes) {
+#if defined(__linux__)
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
+  // What the address space holds now, read without asking for memory: there may be none.
+  char text[64] = {};
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (n <= 0) return true;
+  using u64 = unsigned long long;
+  const u64 held = std::strtoull(text, nullptr, 10) * u64(sysconf(_SC_PAGESIZE));
+  return held + u64(bytes) + u64(kRoomForWindows) <= u64(limit.rlim_cur);
+#else
+  Q_UNUSED(bytes);
+  return true;
+#endif
+}
 
 void ReadyForQtPicture() {
   if (AddressSpaceLimited() && !Helpers::onHelper_) PictureKit::WaitForReleases();

@@ -51,6 +51,12 @@ void FreeBuffer(void* p);
 // them): a picture asked for while others are going back may be put in room the library keeps
 // for itself when it is freed in turn.
 void ReadyForQtPicture();
+// Under a limit on the address space (ulimit -v), whether a picture of bytes mapped now leaves
+// kRoomForWindows beside it. Qt's painting of the windows and the font library do not survive
+// memory they cannot have, so a big picture is made only where it leaves them that room; without
+// a limit, always.
+constexpr qsizetype kRoomForWindows = qsizetype(16) << 20;
+bool LeavesRoomForWindows(qsizetype bytes);
 
 // Gives back what pictures let go of still hold: waits for those being freed on helper
 // threads (not on a helper itself, whose queue may hold them) and unmaps the idle memory.

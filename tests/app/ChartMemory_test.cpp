@@ -203,9 +203,9 @@ void ChartWithRingsOverAll(const ChartFolder& folder, const QString& pdf) {
 // rings (at100), or to what it holds now where that is more. Below what a process holds, a limit
 // refuses even a mapping put in the place of another, which AddressSanitizer makes of its shadow
 // whenever a big block goes back, and which it cannot do without.
-struct RoomPast100 : AddressSpaceLimit {
+struct RoomPast100 : PictureRoom {
   RoomPast100(qint64 at100, qint64 bytes)
-      : AddressSpaceLimit(std::max<qint64>(0, (PictureKit::WaitForReleases(), at100 + bytes - StatusBytes("VmSize")))) {}
+      : PictureRoom(std::max<qint64>(0, (PictureKit::WaitForReleases(), at100 + bytes - StatusBytes("VmSize")))) {}
 };
 
 // The tables of the children run one row per case, each case a child of its own that ctest runs
@@ -282,7 +282,7 @@ TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
   QStringList messages;
   {
     MakeHelpersFirst();
-    const AddressSpaceLimit limit(48 * kMiB);
+    const PictureRoom limit(48 * kMiB);
     ASSERT_TRUE(limit.ok);
     void* probe = mmap(nullptr, size_t(128 * kMiB), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_EQ(probe, MAP_FAILED) << "the limit holds";
@@ -344,7 +344,7 @@ TEST_P(ZoomStepsInTheRoomBefore, AreMade) {
   ASSERT_EQ(MapScaled.size(), QSize(4000, 3000));
   // Less room than the scaled chart of 50 %: each step fits only in what the one before held.
   MakeHelpersFirst();
-  const AddressSpaceLimit limit(8 * kMiB);
+  const PictureRoom limit(8 * kMiB);
   ASSERT_TRUE(limit.ok);
   QStringList messages;
   for (int round = 0; round < 6 && !HasFailure(); ++round) {
@@ -424,7 +424,7 @@ TEST_P(RingsGiveWayToTheMap, ThatLeaveNoRoomForAnyView) {
     QStringList said;
     {
       MakeHelpersFirst();
-      const AddressSpaceLimit limit(125 * kMiB);
+      const PictureRoom limit(125 * kMiB);
       ASSERT_TRUE(limit.ok);
       said = open(plan, 1);
       EXPECT_EQ(scale_factor, 1.0);
@@ -684,7 +684,7 @@ TEST_P(RefusedRings, WhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
     MakeHelpersFirst();
     QImage again;
     {
-      const AddressSpaceLimit limit(c.room);
+      const PictureRoom limit(c.room);
       ASSERT_TRUE(limit.ok);
       {
         ScriptedUi ui;
@@ -759,7 +759,7 @@ TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
   {
     MakeHelpersFirst();
     PictureKit::GiveBackIdleMemory();
-    const AddressSpaceLimit limit(kChart / 2);
+    const PictureRoom limit(kChart / 2);
     ASSERT_TRUE(limit.ok);
     c.command();
   }
@@ -813,7 +813,7 @@ TEST(OutOfMemory, RingsThatGaveWayComeBackAtTheFirstZoomOutWhereTheyFit) {
     // them, at 100 % 29 MB less.
     MakeHelpersFirst();
     PictureKit::GiveBackIdleMemory();
-    const AddressSpaceLimit limit(kChart / 5);
+    const PictureRoom limit(kChart / 5);
     ASSERT_TRUE(limit.ok);
     {
       ScriptedUi ui;
@@ -874,7 +874,7 @@ TEST(OutOfMemory, AZoomStepRefusedWithoutTheRingsGoesOnToTheStepPastIt) {
     // without them 73 MB more, at 100 % with them 84 MB more.
     MakeHelpersFirst();
     PictureKit::GiveBackIdleMemory();
-    const AddressSpaceLimit limit(62 * kMiB);
+    const PictureRoom limit(62 * kMiB);
     ASSERT_TRUE(limit.ok);
     ScriptedUi ui;
     ui.ExpectMessage(StepRefused(75, {6000, 4500}, 100))

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <set>
+#include <sys/mman.h>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -905,12 +906,15 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
   const qint64 picture = qint64(3000) * 2000 * 4;
   QImage loaded;
   {
-    // Room for one picture (and the 2 MB its mapping is aligned in), and half a stack beside it
-    // once the picture is there.
-    const AddressSpaceLimit limit(picture + (qint64(4) << 20) + qint64(stack / 2));
+    // Room for one picture (and the 2 MB its mapping is aligned in) with the windows' room beside
+    // it, and half a stack beside them once the picture is there and the windows' room is taken.
+    const PictureRoom limit(picture + (qint64(4) << 20) + qint64(stack / 2));
     ASSERT_TRUE(limit.ok);
     QImage fresh = PictureKit::NewPicture(3000, 2000);
     ASSERT_FALSE(fresh.isNull());
+    void* windows = mmap(nullptr, size_t(PictureMemory::kRoomForWindows), PROT_NONE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(windows, MAP_FAILED);
     EXPECT_THROW(std::thread([] {}).join(), std::system_error) << "no room for a thread";
     fresh.fill(Qt::blue);
     EXPECT_EQ(fresh.pixel(2999, 1999), QColor(Qt::blue).rgb());
@@ -929,6 +933,7 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
       PictureKit::PretendMemoryLimit(std::nullopt);
     }
     // The chart's picture in the same room, mapped afresh.
+    munmap(windows, size_t(PictureMemory::kRoomForWindows));
     fresh = QImage();
     PictureKit::GiveBackIdleMemory();
     loaded = LoadPicture(chart);
@@ -946,6 +951,40 @@ TEST(HelperThreads, IdleHelpersEndAfterAWhile) {
     EXPECT_EQ(ThreadsOfAJobThatNeedsThemAll(), PictureMemory::Cores()) << "round " << round;
     if (round == 0)
       ASSERT_TRUE(QTest::qWaitFor([] { return Helpers() == 0; }, 60000)) << Helpers() << " still there";
+  }
+}
+
+// Under a limit on the address space, a big picture, in the kit's memory or in Qt's, and a
+// helper's stack are had only where they leave the windows their own room beside them: Qt's
+// painting and the font library do not survive memory they cannot have.
+TEST(OutOfMemory, PicturesAndHelpersLeaveTheWindowsTheirRoom) {
+  if (!InFreshChild("TOVRIN_WINDOWS_ROOM_CHILD", "OutOfMemory.PicturesAndHelpersLeaveTheWindowsTheirRoom",
+                    UnderMemoryLimit(), true))
+    return;
+  const QImage small = Photo(300, 200);
+  const qint64 picture = qint64(3000) * 2000 * 4;
+  {
+    // Room for the picture (and the 2 MB its mapping is aligned in) and half the windows' room.
+    const AddressSpaceLimit limit(picture + (qint64(4) << 20) + PictureMemory::kRoomForWindows / 2);
+    ASSERT_TRUE(limit.ok);
+    EXPECT_TRUE(PictureKit::NewPicture(3000, 2000).isNull());
+    EXPECT_TRUE(ScalePicture(small, 3000, 2000).isNull());
+    const std::vector<std::thread::id> threads = ThreadsOfSlices();
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), qsizetype(threads.size()))
+        << "no helper's stack in the windows' room";
+    // What the windows ask for meanwhile is there.
+    std::vector<char> windows(size_t(PictureMemory::kRoomForWindows / 2));
+    EXPECT_EQ(windows.size(), size_t(PictureMemory::kRoomForWindows / 2));
+  }
+  {
+    const PictureRoom limit(picture + (qint64(4) << 20));
+    ASSERT_TRUE(limit.ok);
+    EXPECT_FALSE(PictureKit::NewPicture(3000, 2000).isNull());
+  }
+  {
+    const PictureRoom limit(picture + (qint64(4) << 20));
+    ASSERT_TRUE(limit.ok);
+    EXPECT_FALSE(ScalePicture(small, 3000, 2000).isNull());
   }
 }
 
@@ -1000,7 +1039,7 @@ TEST(OutOfMemory, APictureRefusedItsMemoryGetsItOnceRoomIsMade) {
       }
       QImage made;
       {
-        const AddressSpaceLimit limit(12 << 20);
+        const PictureRoom limit(12 << 20);
         ASSERT_TRUE(limit.ok);
         made = maker.make();
       }

@@ -85,6 +85,12 @@ struct AddressSpaceLimit {
   AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
 };
 
+// A limit that leaves room bytes for pictures: a big picture is made only where it leaves the
+// windows their own room beside it (PictureMemory::kRoomForWindows), which comes on top.
+struct PictureRoom : AddressSpaceLimit {
+  explicit PictureRoom(qint64 room) : AddressSpaceLimit(room + PictureMemory::kRoomForWindows) {}
+};
+
 // The calling thread's first allocation: the C library's allocator gives a thread its arena
 // then, which holds 64 MB of address space whether used or not.
 inline void AllocateOnce() {
