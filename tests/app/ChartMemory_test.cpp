@@ -33,22 +33,6 @@ namespace {
 constexpr char kChildVar[] = "TOVRIN_CHART_MEMORY_CHILD";
 constexpr qint64 kMiB = qint64(1) << 20;
 
-// A w x h chart at 200 dpi beside the demo chart, placed by the demo chart's world file: colour
-// bands, so that no row is like the next and every part of the file is real picture data.
-QString BigChart(const ChartFolder& folder, int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < w; ++x) row[x] = qRgb((x / 7) & 255, (y / 5) & 255, ((x + y) / 11) & 255);
-  }
-  img.setDotsPerMeterX(7874);
-  img.setDotsPerMeterY(7874);
-  const QString path = folder.Path("Big.jpg");
-  EXPECT_TRUE(img.save(path, "JPEG", 80));
-  EXPECT_TRUE(QFile::copy(folder.Path("Monterey_Bay.tfw"), folder.Path("Big.tfw")));
-  return path;
-}
-
 // The demo plan naming another chart.
 QString PlanNaming(const DemoPlanFolder& folder, const QString& chart) {
   QStringList lines = ReadDoc(folder.plan);
@@ -185,7 +169,7 @@ constexpr qint64 kChart = qint64(4000) * 3000 * 4;  // a 4000 x 3000 chart's pic
 // of mask), shown at 100 % with them after a first time through every zoom step and a print
 // (what a first time makes: Qt's threads, the fonts); the picture kit's helpers made.
 void ChartWithRingsOverAll(const ChartFolder& folder, const QString& pdf) {
-  ASSERT_TRUE(OpenDemoChart(BigChart(folder, 4000, 3000)));
+  ASSERT_TRUE(OpenDemoChart(BandedChart(folder, 4000, 3000)));
   RingAlt_Max = 14000;
   SpreadLandouts();
   MainWindow& mw = MainWindow::instance();
@@ -239,7 +223,7 @@ constexpr char kNoRingsHint[] =
 // threads' stacks); one of the chart's pictures kept would pass it five times over.
 TEST(MemoryGivenBack, ABigChartSeenAtTwoZoomsLeavesNothingIdleOnceTheDemoPlanIsOpen) {
   DemoPlanFolder folder;
-  const QString big = BigChart(folder, 6000, 5000);
+  const QString big = BandedChart(folder, 6000, 5000);
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
   ASSERT_EQ(MapFileName, "Monterey_Bay.jpg");
   MainWindow& mw = MainWindow::instance();
@@ -274,7 +258,7 @@ TEST(MemoryGivenBack, ABigChartSeenAtTwoZoomsLeavesNothingIdleOnceTheDemoPlanIsO
 TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
   if (!qEnvironmentVariableIsSet(kChildVar)) return RunThisCaseAsChild(kChildVar, "REFUSED BOTH, PLAN KEPT");
   DemoPlanFolder folder;
-  const QString big = BigChart(folder, 6000, 5000);
+  const QString big = BandedChart(folder, 6000, 5000);
   const QString other = PlanNaming(folder, big);
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
   ASSERT_FALSE(changed);
@@ -330,7 +314,7 @@ TEST_P(ZoomStepsInTheRoomBefore, AreMade) {
   constexpr char kZoomVar[] = "TOVRIN_ZOOM_MEMORY_CHILD";
   if (!qEnvironmentVariableIsSet(kZoomVar)) return RunThisCaseAsChild(kZoomVar, "EVERY STEP MADE");
   ChartFolder folder;
-  const QString big = BigChart(folder, 4000, 3000);  // 48 MB a picture at 100 %, 12 MB at 50 %
+  const QString big = BandedChart(folder, 4000, 3000);  // 48 MB a picture at 100 %, 12 MB at 50 %
   ASSERT_TRUE(OpenDemoChart(big));
   ASSERT_EQ(map.size(), QSize(4000, 3000));
   MainWindow& mw = MainWindow::instance();
@@ -370,7 +354,7 @@ TEST_P(RingsGiveWayToTheMap, ThatLeaveNoRoomForAnyView) {
   constexpr char kRingsVar[] = "TOVRIN_RINGS_GIVE_WAY_CHILD";
   if (!qEnvironmentVariableIsSet(kRingsVar)) return RunThisCaseAsChild(kRingsVar, "THE MAP CAME FIRST");
   ChartFolder folder;
-  const QString big = BigChart(folder, 4000, 3000);  // 48 MB a picture at 100 %
+  const QString big = BandedChart(folder, 4000, 3000);  // 48 MB a picture at 100 %
   ASSERT_TRUE(OpenDemoChart(big));
   const std::vector<double> programs = ZoomLevel;
   // Landouts over the whole chart, rings far out: the overlay covers the chart (48 MB, 12 MB of
@@ -659,7 +643,7 @@ TEST_P(RefusedRings, WhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
   constexpr char kVar[] = "TOVRIN_RINGS_REFUSED_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "NOTHING HELD");
   ChartFolder folder;
-  ASSERT_TRUE(OpenDemoChart(BigChart(folder, 4000, 3000)));
+  ASSERT_TRUE(OpenDemoChart(BandedChart(folder, 4000, 3000)));
   RingAlt_Max = 14000;
   SpreadLandouts();
   MainWindow& mw = MainWindow::instance();
@@ -858,7 +842,7 @@ TEST(OutOfMemory, AZoomStepRefusedWithoutTheRingsGoesOnToTheStepPastIt) {
   constexpr char kVar[] = "TOVRIN_PAST_THE_STEP_WITHOUT_RINGS_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "THE STEP PAST IT");
   ChartFolder folder;
-  ASSERT_TRUE(OpenDemoChart(BigChart(folder, 8000, 6000)));  // 192 MB a picture at 100 %
+  ASSERT_TRUE(OpenDemoChart(BandedChart(folder, 8000, 6000)));  // 192 MB a picture at 100 %
   ASSERT_EQ(map.size(), QSize(8000, 6000));
   MainWindow& mw = MainWindow::instance();
   RingAlt_Max = 9000;

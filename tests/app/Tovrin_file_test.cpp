@@ -159,6 +159,18 @@ TEST(FileNew, StartsAnEmptyPlanOnThePickedChart) {
   EXPECT_EQ(hooks.calls.last(), "HideProgress");
 }
 
+// A copy of the demo chart whose world file gives its left edge as `value`.
+static std::function<QString(const ChartFolder&)> ChartWithLeftEdge(const char* value) {
+  return [value](const ChartFolder& f) {
+    QFile::copy(f.chart, f.Path("Damaged.jpg"));
+    QStringList lines = ReadDoc(f.Path("Monterey_Bay.tfw"));
+    lines.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"),
+                           QStringLiteral("<world_map_left>\t") + QString::fromLatin1(value));
+    WriteDoc(f.Path("Damaged.tfw"), lines);
+    return f.Path("Damaged.jpg");
+  };
+}
+
 TEST(FileNew, FailuresLeaveEverything) {
   struct Case {
     const char* name;
@@ -186,23 +198,9 @@ TEST(FileNew, FailuresLeaveEverything) {
          return f.Path("Half.jpg");
        },
        {"Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."}},
-      {"a letter inside a number of the world file",
-       [](auto& f) {
-         QFile::copy(f.chart, f.Path("Damaged.jpg"));
-         QStringList lines = ReadDoc(f.Path("Monterey_Bay.tfw"));
-         lines.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"), "<world_map_left>\t-98392x393");
-         WriteDoc(f.Path("Damaged.tfw"), lines);
-         return f.Path("Damaged.jpg");
-       },
+      {"a letter inside a number of the world file", ChartWithLeftEdge("-98392x393"),
        {"Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."}},
-      {"an empty entry of the world file",
-       [](auto& f) {
-         QFile::copy(f.chart, f.Path("Empty.jpg"));
-         QStringList lines = ReadDoc(f.Path("Monterey_Bay.tfw"));
-         lines.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"), "<world_map_left>\t");
-         WriteDoc(f.Path("Empty.tfw"), lines);
-         return f.Path("Empty.jpg");
-       },
+      {"an empty entry of the world file", ChartWithLeftEdge(""),
        {"Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."}},
   };
   for (const Case& c : cases) {

@@ -68,6 +68,22 @@ struct ChartFolder {
   }
 };
 
+// A w x h chart at 200 dpi in the folder, placed by the demo chart's world file: colour bands,
+// so that no row is like the next and every part of the file is real picture data.
+inline QString BandedChart(const ChartFolder& folder, int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < w; ++x) row[x] = qRgb((x / 7) & 255, (y / 5) & 255, ((x + y) / 11) & 255);
+  }
+  img.setDotsPerMeterX(7874);
+  img.setDotsPerMeterY(7874);
+  const QString path = folder.Path("Big.jpg");
+  EXPECT_TRUE(img.save(path, "JPEG", 80));
+  EXPECT_TRUE(QFile::copy(folder.Path("Monterey_Bay.tfw"), folder.Path("Big.tfw")));
+  return path;
+}
+
 // The same with the demo plan beside the chart.
 struct DemoPlanFolder : ChartFolder {
   QString plan = Path("Monterey_Bay_demo.tvr");

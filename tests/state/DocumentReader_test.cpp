@@ -194,6 +194,18 @@ TEST(DocumentReader, AnyOtherModeSelectsTheDistanceLayerWithItsRings) {
   }
 }
 
+// An edit that leaves the plan as it is and gives the chart's world file the left edge `value`.
+static std::function<QStringList(const QStringList&, const ChartFolder&)> LeftEdgeOfTheChart(
+    const char* value) {
+  return [value](const QStringList& plan, const ChartFolder& f) {
+    QStringList w = ReadDoc(f.Path("Monterey_Bay.tfw"));
+    w.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"),
+                       QStringLiteral("<world_map_left>\t") + QString::fromLatin1(value));
+    WriteDoc(f.Path("Monterey_Bay.tfw"), w);
+    return plan;
+  };
+}
+
 // Damaged documents: each ends in its message or a sound default, never in a crash.
 TEST(DocumentReader, DamagedDocuments) {
   struct Case {
@@ -295,22 +307,9 @@ TEST(DocumentReader, DamagedDocuments) {
          return l;
        },
        {kTfwFailed}, false, ExpectOtherPlan},
-      {"a letter inside a number of the world file",
-       [](auto l, auto& f) {
-         QStringList w = ReadDoc(f.Path("Monterey_Bay.tfw"));
-         w.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"), "<world_map_left>\t-98392x393");
-         WriteDoc(f.Path("Monterey_Bay.tfw"), w);
-         return l;
-       },
-       {kTfwFailed}, false, ExpectOtherPlan},
-      {"an empty entry of the world file",
-       [](auto l, auto& f) {
-         QStringList w = ReadDoc(f.Path("Monterey_Bay.tfw"));
-         w.replaceInStrings(QRegularExpression("^<world_map_left>\t.*"), "<world_map_left>\t");
-         WriteDoc(f.Path("Monterey_Bay.tfw"), w);
-         return l;
-       },
-       {kTfwFailed}, false, ExpectOtherPlan},
+      {"a letter inside a number of the world file", LeftEdgeOfTheChart("-98392x393"), {kTfwFailed}, false,
+       ExpectOtherPlan},
+      {"an empty entry of the world file", LeftEdgeOfTheChart(""), {kTfwFailed}, false, ExpectOtherPlan},
       {"page setup without its end",
        [](auto l, auto&) {
          l = Without(l, "<pagesetup_end>");
