@@ -71,6 +71,11 @@ void Start() {
   Ui::Install(&ui);
   g_dir = new QTemporaryDir;
   Must(g_dir->isValid(), "private folder");
+  // The fuzzer ends through exit(): take the folder away then, not at each input.
+  std::atexit([] {
+    delete g_dir;
+    g_dir = nullptr;
+  });
 
   // The demo chart at a tenth of its size keeps each run short; its world file is the
   // real one, so documents land somewhere on it.

@@ -41,6 +41,12 @@ bool SystemGivesHugePagesOnRequest() {
   return mode.open(QIODevice::ReadOnly) && mode.readAll().contains("[madvise]");
 }
 
+// valgrind running a program as it is, saying nothing, and without the debugger's pipes, which a
+// run that is stopped would leave in the temporary folder.
+QStringList ValgrindQuietly() {
+  return {QStringLiteral("--tool=none"), QStringLiteral("-q"), QStringLiteral("--vgdb=no")};
+}
+
 // The dynamic loader that started this test, as a program can be started through it.
 QString Loader() {
   Dl_info info{};
@@ -246,7 +252,7 @@ TEST(HugePageStart, ThroughTheLoaderOrUnderValgrindRunsOnceWithoutTheSetting) {
   ASSERT_FALSE(valgrind.isEmpty()) << "valgrind is not installed (scripts/deps.sh installs it)";
   const std::pair<QString, QStringList> ways[] = {
       {loader, {}},
-      {valgrind, {QStringLiteral("--tool=none"), QStringLiteral("-q")}},
+      {valgrind, ValgrindQuietly()},
   };
   for (const auto& [program, args] : ways) {
     const ProbeRun run = RunProbe(nullptr, program, args);
@@ -281,7 +287,7 @@ TEST(ProgramStart, ComesUpOnceDirectlyThroughTheLoaderAndUnderValgrind) {
 #else
   const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
   ASSERT_FALSE(valgrind.isEmpty()) << "valgrind is not installed (scripts/deps.sh installs it)";
-  ways.push_back({"under valgrind", valgrind, {QStringLiteral("--tool=none"), QStringLiteral("-q"), program, plan}});
+  ways.push_back({"under valgrind", valgrind, ValgrindQuietly() << program << plan});
 #endif
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
