@@ -125,6 +125,16 @@ int Helpers() {
   return n;
 }
 
+// The stack a new thread is made with.
+size_t ThreadStack() {
+  pthread_attr_t attr;
+  size_t stack = 0;
+  if (pthread_getattr_default_np(&attr) != 0) return 0;
+  pthread_attr_getstacksize(&attr, &stack);
+  pthread_attr_destroy(&attr);
+  return stack;
+}
+
 // The threads that ran the slices of a job of 1000 items, an entry a slice, each item done once.
 std::vector<std::thread::id> ThreadsOfSlices() {
   std::vector<int> runs(1000);
@@ -897,11 +907,7 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
   QTemporaryDir dir;
   const QString chart = dir.filePath("chart.jpg");
   ASSERT_TRUE(Photo(3000, 2000).save(chart, "JPEG", 85));
-  pthread_attr_t attr;
-  size_t stack = 0;
-  ASSERT_EQ(pthread_getattr_default_np(&attr), 0);
-  pthread_attr_getstacksize(&attr, &stack);
-  pthread_attr_destroy(&attr);
+  const size_t stack = ThreadStack();
   ASSERT_GE(stack, size_t(2) << 20);
   const qint64 picture = qint64(3000) * 2000 * 4;
   QImage loaded;
@@ -961,6 +967,15 @@ TEST(OutOfMemory, PicturesAndHelpersLeaveTheWindowsTheirRoom) {
   if (!InFreshChild("TOVRIN_WINDOWS_ROOM_CHILD", "OutOfMemory.PicturesAndHelpersLeaveTheWindowsTheirRoom",
                     UnderMemoryLimit(), true))
     return;
+  ASSERT_EQ(Helpers(), 0);
+  {
+    // Room for a helper's stack and half the windows' room: the caller does the work alone.
+    const AddressSpaceLimit limit(qint64(ThreadStack()) + PictureMemory::kRoomForWindows / 2);
+    ASSERT_TRUE(limit.ok);
+    const std::vector<std::thread::id> threads = ThreadsOfSlices();
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), qsizetype(threads.size()));
+    EXPECT_EQ(Helpers(), 0) << "no helper's stack in the windows' room";
+  }
   const QImage small = Photo(300, 200);
   const qint64 picture = qint64(3000) * 2000 * 4;
   {
@@ -969,9 +984,6 @@ TEST(OutOfMemory, PicturesAndHelpersLeaveTheWindowsTheirRoom) {
     ASSERT_TRUE(limit.ok);
     EXPECT_TRUE(PictureKit::NewPicture(3000, 2000).isNull());
     EXPECT_TRUE(ScalePicture(small, 3000, 2000).isNull());
-    const std::vector<std::thread::id> threads = ThreadsOfSlices();
-    EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), qsizetype(threads.size()))
-        << "no helper's stack in the windows' room";
     // What the windows ask for meanwhile is there.
     std::vector<char> windows(size_t(PictureMemory::kRoomForWindows / 2));
     EXPECT_EQ(windows.size(), size_t(PictureMemory::kRoomForWindows / 2));
