@@ -268,9 +268,7 @@ void Tovrin::FileNew() {
   }
   // The chart before and its rings go back to the system before the new view is made.
   undo.reset();
-  BlankOverlay();
-  PictureKit::WaitForReleases();
-  PictureKit::GiveBackIdleMemory();
+  BlankOverlayAndGiveBack();
   EraseLandouts();
   EraseTurnpoints();
   LegendPresets();
@@ -336,9 +334,7 @@ void Tovrin::FileReplaceMap() {
   }
   // The chart before and its rings go back to the system before the new view and rings are made.
   undo.reset();
-  BlankOverlay();
-  PictureKit::WaitForReleases();
-  PictureKit::GiveBackIdleMemory();
+  BlankOverlayAndGiveBack();
   if (carry) {
     for (size_t i = 0; i + 2 < landoutPositions.size() && i + 2 < landouts.size(); i += 3) {
       LatLong_to_XY(landoutPositions[i], landoutPositions[i + 1]);

@@ -254,6 +254,7 @@ void ImageView::TellRingsLeftOut() {
 
 bool ImageView::DrawRingsAgain() {
   using namespace Global_vars;
+  if (RingsRefused.isEmpty() || MapScaled.isNull()) return false;  // none left out, or no view
   // The resampled overlay the composition will need is had first: rings that could not be shown
   // are not drawn.
   const QSize rings = RingsRefused;
@@ -278,10 +279,8 @@ bool ImageView::RingsGiveWay() {
   // The empty overlay (20 x 20) holds nothing worth giving.
   if (q.sizeInBytes() + QMask.sizeInBytes() < (qsizetype(1) << 20)) return false;
   const QSize rings = q.size();
-  PictureKit::ReleaseLater(q);
-  PictureKit::ReleaseLater(QMask);
   PictureKit::ReleaseLater(overlayScaled_);
-  BlankOverlay();
+  BlankOverlay();  // the overlay's own memory goes back as it is blanked
   RingsRefused = rings;
   return true;
 }
@@ -428,7 +427,7 @@ void ImageView::clip() {
     if (!made && !Printing) ringsMadeRoom = KeepAnotherZoom(before, asked);
     // The zoom comes first; rings left out take what room it leaves, unless the zoom shown is
     // one they have just made room for.
-    if (ringsMayComeBack && !ringsMadeRoom && !RingsRefused.isEmpty() && !MapScaled.isNull() && DrawRingsAgain()) {
+    if (ringsMayComeBack && !ringsMadeRoom && DrawRingsAgain()) {
       ComposeChartAndOverlay();
       RingsNotShownGo();
     }
@@ -441,7 +440,7 @@ void ImageView::clip() {
     Graphics_Changed = false;
   } else if (Graphics_Changed) {
     if (!painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Graphics..."), 0, -1);
-    const bool drawnAgain = ringsMayComeBack && !RingsRefused.isEmpty() && !MapScaled.isNull() && DrawRingsAgain();
+    const bool drawnAgain = ringsMayComeBack && DrawRingsAgain();
     ComposeChartAndOverlay();  // the restore and the overlay in one pass: both steps after it
     if (drawnAgain) RingsNotShownGo();
     TellRingsLeftOut();

@@ -171,7 +171,8 @@ class ImageView : public QWidget {
   // Lets the ring overlay go, to make room for a view: false when it held nothing to give.
   bool RingsGiveWay();
   // Rings left out (RingsRefused) drawn again for the view at scale_factor, once the room for
-  // their resampled picture is had too; false when they cannot be had.
+  // their resampled picture is had too; false when none were left out, there is no view, or
+  // they cannot be had.
   bool DrawRingsAgain();
   // Rings drawn again that the composition could not have after all give their memory back.
   void RingsNotShownGo();

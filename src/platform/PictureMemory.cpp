@@ -42,6 +42,23 @@
 #endif
 
 namespace PictureMemory {
+
+qsizetype StackBytes() {
+#if defined(__linux__)
+  static const qsizetype bytes = [] {
+    pthread_attr_t attr;
+    size_t stack = 0;
+    if (pthread_getattr_default_np(&attr) != 0) return qsizetype(8) << 20;
+    pthread_attr_getstacksize(&attr, &stack);
+    pthread_attr_destroy(&attr);
+    return qsizetype(stack);
+  }();
+  return bytes;
+#else
+  return 0;
+#endif
+}
+
 namespace {
 
 constexpr qsizetype kPageChunk = qsizetype(4) << 20;
@@ -90,23 +107,6 @@ bool AddressSpaceLimited() {
 // its stack, a limit on threads), the work goes to the threads there are, down to the caller
 // alone: nothing waits for a thread that never started. Qt's thread pool is no use here: when
 // it cannot start a thread it takes the task all the same, and the task never runs.
-// The stack a thread is made with, as std::thread makes it.
-qsizetype StackBytes() {
-#if defined(__linux__)
-  static const qsizetype bytes = [] {
-    pthread_attr_t attr;
-    size_t stack = 0;
-    if (pthread_getattr_default_np(&attr) != 0) return qsizetype(8) << 20;
-    pthread_attr_getstacksize(&attr, &stack);
-    pthread_attr_destroy(&attr);
-    return qsizetype(stack);
-  }();
-  return bytes;
-#else
-  return 0;
-#endif
-}
-
 class Helpers {
  public:
   static Helpers& Get() {

@@ -15,6 +15,8 @@ constexpr qsizetype kBigPicture = qsizetype(4) << 20;
 
 // The cores to spread work over.
 int Cores();
+// The stack a thread is made with, as std::thread makes it: the room a helper takes.
+qsizetype StackBytes();
 
 // Runs fn(begin, end) over [0, n) in slices on this thread and up to threads - 1 helpers. A
 // slice that throws (memory that ran out) ends the work; the exception is thrown here, on the

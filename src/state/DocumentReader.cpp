@@ -259,9 +259,7 @@ bool OpenFile(const QString& path) {
   // new plan's rings and view are made, there for pictures of any size. (A read that fails from
   // here on starts the planner afresh.)
   undo.reset();
-  BlankOverlay();
-  PictureKit::WaitForReleases();
-  PictureKit::GiveBackIdleMemory();
+  BlankOverlayAndGiveBack();
 
   // 10. Waypoint tables back to the presets.
   EraseWaypoints();

@@ -163,6 +163,12 @@ void DeleteAllData() {
   EraseWaypoints();
 }
 
+void BlankOverlayAndGiveBack() {
+  BlankOverlay();
+  PictureKit::WaitForReleases();
+  PictureKit::GiveBackIdleMemory();
+}
+
 void BlankOverlay() {
   // The rings' memory goes back on the picture kit's helpers.
   PictureKit::ReleaseLater(q);

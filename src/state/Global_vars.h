@@ -255,6 +255,10 @@ void DeactivateSetPrintArea();
 // The empty ring overlay: a blank 20 x 20 picture whose mask lets nothing through, at 0, 0,
 // and no refusal (RingsRefused) left from the plan or the chart before.
 void BlankOverlay();
+// The same, and what the rings and the pictures let go before held (the chart before, once its
+// undo has gone) given back to the system before it returns: room for a new chart's view and
+// rings.
+void BlankOverlayAndGiveBack();
 
 // ---- Presets ----------------------------------------------------------------------------
 void FlightPresets();

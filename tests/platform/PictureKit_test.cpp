@@ -125,16 +125,6 @@ int Helpers() {
   return n;
 }
 
-// The stack a new thread is made with.
-size_t ThreadStack() {
-  pthread_attr_t attr;
-  size_t stack = 0;
-  if (pthread_getattr_default_np(&attr) != 0) return 0;
-  pthread_attr_getstacksize(&attr, &stack);
-  pthread_attr_destroy(&attr);
-  return stack;
-}
-
 // The threads that ran the slices of a job of 1000 items, an entry a slice, each item done once.
 std::vector<std::thread::id> ThreadsOfSlices() {
   std::vector<int> runs(1000);
@@ -907,7 +897,7 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
   QTemporaryDir dir;
   const QString chart = dir.filePath("chart.jpg");
   ASSERT_TRUE(Photo(3000, 2000).save(chart, "JPEG", 85));
-  const size_t stack = ThreadStack();
+  const size_t stack = size_t(PictureMemory::StackBytes());
   ASSERT_GE(stack, size_t(2) << 20);
   const qint64 picture = qint64(3000) * 2000 * 4;
   QImage loaded;
@@ -970,7 +960,7 @@ TEST(OutOfMemory, PicturesAndHelpersLeaveTheWindowsTheirRoom) {
   ASSERT_EQ(Helpers(), 0);
   {
     // Room for a helper's stack and half the windows' room: the caller does the work alone.
-    const AddressSpaceLimit limit(qint64(ThreadStack()) + PictureMemory::kRoomForWindows / 2);
+    const AddressSpaceLimit limit(PictureMemory::StackBytes() + PictureMemory::kRoomForWindows / 2);
     ASSERT_TRUE(limit.ok);
     const std::vector<std::thread::id> threads = ThreadsOfSlices();
     EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), qsizetype(threads.size()));
