@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <new>
+#include <utility>
 #include <vector>
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -15,10 +16,13 @@ namespace {
 
 constexpr size_t kBufferSize = 256 * 1024;
 
+std::optional<JPEGExporter::Step> g_pretendOutOfMemory;
+
 struct ErrorManager {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  void* (*allocSmall)(j_common_ptr, int, size_t);  // the memory manager's own, while a pretended failure waits
 };
 
 void OnError(j_common_ptr cinfo) {
@@ -28,6 +32,15 @@ void OnError(j_common_ptr cinfo) {
 }
 void OnMessage(j_common_ptr, int) {}  // warnings stay quiet
 
+// The encoder's next allocation fails as the memory manager's own does when the system has no
+// memory for it; the manager is its own again from then on.
+void* RunOutOnce(j_common_ptr cinfo, int, size_t) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  cinfo->mem->alloc_small = err->allocSmall;
+  ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+  return nullptr;
+}
+
 // Writes the compressed stream straight into the file, a buffer at a time.
 struct Destination {
   jpeg_destination_mgr pub;
@@ -35,12 +48,14 @@ struct Destination {
   JOCTET* buffer;
   bool failed;
   bool noMemory;  // the file's write ran out of memory
+  bool pretendOutOfMemory;  // the next write runs out, once
 };
 
 // Writes to the file; an exception must not pass through the encoder's frames (its memory would
 // never be freed), so memory that runs out there is a failed write.
 bool Write(Destination* d, const JOCTET* data, qint64 n) {
   try {
+    if (std::exchange(d->pretendOutOfMemory, false)) throw std::bad_alloc();
     return d->file->write(reinterpret_cast<const char*>(data), n) == n;
   } catch (const std::bad_alloc&) {
     d->noMemory = true;
@@ -79,7 +94,7 @@ void TermDestination(j_compress_ptr cinfo) {
 // Encodes rows of a 32-bit picture; everything here is plain data, so the jump out of
 // an error leaves nothing to destroy.
 bool Encode(const QImage& image, int quality, int unit, int xDensity, int yDensity, Destination* dest,
-            JSAMPLE* row, char* message) {
+            JSAMPLE* row, char* message, bool pretendOutOfMemory) {
   jpeg_compress_struct cinfo;
   ErrorManager err;
   cinfo.err = jpeg_std_error(&err.pub);
@@ -97,6 +112,10 @@ bool Encode(const QImage& image, int quality, int unit, int xDensity, int yDensi
     return false;
   }
   jpeg_create_compress(&cinfo);
+  if (pretendOutOfMemory) {
+    err.allocSmall = cinfo.mem->alloc_small;
+    cinfo.mem->alloc_small = RunOutOnce;
+  }
   cinfo.dest = &dest->pub;
   dest->pub.init_destination = InitDestination;
   dest->pub.empty_output_buffer = EmptyBuffer;
@@ -135,7 +154,10 @@ int Density(int v) { return std::clamp(v, 1, 65535); }
 
 }  // namespace
 
+void JPEGExporter::PretendOutOfMemory(std::optional<Step> step) { g_pretendOutOfMemory = step; }
+
 bool JPEGExporter::Export() {
+  const std::optional<Step> runOut = std::exchange(g_pretendOutOfMemory, std::nullopt);
   ErrorCode = 0;
   ErrorMessage.clear();
   auto fail = [this](int code, const QString& why) {
@@ -151,7 +173,7 @@ bool JPEGExporter::Export() {
   QImage image = Picture;
   if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
       image.format() != QImage::Format_ARGB32_Premultiplied)
-    image = image.convertToFormat(QImage::Format_RGB32);
+    image = runOut == Step::Conversion ? QImage() : image.convertToFormat(QImage::Format_RGB32);
   if (image.isNull()) return fail(1, QStringLiteral("There is not enough memory to export the picture."));
 
   QSaveFile file(File);
@@ -162,10 +184,11 @@ bool JPEGExporter::Export() {
   Destination dest{};
   dest.file = &file;
   dest.buffer = buffer.data();
+  dest.pretendOutOfMemory = runOut == Step::Writing;
   char message[JMSG_LENGTH_MAX] = {0};
   const int unit = std::clamp(ResolutionUnit, 0, 2);
   if (!Encode(image, std::clamp(Quality, 0, 100), unit, Density(HorizontalResolution), Density(VerticalResolution),
-              &dest, row.data(), message)) {
+              &dest, row.data(), message, runOut == Step::Encoding)) {
     const QString why = dest.noMemory ? QStringLiteral("There is not enough memory to write the picture.")
                         : dest.failed  ? file.errorString()
                                        : QString::fromLocal8Bit(message);

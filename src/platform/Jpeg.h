@@ -3,6 +3,7 @@
 // file, the picture and the quality, then Export.
 #include <QImage>
 #include <QString>
+#include <optional>
 
 class JPEGExporter {
  public:
@@ -18,4 +19,11 @@ class JPEGExporter {
   bool Export();
   int ErrorCode = 0;  // 0 when the last export succeeded
   QString ErrorMessage;
+
+  // Where an export needs memory of its own: the picture converted to 32 bits, the encoder's
+  // buffers, the file's write.
+  enum class Step { Conversion, Encoding, Writing };
+  // Tests: the next export runs out of memory at step, once, as it would where that memory
+  // cannot be had (nullopt: none). The next export takes it, whether it reaches step or not.
+  static void PretendOutOfMemory(std::optional<Step> step);
 };

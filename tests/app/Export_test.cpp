@@ -1,6 +1,7 @@
 // The JPEG writer and the export command.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -52,6 +53,14 @@ void ExpectNear(QRgb a, QRgb b) {
   EXPECT_NEAR(qRed(a), qRed(b), 3);
   EXPECT_NEAR(qGreen(a), qGreen(b), 3);
   EXPECT_NEAR(qBlue(a), qBlue(b), 3);
+}
+
+// Every file in the folder, hidden ones too: a temporary file left beside the target shows.
+QStringList FilesIn(const QTemporaryDir& dir) { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+QByteArray Contents(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 const char* kScaleMessage =
@@ -192,6 +201,65 @@ TEST(FileExport, CancelReplaceAndFailure) {
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].startsWith("The map could not be exported to \"x.jpg\": ")) << ui.messages[0].toStdString();
     EXPECT_GT(ui.messages[0].size(), QString("The map could not be exported to \"x.jpg\": ").size());
+  }
+}
+
+// Each step of an export that needs memory of its own runs out once: the writer says which in its
+// own words and writes nothing, and the command passes that on and says nothing of a file
+// exported. A file already at the target stays as it was, and no temporary file is left beside it.
+TEST(FileExport, MemoryThatRunsOutWritesNothingAndSaysWhere) {
+  QTemporaryDir dir;
+  MainWindow::instance();
+  scale_factor = 1.0;
+  MapRez = 150;
+  struct Case {
+    JPEGExporter::Step step;
+    QImage::Format format;  // the picture's: a 24-bit one is converted to 32 bits first
+    const char* message;
+  } cases[] = {
+      {JPEGExporter::Step::Conversion, QImage::Format_RGB888, "There is not enough memory to export the picture."},
+      {JPEGExporter::Step::Encoding, QImage::Format_RGB32,
+       "There is not enough memory to encode the picture of 40 × 30 pixels."},
+      {JPEGExporter::Step::Writing, QImage::Format_RGB32, "There is not enough memory to write the picture."},
+  };
+  for (const Case& c : cases) {
+    const QString message = QString::fromUtf8(c.message);
+    SCOPED_TRACE(c.message);
+    const QImage picture = Quarters(40, 30).convertToFormat(c.format);
+
+    // The writer, to a new file.
+    JPEGExporter j;
+    j.File = dir.filePath("new.jpg");
+    j.Picture = picture;
+    JPEGExporter::PretendOutOfMemory(c.step);
+    EXPECT_FALSE(j.Export());
+    EXPECT_NE(j.ErrorCode, 0);
+    EXPECT_EQ(j.ErrorMessage, message);
+    EXPECT_TRUE(FilesIn(dir).isEmpty()) << FilesIn(dir).join(' ').toStdString();
+    // It ran out once: the next export is written whole.
+    EXPECT_TRUE(j.Export()) << j.ErrorMessage.toStdString();
+    EXPECT_EQ(QImage(j.File).size(), QSize(40, 30));
+    QFile::remove(j.File);
+
+    // The command, over a file the pilot said to replace.
+    const QString path = dir.filePath("old.jpg");
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("old");
+    }
+    MapScaled = picture;
+    Scale_Changed = Graphics_Changed = false;
+    {
+      ScriptedUi ui;
+      ui.ExpectSaveFile(path).ExpectThreeButton(Ui::Button::Default, "already exists").ExpectMessage();
+      JPEGExporter::PretendOutOfMemory(c.step);
+      Tovrin::instance().FileExport();
+      EXPECT_EQ(ui.messages, QStringList{"The map could not be exported to \"old.jpg\": " + message});
+    }
+    EXPECT_EQ(Contents(path), QByteArray("old"));
+    EXPECT_EQ(FilesIn(dir), QStringList{"old.jpg"});
+    QFile::remove(path);
   }
 }
 
