@@ -234,8 +234,8 @@ TEST(FileExport, MemoryThatRunsOutWritesNothingAndSaysWhere) {
     JPEGExporter::PretendOutOfMemory(c.step);
     EXPECT_FALSE(j.Export());
     EXPECT_NE(j.ErrorCode, 0);
-    EXPECT_EQ(j.ErrorMessage, message);
-    EXPECT_TRUE(FilesIn(dir).isEmpty()) << FilesIn(dir).join(' ').toStdString();
+    EXPECT_EQ(j.ErrorMessage.toStdString(), c.message);
+    EXPECT_EQ(FilesIn(dir).join(' ').toStdString(), "");
     // It ran out once: the next export is written whole.
     EXPECT_TRUE(j.Export()) << j.ErrorMessage.toStdString();
     EXPECT_EQ(QImage(j.File).size(), QSize(40, 30));
@@ -255,10 +255,11 @@ TEST(FileExport, MemoryThatRunsOutWritesNothingAndSaysWhere) {
       ui.ExpectSaveFile(path).ExpectThreeButton(Ui::Button::Default, "already exists").ExpectMessage();
       JPEGExporter::PretendOutOfMemory(c.step);
       Tovrin::instance().FileExport();
-      EXPECT_EQ(ui.messages, QStringList{"The map could not be exported to \"old.jpg\": " + message});
+      EXPECT_EQ(ui.messages.join('\n').toStdString(),
+                ("The map could not be exported to \"old.jpg\": " + message).toStdString());
     }
     EXPECT_EQ(Contents(path), QByteArray("old"));
-    EXPECT_EQ(FilesIn(dir), QStringList{"old.jpg"});
+    EXPECT_EQ(FilesIn(dir).join(' ').toStdString(), "old.jpg");
     QFile::remove(path);
   }
 }
