@@ -172,7 +172,7 @@ void MemoryProbe(const QStringList& args, qint64 decoded, double goal) { MemoryR
 
 int Main(int argc, char** argv, const std::function<bool(const QStringList& probeArgs)>& probe,
          const std::function<int(const QStringList& args)>& bench) {
-  SystemMemory::StartWithHugePageAllocations(argv);
+  HugePageStart::Start(argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QImageReader::setAllocationLimit(0);
   QApplication app(argc, argv);

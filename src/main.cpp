@@ -8,7 +8,7 @@
 #include "platform/ThreadStart.h"
 
 int main(int argc, char** argv) {
-  SystemMemory::StartWithHugePageAllocations(argv);
+  HugePageStart::Start(argv);
   SystemMemory::FitArenasToAddressSpace();  // before any thread starts
   const QString refused = SystemThreads::KeepThreadsForQt();
   if (!refused.isEmpty()) {

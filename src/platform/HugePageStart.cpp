@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-namespace SystemMemory {
+namespace HugePageStart {
 namespace {
 
 constexpr std::string_view kTunables = "GLIBC_TUNABLES";
@@ -49,9 +49,9 @@ bool GivesSetting(std::string_view tunables) {
 
 }  // namespace
 
-HugePageStart DecideHugePageStart(const std::vector<std::string>& environment, bool secure,
-                                  bool ownExecutable, std::string_view hugePageMode, std::string_view name) {
-  HugePageStart start{false, environment, {}};
+Decision Decide(const std::vector<std::string>& environment, bool secure, bool ownExecutable,
+                std::string_view hugePageMode, std::string_view name) {
+  Decision start{false, environment, {}};
   const std::string tunablesName(kTunables);
   const std::optional<std::string> tunables = Value(environment, kTunables);
   if (const std::optional<std::string> mark = Value(environment, kStartedAgain)) {
@@ -114,13 +114,12 @@ bool RunningOwnExecutable() {
   return own;
 }
 
-void StartWithHugePageAllocations(char** argv, std::string_view hugePageMode) {
+void Start(char** argv, std::string_view hugePageMode) {
   std::vector<std::string> environment;
   for (char** e = environ; e && *e; ++e) environment.emplace_back(*e);
   char name[16] = {};  // the system's limit, with the closing nul
   if (prctl(PR_GET_NAME, name) != 0) name[0] = '\0';
-  const HugePageStart start = DecideHugePageStart(environment, getauxval(AT_SECURE) != 0,
-                                                  RunningOwnExecutable(), hugePageMode, name);
+  const Decision start = Decide(environment, getauxval(AT_SECURE) != 0, RunningOwnExecutable(), hugePageMode, name);
   if (start.again) {
     std::vector<char*> envp;
     for (const std::string& e : start.environment) envp.push_back(const_cast<char*>(e.c_str()));
@@ -141,7 +140,7 @@ void StartWithHugePageAllocations(char** argv, std::string_view hugePageMode) {
   }
 }
 
-void StartWithHugePageAllocations(char** argv) {
+void Start(char** argv) {
   char mode[256] = {};
   const int fd = open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
@@ -149,15 +148,15 @@ void StartWithHugePageAllocations(char** argv) {
     mode[n > 0 ? n : 0] = '\0';
     close(fd);
   }
-  StartWithHugePageAllocations(argv, mode);
+  Start(argv, mode);
 }
 
 #else
 
 bool RunningOwnExecutable() { return false; }
-void StartWithHugePageAllocations(char**, std::string_view) {}
-void StartWithHugePageAllocations(char**) {}
+void Start(char**, std::string_view) {}
+void Start(char**) {}
 
 #endif
 
-}  // namespace SystemMemory
+}  // namespace HugePageStart

@@ -4,12 +4,13 @@
 // (the scaled chart among them) are such allocations, and on a virtual machine faulting 80 MB in
 // 4 KB at a time takes a hundred milliseconds and more. The setting is read from GLIBC_TUNABLES
 // before main, so the program puts it there and runs itself again in place, once.
-// No Qt and no Qt types: it runs before anything else in main.
+// No Qt and no Qt types: it runs before anything else in main. (The allocator's mode, set next,
+// is AllocatorMode's.)
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace SystemMemory {
+namespace HugePageStart {
 
 // Marks the start that runs again: holds the user's GLIBC_TUNABLES entry to put back
 // ("GLIBC_TUNABLES=value"), or "GLIBC_TUNABLES" alone when it was not set.
@@ -18,7 +19,7 @@ inline constexpr char kStartedAgain[] = "TOVRIN_STARTED_AGAIN";
 // again would change to "exe" (what ps, top, pidof and killall go by).
 inline constexpr char kStartedAs[] = "TOVRIN_STARTED_AS";
 
-struct HugePageStart {
+struct Decision {
   bool again = false;                    // run /proc/self/exe again with environment
   std::vector<std::string> environment;  // "NAME=value" entries: the new start's, or those to run on
   std::string name;                      // the start that runs again: the name to take back
@@ -33,9 +34,8 @@ struct HugePageStart {
 // and no earlier start has marked the environment; name, the process's name now, goes along. The
 // start that finds the mark runs on with the environment the user gave, so that what the program
 // starts inherits neither, and under the name the first start had.
-HugePageStart DecideHugePageStart(const std::vector<std::string>& environment, bool secure,
-                                  bool ownExecutable, std::string_view hugePageMode,
-                                  std::string_view name = {});
+Decision Decide(const std::vector<std::string>& environment, bool secure, bool ownExecutable,
+                std::string_view hugePageMode, std::string_view name = {});
 
 // Whether /proc/self/exe is the file this code was loaded from: false when the program was
 // started through the dynamic loader or runs under valgrind (which shows the client's file to
@@ -45,9 +45,9 @@ bool RunningOwnExecutable();
 // Call first thing in main with its argv: decides from this process's environment, secure flag,
 // executable, name and the system's huge page mode, then runs the program again in place or
 // returns. When running again fails it returns with the environment as it was.
-void StartWithHugePageAllocations(char** argv);
+void Start(char** argv);
 // The same with this huge page mode instead of the system's, so that every path can be tried on
 // any machine.
-void StartWithHugePageAllocations(char** argv, std::string_view hugePageMode);
+void Start(char** argv, std::string_view hugePageMode);
 
-}  // namespace SystemMemory
+}  // namespace HugePageStart

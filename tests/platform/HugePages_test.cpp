@@ -21,7 +21,7 @@
 namespace {
 
 using Environment = std::vector<std::string>;
-using SystemMemory::kStartedAgain;
+using HugePageStart::kStartedAgain;
 
 constexpr char kMadvise[] = "always [madvise] never\n";
 
@@ -99,7 +99,7 @@ TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
     return e;
   };
   const std::string mark = std::string(kStartedAgain) + '=';
-  const std::string as = std::string(SystemMemory::kStartedAs) + '=';
+  const std::string as = std::string(HugePageStart::kStartedAs) + '=';
   struct Case {
     const char* what;
     Environment given;
@@ -165,9 +165,8 @@ TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
   for (const Case& c : cases) {
     const bool marked = std::any_of(c.given.begin(), c.given.end(),
                                     [&](const std::string& e) { return e.starts_with(mark); });
-    const SystemMemory::HugePageStart start =
-        SystemMemory::DecideHugePageStart(c.given, c.secure, c.own, c.mode,
-                                          c.startName ? c.startName : marked ? "exe" : "tovrin");
+    const HugePageStart::Decision start = HugePageStart::Decide(c.given, c.secure, c.own, c.mode,
+                                                                c.startName ? c.startName : marked ? "exe" : "tovrin");
     EXPECT_EQ(start.again, c.again) << c.what;
     EXPECT_EQ(Sorted(start.environment), Sorted(c.after)) << c.what << ": " << Join(start.environment);
     EXPECT_EQ(start.name, c.name) << c.what;
@@ -179,7 +178,7 @@ TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
 TEST(HugePageStart, RunsAgainInPlaceOnceAndRunsOnWithTheUsersEnvironment) {
   const QString huge = SystemGivesHugePagesOnRequest() ? "yes" : "no";
   const QString mark = QString::fromLatin1(kStartedAgain);
-  const QString kStartedAs = QString::fromLatin1(SystemMemory::kStartedAs);
+  const QString kStartedAs = QString::fromLatin1(HugePageStart::kStartedAs);
   const QString probeName = QFileInfo(QStringLiteral(TOVRIN_PROBE)).fileName().left(15);  // the system's limit
   struct Case {
     const char* given;  // GLIBC_TUNABLES; null: not set
@@ -262,7 +261,7 @@ TEST(HugePageStart, ThroughTheLoaderOrUnderValgrindRunsOnceWithoutTheSetting) {
     // Under the loader's or the tool's name.
     EXPECT_EQ(run.ranOn.section(QStringLiteral(" name="), 0, 0).toStdString(),
               ("ran on " + Pid(run.starts[0], 1) + " GLIBC_TUNABLES=(unset) " + QString::fromLatin1(kStartedAgain) +
-               "=(unset) huge=no " + QString::fromLatin1(SystemMemory::kStartedAs) + "=(unset)")
+               "=(unset) huge=no " + QString::fromLatin1(HugePageStart::kStartedAs) + "=(unset)")
                   .toStdString());
   }
 }

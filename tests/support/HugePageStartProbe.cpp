@@ -20,7 +20,7 @@ const char* Shown(const char* name) {
 
 void Say(const char* what) {
   std::printf("%s %d GLIBC_TUNABLES=%s %s=%s", what, int(getpid()), Shown("GLIBC_TUNABLES"),
-              SystemMemory::kStartedAgain, Shown(SystemMemory::kStartedAgain));
+              HugePageStart::kStartedAgain, Shown(HugePageStart::kStartedAgain));
 }
 
 // Whether the mapping that holds p was marked for huge pages (VmFlags "hg").
@@ -50,9 +50,9 @@ int main(int, char** argv) {
   std::printf("\n");
   std::fflush(stdout);
   if (const char* mode = std::getenv("TOVRIN_PROBE_HUGEPAGE_MODE"))
-    SystemMemory::StartWithHugePageAllocations(argv, mode);
+    HugePageStart::Start(argv, mode);
   else
-    SystemMemory::StartWithHugePageAllocations(argv);
+    HugePageStart::Start(argv);
   // Big enough for the allocator to map it apart, as it does a picture.
   const size_t size = size_t(16) << 20;
   char* big = static_cast<char*>(std::malloc(size));
@@ -61,8 +61,8 @@ int main(int, char** argv) {
   Say("ran on");
   char name[16] = {};
   if (prctl(PR_GET_NAME, name) != 0) name[0] = '\0';
-  std::printf(" huge=%s %s=%s name=%s\n", MarkedHuge(big) ? "yes" : "no", SystemMemory::kStartedAs,
-              Shown(SystemMemory::kStartedAs), name);
+  std::printf(" huge=%s %s=%s name=%s\n", MarkedHuge(big) ? "yes" : "no", HugePageStart::kStartedAs,
+              Shown(HugePageStart::kStartedAs), name);
   std::free(big);
   return 0;
 }
