@@ -3,13 +3,13 @@
 #include <cstdlib>
 
 #include "app/TovrinApplication.h"
+#include "platform/AllocatorMode.h"
 #include "platform/HugePageStart.h"
-#include "platform/MallocArenas.h"
 #include "platform/ThreadStart.h"
 
 int main(int argc, char** argv) {
   HugePageStart::Start(argv);
-  SystemMemory::FitArenasToAddressSpace();  // before any thread starts
+  AllocatorMode::Start();  // before any thread starts
   const QString refused = SystemThreads::KeepThreadsForQt();
   if (!refused.isEmpty()) {
     // No window can be shown without the threads; and the exit's clean-up would wait on them.

@@ -20,6 +20,7 @@
 #include "planning/TaskWindow.h"
 #include "planning/parameters.h"
 #include "platform/CustomScrollBar.h"
+#include "platform/Headroom.h"
 #include "platform/OutOfMemory.h"
 #include "platform/PictureKit.h"
 #include "platform/Ui.h"
@@ -38,8 +39,8 @@ Tovrin& Tovrin::instance() {
 Tovrin* Tovrin::existing() { return g_tovrin; }
 
 Tovrin::Tovrin() {
-  // The room for telling the pilot that memory ran out, from the start on.
-  OutOfMemory::HoldReserve();
+  // The room for the windows and for telling the pilot that memory ran out, from the start on.
+  Headroom::Hold();
   setObjectName(QStringLiteral("Tovrin"));
   menuBar_ = new MenuBar1;
   connect(menuBar_, &MenuBar1::EnableMenuItemsRequested, this, &Tovrin::EnableMenuItems);
@@ -234,9 +235,9 @@ void Tovrin::OpenDocument(const QString& path) {
 }
 
 void Tovrin::UnhandledException(const QString&) {
-  // The error may be memory that ran out: the room held for this goes first, and the message
-  // is shown in it. One message, once; the error itself is neither shown nor kept.
-  OutOfMemory::LetReserveGo();
+  // The error may be memory that ran out: the headroom goes first, and the message is shown in
+  // it. One message, once; the error itself is neither shown nor kept.
+  Headroom::LetGo();
   if (reportedUnhandled_) return;
   reportedUnhandled_ = true;
   try {

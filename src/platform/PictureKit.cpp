@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Headroom.h"
 #include "platform/JpegDecoder.h"
 #include "platform/PictureMemory.h"
 
@@ -292,13 +293,13 @@ QImage ScalePicture(const QImage& pic, int w, int h, bool fast) {
   if (pic.isNull() || w <= 0 || h <= 0) return {};
   if (pic.width() == w && pic.height() == h) return pic;
   // Qt's own memory: under a limit on the address space, asked for once the pictures before it
-  // have gone.
+  // have gone, and only where it leaves the headroom beside it.
   const qsizetype bytes = qsizetype(w) * h * 4;
   if (bytes >= PictureMemory::kBigPicture) {
     PictureMemory::ReadyForQtPicture();
-    if (!PictureMemory::LeavesRoomForWindows(bytes)) {
+    if (!Headroom::LeavesRoom(bytes)) {
       PictureMemory::MakeRoom();
-      if (!PictureMemory::LeavesRoomForWindows(bytes)) return {};
+      if (!Headroom::LeavesRoom(bytes)) return {};
     }
   }
   const auto scale = [&] {
@@ -328,6 +329,25 @@ QImage ScalePicture(const QImage& pic, int w, int h, bool fast) {
 }
 
 namespace PictureKit {
+
+void ParallelFor(int n, int minPerSlice, const std::function<void(int, int)>& fn) {
+  PictureMemory::Spread(n, minPerSlice, PictureMemory::Cores(), fn);
+}
+
+QImage NewPicture(int w, int h, QImage::Format format) {
+  if (w <= 0 || h <= 0) return {};
+  QImage probe(1, 1, format);
+  const int depth = probe.depth();
+  const qsizetype bpl = ((qsizetype(w) * depth + 31) / 32) * 4;
+  const qsizetype bytes = bpl * h;
+  if (bytes < PictureMemory::kBigPicture || depth < 8 || format == QImage::Format_Indexed8)
+    return QImage(w, h, format);
+  bool fresh = true;
+  uchar* buffer = PictureMemory::AllocBuffer(bytes, &fresh);
+  if (!buffer) return {};
+  if (fresh) PictureMemory::PopulateRange(buffer, bytes, PictureMemory::Cores());
+  return QImage(buffer, w, h, bpl, format, FreeBuffer, buffer);
+}
 
 QImage SharedPart(const QImage& pic, const QRect& r) {
   if (pic.isNull() || r.isEmpty() || !Is32Bit(pic.format()) || !pic.rect().contains(r)) return {};

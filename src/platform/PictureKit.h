@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/PictureMemory.h"
+
 // Reads a picture file into a 32-bit picture (QImage::Format_RGB32). JPEG files are
 // decoded straight into the picture's memory; other files go through Qt's readers.
 // Returns a null picture when the file cannot be read, with the reason in *error; a JPEG
@@ -39,52 +41,14 @@ namespace PictureKit {
 // cores, in huge pages where the system offers them.
 QImage NewPicture(int w, int h, QImage::Format format = QImage::Format_RGB32);
 
-// Bytes of freed big pictures' memory kept for the next ones. It is given back to the
-// system before any fresh memory is mapped, so the memory held never exceeds the most that
-// big pictures held at one time, and by GiveBackIdleMemory.
-qsizetype IdleMemory();
-
-// Gives all idle memory back to the system. Called once the pictures of a composition are
-// made (what they did not reuse stays idle otherwise) and when the chart or the plan is
-// replaced.
-void GiveBackIdleMemory();
-// GiveBackIdleMemory as it goes out of scope. Made first in a command that replaces the
-// chart or the plan, it gives back all the command held on to as well (the chart before,
-// kept for an undo, goes last).
-struct GiveBackIdleMemoryOnReturn {
-  GiveBackIdleMemoryOnReturn() = default;
-  GiveBackIdleMemoryOnReturn(const GiveBackIdleMemoryOnReturn&) = delete;
-  GiveBackIdleMemoryOnReturn& operator=(const GiveBackIdleMemoryOnReturn&) = delete;
-  ~GiveBackIdleMemoryOnReturn() { GiveBackIdleMemory(); }
-};
-
-// While it lives, the C library keeps blocks of up to 32 MB in its heap, and up to 64 MB of the
-// heap once they are freed, so that work that makes and frees buffers of a few megabytes one
-// after another (a print job's pages) writes into memory already mapped. Afterwards, under a
-// limit on the address space, big blocks are mapped on their own again and what the heap keeps
-// free at its end goes back; without one the heap goes on keeping them.
-struct KeepBlocksInHeap {
-  KeepBlocksInHeap();
-  ~KeepBlocksInHeap();
-  KeepBlocksInHeap(const KeepBlocksInHeap&) = delete;
-  KeepBlocksInHeap& operator=(const KeepBlocksInHeap&) = delete;
-};
-
-// From now on big pictures get no fresh memory once what they hold would pass bytes
-// (nullopt: only the system's limits), so that running out of memory can be tried on any
-// machine. Memory already held or idle is not touched.
-void PretendMemoryLimit(std::optional<qsizetype> bytes);
-
-// The kit's helper threads number no more than most from now on (nullopt: one a core), so that
-// a start under a limit on threads leaves the room others need; those beyond end once idle.
-void LimitHelpers(std::optional<int> most);
-
-// Empties img at once. When img held the only reference to a big picture of other memory
-// than NewPicture's, that memory goes back on another thread: unmapping hundreds of
-// megabytes takes tens of milliseconds that the caller need not wait for.
-void ReleaseLater(QImage& img);
-// Waits until the memory ReleaseLater handed to other threads has gone back.
-void WaitForReleases();
+// The picture memory's calls that the rest of the program makes (PictureMemory.h).
+using PictureMemory::GiveBackIdleMemory;
+using PictureMemory::GiveBackIdleMemoryOnReturn;
+using PictureMemory::IdleMemory;
+using PictureMemory::LimitHelpers;
+using PictureMemory::PretendMemoryLimit;
+using PictureMemory::ReleaseLater;
+using PictureMemory::WaitForReleases;
 
 // Makes dest an unshared copy of src, reusing dest's memory when it has src's size and
 // format and nothing else shares it. Copies on several cores.

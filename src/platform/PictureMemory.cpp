@@ -17,7 +17,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/PictureKit.h"
+#include "platform/AllocatorMode.h"
+#include "platform/Headroom.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -26,15 +27,8 @@
 #define TOVRIN_ASAN 0
 #endif
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #if defined(__linux__)
-#include <fcntl.h>
 #include <pthread.h>
-#include <unistd.h>
-#include <sys/resource.h>
 #include <sys/mman.h>
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -63,43 +57,6 @@ namespace {
 
 constexpr qsizetype kPageChunk = qsizetype(4) << 20;
 
-#if defined(__GLIBC__) && !TOVRIN_ASAN
-// Pictures Qt makes itself (a scaled chart, a converted overlay) come from the C library's
-// allocator. Left to itself, once a big block has gone back it serves the next ones, up to
-// 32 MB, from its heap, whose pages the next zoom step finds faulted in already; but what the
-// heap frees stays in the address space, and under a limit on it a zoom step then finds no room
-// where the step before had its pictures. So under such a limit each block from the size of a
-// big picture on is mapped on its own and unmapped when freed, and the heap gives back what it
-// holds free at its end as soon as that passes glibc's own threshold.
-void MapBigBlocksApart() {
-  mallopt(M_MMAP_THRESHOLD, int(kBigPicture));
-  mallopt(M_TRIM_THRESHOLD, 128 << 10);
-}
-#endif
-
-// Whether the address space is limited (ulimit -v), now or at any time before. Read at start-up
-// and before each big picture Qt makes: the first time a limit is seen, big blocks are mapped
-// apart from then on and what the heap holds free at its end goes back. (Under a limit set while
-// the program runs, blocks the heap took before it stay where they are.)
-bool AddressSpaceLimited() {
-#if defined(__linux__)
-  static std::atomic<bool> seen{false};
-  if (seen.load(std::memory_order_relaxed)) return true;
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
-  if (!seen.exchange(true)) {
-#if defined(__GLIBC__) && !TOVRIN_ASAN
-    MapBigBlocksApart();
-    malloc_trim(0);
-#endif
-  }
-  return true;
-#else
-  return false;
-#endif
-}
-[[maybe_unused]] const bool kLimitedAtStart = AddressSpaceLimited();  // ulimit -v before the start
-
 // ---- Helper threads ----------------------------------------------------------------
 // Threads for the work spread over the cores and for memory given back in the background,
 // made as they are needed and ended once idle for a while, so that they leave the room they
@@ -119,9 +76,9 @@ class Helpers {
   bool Post(std::function<void()>& task) {
     std::lock_guard<std::mutex> lock(mutex_);
     // A helper's stack is room too: under a limit on the address space one is made only where
-    // it leaves the windows theirs.
+    // it leaves the headroom beside it.
     if (idle_ <= qsizetype(tasks_.size()) && threads_ < most_.value_or(Cores()) &&
-        LeavesRoomForWindows(StackBytes())) {
+        Headroom::LeavesRoom(StackBytes())) {
       try {
         std::thread helper([this] { Serve(); });
 #if defined(__linux__)
@@ -220,7 +177,7 @@ class BigMemory {
     // the most that big pictures held at one time.
     GiveBackLocked();
     if (limit_ && liveBytes_ + need > *limit_) return nullptr;
-    if (!LeavesRoomForWindows(qsizetype(need))) return nullptr;
+    if (!Headroom::LeavesRoom(qsizetype(need))) return nullptr;
     uchar* p = Map(need);
     if (!p) return nullptr;
     live_.emplace(reinterpret_cast<uintptr_t>(p), need);
@@ -487,31 +444,6 @@ uchar* AllocBuffer(qsizetype bytes, bool* fresh) {
   return TryAlloc(bytes, fresh);
 }
 
-}  // namespace PictureMemory
-
-using namespace PictureMemory;
-
-namespace PictureKit {
-
-void ParallelFor(int n, int minPerSlice, const std::function<void(int, int)>& fn) {
-  Spread(n, minPerSlice, Cores(), fn);
-}
-
-QImage NewPicture(int w, int h, QImage::Format format) {
-  if (w <= 0 || h <= 0) return {};
-  QImage probe(1, 1, format);
-  const int depth = probe.depth();
-  const qsizetype bpl = ((qsizetype(w) * depth + 31) / 32) * 4;
-  const qsizetype bytes = bpl * h;
-  if (bytes < kBigPicture || depth < 8 || format == QImage::Format_Indexed8)
-    return QImage(w, h, format);
-  bool fresh = true;
-  uchar* buffer = AllocBuffer(bytes, &fresh);
-  if (!buffer) return {};
-  if (fresh) PopulateRange(buffer, bytes, Cores());
-  return QImage(buffer, w, h, bpl, format, FreeBuffer, buffer);
-}
-
 qsizetype IdleMemory() {
 #if defined(__linux__)
   return BigMemory::Get().IdleBytes();
@@ -523,21 +455,6 @@ qsizetype IdleMemory() {
 void GiveBackIdleMemory() {
 #if defined(__linux__)
   BigMemory::Get().GiveBack();
-#endif
-}
-
-KeepBlocksInHeap::KeepBlocksInHeap() {
-#if defined(__GLIBC__) && !TOVRIN_ASAN
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
-#endif
-}
-
-KeepBlocksInHeap::~KeepBlocksInHeap() {
-#if defined(__GLIBC__) && !TOVRIN_ASAN
-  if (!AddressSpaceLimited()) return;  // the heap keeps its blocks, as the C library would
-  MapBigBlocksApart();
-  malloc_trim(0);
 #endif
 }
 
@@ -591,37 +508,13 @@ void WaitForReleases() {
   releases.gone.wait(lock, [&] { return releases.pending == 0; });
 }
 
-}  // namespace PictureKit
-
-namespace PictureMemory {
-
-bool LeavesRoomForWindows(qsizetype bytes) {
-#if defined(__linux__)
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
-  // What the address space holds now, read without asking for memory: there may be none.
-  char text[64] = {};
-  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return true;
-  const ssize_t n = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  if (n <= 0) return true;
-  using u64 = unsigned long long;
-  const u64 held = std::strtoull(text, nullptr, 10) * u64(sysconf(_SC_PAGESIZE));
-  return held + u64(bytes) + u64(kRoomForWindows) <= u64(limit.rlim_cur);
-#else
-  Q_UNUSED(bytes);
-  return true;
-#endif
-}
-
 void ReadyForQtPicture() {
-  if (AddressSpaceLimited() && !Helpers::onHelper_) PictureKit::WaitForReleases();
+  if (AllocatorMode::Limited() && !Helpers::onHelper_) WaitForReleases();
 }
 
 void MakeRoom() {
-  if (!Helpers::onHelper_) PictureKit::WaitForReleases();
-  PictureKit::GiveBackIdleMemory();
+  if (!Helpers::onHelper_) WaitForReleases();
+  GiveBackIdleMemory();
 }
 
 }  // namespace PictureMemory

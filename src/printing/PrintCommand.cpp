@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "canvas/ImageView.h"
+#include "platform/AllocatorMode.h"
 #include "platform/PictureKit.h"
 #include "printing/PrintJob.h"
 #include "state/Global_vars.h"
@@ -127,7 +128,7 @@ Printers::PrintOutcome PrintComposed(ImageView& canvas, QPrinter& printer, const
   // The PDF writer gathers every page's picture, as JPEG, in a buffer of a few megabytes: kept
   // mapped from page to page rather than faulted in afresh for each (on a busy machine that can
   // cost as much as encoding the page), and given back with the job.
-  const PictureKit::KeepBlocksInHeap pageBuffers;
+  const AllocatorMode::Scope pageBuffers(AllocatorMode::Mode::WhilePrinting);
   PrinterSurface surface(printer, G::page_hrez, G::page_vrez);
   const PrintJobResult r = RunPrintJob(in, surface);
   if (r.outOfMemory) return PrintOutcome::OutOfMemory;

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-#include "platform/OutOfMemory.h"
+#include "platform/Headroom.h"
 #include "platform/PictureKit.h"
 #include "printing/PageDecorations.h"
 #include "state/Global_vars.h"
@@ -54,7 +54,11 @@ void PrinterSurface::End() { painter_.end(); }
 namespace {
 
 // Closes this process's descriptors of the file at path (as the system names it). For a file
-// whose owner will never touch it again.
+// whose owner will never touch it again. Found by reading /proc/self/fd because nothing else
+// reaches it: QPrinter opens the PDF file itself and shows neither the file nor its descriptor,
+// and its engine closes them only at the end of its own end, the step that ran out. Qt's PDF
+// writer over a device of ours (QPdfWriter) would leave the file to us, but it has no grey-scale
+// mode, which the print dialog offers, so its PDF would not be the printer's.
 void CloseDescriptorsOf(const QByteArray& path) noexcept {
 #if defined(__linux__)
   if (path.isEmpty()) return;
@@ -219,9 +223,8 @@ PrintJobResult RunPrintJob(const PrintJobInputs& in, PageSurface& surface) {
   } catch (const std::bad_alloc&) {
     // The printer's writer (Qt's PDF writer among them) throws when its buffers cannot grow.
     // The job ends here, not while the failure unwinds through the painter's destructor: the
-    // room held for the message goes first, so that the engine may still finish and close its
-    // file.
-    OutOfMemory::LetReserveGo();
+    // headroom goes first, so that the engine may still finish and close its file.
+    Headroom::LetGo();
     surface.Abandon();
     result.outOfMemory = true;
   }

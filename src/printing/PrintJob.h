@@ -91,6 +91,6 @@ struct PrintJobResult {
 };
 
 // Writes Global_vars::PrintLeft and PrintTop for every cell it visits. A job that runs out of
-// memory ends there, within this call: the surface is abandoned, the room held for telling the
-// pilot is let go, and the result says so; nothing is thrown.
+// memory ends there, within this call: the surface is abandoned, the headroom (Headroom.h) is
+// let go for telling the pilot, and the result says so; nothing is thrown.
 PrintJobResult RunPrintJob(const PrintJobInputs& in, PageSurface& surface);

@@ -17,7 +17,7 @@
 #include "canvas/CanvasLayers.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
-#include "platform/OutOfMemory.h"
+#include "platform/Headroom.h"
 #include "platform/ToolbarController.h"
 #include "printing/Printers.h"
 #include "state/DocumentFixture.h"
@@ -51,7 +51,7 @@ TEST(CommandsOutOfMemory, EndTheCommandAndSaySoWhereverThePilotStartedIt) {
   doctest::DemoPlanFolder folder;
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
   MainWindow& mw = MainWindow::instance();
-  ASSERT_TRUE(OutOfMemory::ReserveHeld()) << "held from the start";
+  ASSERT_TRUE(Headroom::Held()) << "held from the start";
   // Each hook runs out of memory once, then is what it was.
   const Case cases[] = {
       {"a menu item", "Page Setup",
@@ -110,7 +110,7 @@ TEST(CommandsOutOfMemory, EndTheCommandAndSaySoWhereverThePilotStartedIt) {
     mw.ImageView1->Refresh(false);
     EXPECT_TRUE(MapScaled == shown) << "the composition has all its overlays";
     EXPECT_FALSE(Scale_Changed || Graphics_Changed) << "the view composed again";
-    EXPECT_TRUE(OutOfMemory::ReserveHeld()) << "held again for the next one";
+    EXPECT_TRUE(Headroom::Held()) << "held again for the next one";
   }
   // And the commands work again.
   Tovrin::instance().menuBar()->Item(QStringLiteral("View50"))->trigger();

@@ -63,7 +63,7 @@ int RunChild() {
 
 // The same with the real message box, after memory ran out: the address space limited to what
 // the child holds and every block the C library can still hand out taken, a handler fails for
-// want of memory. The box's window is made in the room held from the start, and a timer set
+// want of memory. The box's window is made in the headroom held from the start, and a timer set
 // beforehand reads and closes it.
 const char* const kNoMemoryChildVar = "TOVRIN_UNHANDLED_NO_MEMORY_CHILD";
 
@@ -129,7 +129,7 @@ TEST(UnhandledError, ShowsOneMessageAndExitsWithFailure) {
 }
 
 // Memory that ran out, in a handler that nothing caught: the message is shown all the same, in
-// the room held for it, and the program ends with the failure status, not the C++ runtime's
+// the headroom let go for it, and the program ends with the failure status, not the C++ runtime's
 // abort.
 TEST(UnhandledError, ShowsItsMessageWhenMemoryHasRunOut) {
   ASSERT_EQ(kChild, 0);

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/MallocArenas.h"
+#include "platform/AllocatorMode.h"
 #include "support/ChildProcess.h"
 
 TEST(MallocArenas, AnEighthOfTheLimitAtMostAndNothingChangedWithoutOne) {
@@ -25,7 +25,7 @@ TEST(MallocArenas, AnEighthOfTheLimitAtMostAndNothingChangedWithoutOne) {
                {2097152 * std::uint64_t(1024), 4},  // ulimit -v 2097152
                {16384 * kMB, 32},
                {~std::uint64_t(0) - 1, 1024}};
-  for (const auto& c : cases) EXPECT_EQ(SystemMemory::ArenasFor(c.limit), c.arenas) << c.limit;
+  for (const auto& c : cases) EXPECT_EQ(AllocatorMode::ArenasFor(c.limit), c.arenas) << c.limit;
 }
 
 namespace {
@@ -108,7 +108,7 @@ TEST(MallocArenas, ThreadsUnderALimitHoldLittleOfItForArenas) {
     ASSERT_GE(fitted.grewMB, 0);
     // The premise: the threads' allocations made arenas of their own.
     EXPECT_EQ(asIs.arenas, 9) << "as it is, the main arena and one a thread";
-    EXPECT_EQ(fitted.arenas, SystemMemory::ArenasFor(kGB));
+    EXPECT_EQ(fitted.arenas, AllocatorMode::ArenasFor(kGB));
     EXPECT_GE(asIs.grewMB - fitted.grewMB, 256) << "as it is " << asIs.grewMB << " MB, fitted " << fitted.grewMB << " MB";
   }
 }
@@ -145,8 +145,8 @@ TEST(MallocArenas, TheProgramUnderALimitHoldsItsArenasToIt) {
     child.kill();
     child.waitForFinished(30000);
     ASSERT_TRUE(up && arenas >= 0) << (up ? "ended: " : "did not settle: ") << child.readAllStandardError().toStdString();
-    if (c.soft == RLIM_INFINITY) EXPECT_GT(arenas, SystemMemory::ArenasFor(kGB) - 1) << "its threads allocate";
-    else EXPECT_LE(arenas, SystemMemory::ArenasFor(kGB) - 1);
+    if (c.soft == RLIM_INFINITY) EXPECT_GT(arenas, AllocatorMode::ArenasFor(kGB) - 1) << "its threads allocate";
+    else EXPECT_LE(arenas, AllocatorMode::ArenasFor(kGB) - 1);
   }
 #endif
 }

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Headroom.h"
 #include "platform/PictureKit.h"
 #include "platform/PictureMemory.h"
 #include "support/ChildProcess.h"
@@ -908,7 +909,7 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
     ASSERT_TRUE(limit.ok);
     QImage fresh = PictureKit::NewPicture(3000, 2000);
     ASSERT_FALSE(fresh.isNull());
-    void* windows = mmap(nullptr, size_t(PictureMemory::kRoomForWindows), PROT_NONE,
+    void* windows = mmap(nullptr, size_t(Headroom::kBytes), PROT_NONE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     ASSERT_NE(windows, MAP_FAILED);
     EXPECT_THROW(std::thread([] {}).join(), std::system_error) << "no room for a thread";
@@ -929,7 +930,7 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
       PictureKit::PretendMemoryLimit(std::nullopt);
     }
     // The chart's picture in the same room, mapped afresh.
-    munmap(windows, size_t(PictureMemory::kRoomForWindows));
+    munmap(windows, size_t(Headroom::kBytes));
     fresh = QImage();
     PictureKit::GiveBackIdleMemory();
     loaded = LoadPicture(chart);
@@ -951,8 +952,8 @@ TEST(HelperThreads, IdleHelpersEndAfterAWhile) {
 }
 
 // Under a limit on the address space, a big picture, in the kit's memory or in Qt's, and a
-// helper's stack are had only where they leave the windows their own room beside them: Qt's
-// painting and the font library do not survive memory they cannot have.
+// helper's stack are had only where they leave the headroom beside them: Qt's painting and the
+// font library do not survive memory they cannot have.
 TEST(OutOfMemory, PicturesAndHelpersLeaveTheWindowsTheirRoom) {
   if (!InFreshChild("TOVRIN_WINDOWS_ROOM_CHILD", "OutOfMemory.PicturesAndHelpersLeaveTheWindowsTheirRoom",
                     UnderMemoryLimit(), true))
@@ -960,7 +961,7 @@ TEST(OutOfMemory, PicturesAndHelpersLeaveTheWindowsTheirRoom) {
   ASSERT_EQ(Helpers(), 0);
   {
     // Room for a helper's stack and half the windows' room: the caller does the work alone.
-    const AddressSpaceLimit limit(PictureMemory::StackBytes() + PictureMemory::kRoomForWindows / 2);
+    const AddressSpaceLimit limit(PictureMemory::StackBytes() + Headroom::kBytes / 2);
     ASSERT_TRUE(limit.ok);
     const std::vector<std::thread::id> threads = ThreadsOfSlices();
     EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), qsizetype(threads.size()));
@@ -970,13 +971,13 @@ TEST(OutOfMemory, PicturesAndHelpersLeaveTheWindowsTheirRoom) {
   const qint64 picture = qint64(3000) * 2000 * 4;
   {
     // Room for the picture (and the 2 MB its mapping is aligned in) and half the windows' room.
-    const AddressSpaceLimit limit(picture + (qint64(4) << 20) + PictureMemory::kRoomForWindows / 2);
+    const AddressSpaceLimit limit(picture + (qint64(4) << 20) + Headroom::kBytes / 2);
     ASSERT_TRUE(limit.ok);
     EXPECT_TRUE(PictureKit::NewPicture(3000, 2000).isNull());
     EXPECT_TRUE(ScalePicture(small, 3000, 2000).isNull());
     // What the windows ask for meanwhile is there.
-    std::vector<char> windows(size_t(PictureMemory::kRoomForWindows / 2));
-    EXPECT_EQ(windows.size(), size_t(PictureMemory::kRoomForWindows / 2));
+    std::vector<char> windows(size_t(Headroom::kBytes / 2));
+    EXPECT_EQ(windows.size(), size_t(Headroom::kBytes / 2));
   }
   {
     const PictureRoom limit(picture + (qint64(4) << 20));

@@ -2,7 +2,7 @@
 // when the job begins, turns the page and ends.
 #include <gtest/gtest.h>
 
-#include "platform/OutOfMemory.h"
+#include "platform/Headroom.h"
 #include "printing/PageGrid.h"
 #include "printing/PrintJob.h"
 #include "state/Global_vars.h"
@@ -172,20 +172,20 @@ TEST(PrintJob, ASurfaceThatCannotBeginPrintsNothing) {
 
 // The printer's writer that runs out of memory (Qt's PDF writer throws when a page's buffers
 // cannot grow) ends the job there, inside it: the surface is abandoned rather than ended by a
-// destructor while the failure unwinds, the room held for the message is let go for it, and the
-// result says so.
+// destructor while the failure unwinds, the headroom is let go for the message, and the result
+// says so.
 TEST(PrintJob, ASurfaceThatRunsOutOfMemoryIsAbandonedWithinTheJob) {
   const QImage chart = BlockChart(3600, 3600);
   ImagePages pages(576, 756);
   pages.failNewPage = 2;
-  OutOfMemory::HoldReserve();
+  Headroom::Hold();
   PrintJobResult r;
   EXPECT_NO_THROW(r = RunPrintJob(Job(chart), pages));
   EXPECT_TRUE(r.outOfMemory);
   EXPECT_EQ(Numbers(r), (std::vector<int>{1, 2}));
   EXPECT_EQ(pages.events, (QStringList{"begin", "new page", "abandon"}));
-  EXPECT_FALSE(OutOfMemory::ReserveHeld()) << "let go for the engine's end and the message";
-  OutOfMemory::HoldReserve();
+  EXPECT_FALSE(Headroom::Held()) << "let go for the engine's end and the message";
+  Headroom::Hold();
 }
 
 TEST(PrintJob, WithoutHeadersOrArrowsTheTileFillsThePage) {

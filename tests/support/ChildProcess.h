@@ -52,7 +52,7 @@ inline bool RunCaseAsChild(const char* var, const QString& filter, QProcess& chi
 // AddressSanitizer an allocation that fails returns null, as the C library's does, instead of
 // ending the process, and freed memory goes back at once rather than into the sanitizer's
 // quarantine. The C library keeps one arena for all threads, as the program has it under a limit
-// of a gigabyte or so (SystemMemory::FitArenasToAddressSpace): a thread's first allocation would
+// of a gigabyte or so (AllocatorMode::Start): a thread's first allocation would
 // otherwise reserve an arena of 64 MB out of the room a case leaves, when the timing has it so.
 inline QProcessEnvironment UnderMemoryLimit() {
   QProcessEnvironment extra;

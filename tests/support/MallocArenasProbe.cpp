@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/MallocArenas.h"
+#include "platform/AllocatorMode.h"
 
 namespace {
 long AddressSpaceMB() {
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   limit.rlim_cur = limit.rlim_max = rlim_t(AddressSpaceMB() + std::atol(argv[1])) << 20;
   if (soft) limit.rlim_max = RLIM_INFINITY;
   if (setrlimit(RLIMIT_AS, &limit) != 0) return 3;
-  if (!asIs) SystemMemory::FitArenasToAddressSpace();
+  if (!asIs) AllocatorMode::Start();
   const long before = AddressSpaceMB();
   constexpr int kThreads = 8;
   // Each thread's block is kept where main frees it: an allocation whose block nothing reads

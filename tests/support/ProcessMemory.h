@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <thread>
 
+#include "platform/Headroom.h"
 #include "platform/PictureKit.h"
 #include "platform/PictureMemory.h"
 
@@ -86,9 +87,10 @@ struct AddressSpaceLimit {
 };
 
 // A limit that leaves room bytes for pictures: a big picture is made only where it leaves the
-// windows their own room beside it (PictureMemory::kRoomForWindows), which comes on top.
+// headroom beside it (Headroom::kBytes), which comes on top unless its mapping holds it already.
 struct PictureRoom : AddressSpaceLimit {
-  explicit PictureRoom(qint64 room) : AddressSpaceLimit(room + PictureMemory::kRoomForWindows) {}
+  explicit PictureRoom(qint64 room)
+      : AddressSpaceLimit(room + (Headroom::Held() ? 0 : Headroom::kBytes)) {}
 };
 
 // The calling thread's first allocation: the C library's allocator gives a thread its arena

@@ -1,0 +1,102 @@
+#include "platform/AllocatorMode.h"
+
+#include <algorithm>
+#include <atomic>
+#include <sys/resource.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TOVRIN_ASAN 1  // the sanitizer's allocator: no mode of the C library's to set
+#else
+#define TOVRIN_ASAN 0
+#endif
+
+namespace AllocatorMode {
+namespace {
+
+constexpr std::uint64_t kArenaBytes = std::uint64_t(64) << 20;  // what the C library holds for one
+constexpr int kBigBlock = 4 << 20;  // a big picture's size
+
+std::atomic<bool> g_limited{false};
+std::atomic<int> g_scoped{-1};  // the mode of the open Scope, or none
+
+// The library set for mode; the only place that sets it.
+void Apply(Mode mode) {
+#if defined(__GLIBC__) && !TOVRIN_ASAN
+  switch (mode) {
+    case Mode::AsStarted:
+      break;  // the library's own, or what a stretch before left, which it would come to itself
+    case Mode::UnderALimit:
+      mallopt(M_MMAP_THRESHOLD, kBigBlock);
+      mallopt(M_TRIM_THRESHOLD, 128 << 10);
+      malloc_trim(0);
+      break;
+    case Mode::WhilePrinting:
+      mallopt(M_MMAP_THRESHOLD, 32 << 20);
+      mallopt(M_TRIM_THRESHOLD, 64 << 20);
+      break;
+  }
+#else
+  (void)mode;
+  (void)kBigBlock;
+#endif
+}
+
+Mode Unscoped() { return g_limited.load() ? Mode::UnderALimit : Mode::AsStarted; }
+
+bool LimitNow(rlim_t* bytes) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  *bytes = limit.rlim_cur;
+  return true;
+}
+
+}  // namespace
+
+Mode Current() {
+  const int scoped = g_scoped.load();
+  return scoped >= 0 ? Mode(scoped) : Unscoped();
+}
+
+void Start() {
+  rlim_t limit = 0;
+  if (!LimitNow(&limit)) return;
+#if defined(__GLIBC__)
+  if (const int arenas = ArenasFor(limit)) mallopt(M_ARENA_MAX, arenas);
+#endif
+  Limited();
+}
+
+bool Limited() {
+  if (g_limited.load(std::memory_order_relaxed)) return true;
+  rlim_t limit = 0;
+  if (!LimitNow(&limit)) return false;
+  if (!g_limited.exchange(true) && g_scoped.load() < 0) Apply(Mode::UnderALimit);
+  return true;
+}
+
+namespace {
+// Whether a limit was first seen just now (and the mode applied there).
+bool SeenFirstNow() { return !g_limited.load() && Limited(); }
+}  // namespace
+
+Scope::Scope(Mode mode) {
+  Limited();  // a limit set since is seen before the stretch
+  before_ = g_scoped.exchange(int(mode));
+  if (Current() == mode) Apply(mode);
+}
+
+Scope::~Scope() {
+  g_scoped = before_;
+  if (before_ >= 0 || !SeenFirstNow()) Apply(Current());
+}
+
+int ArenasFor(std::uint64_t limitBytes) {
+  if (limitBytes == 0) return 0;
+  return int(std::clamp<std::uint64_t>(limitBytes / 8 / kArenaBytes, 1, 1024));
+}
+
+}  // namespace AllocatorMode
