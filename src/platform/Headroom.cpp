@@ -82,4 +82,15 @@ bool LeavesRoom(qsizetype bytes) {
 #endif
 }
 
+bool Fits(qsizetype bytes) {
+#if defined(Q_OS_UNIX)
+  u64 limit = 0, held = 0;
+  if (!Limit(&limit) || !AddressSpaceHeld(&held)) return true;
+  return held + u64(bytes) <= limit;
+#else
+  Q_UNUSED(bytes);
+  return true;
+#endif
+}
+
 }  // namespace Headroom

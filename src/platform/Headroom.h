@@ -34,4 +34,8 @@ bool Held();
 // it free. Reads the address space without asking for memory; safe on any thread.
 bool LeavesRoom(qsizetype bytes);
 
+// Whether bytes fit in the address space now, beside all it holds (the headroom's mapping
+// among it): always without a limit. For work that cannot be stopped once begun.
+bool Fits(qsizetype bytes);
+
 }  // namespace Headroom

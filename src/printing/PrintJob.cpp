@@ -44,12 +44,32 @@ bool PrinterSurface::Begin() {
   return true;
 }
 
+namespace {
+
+// What the printer's writer takes to write out a page, at a new page and at the end: it
+// compresses the page through two buffers of 16 MB, beside the compressor's own state. Memory
+// that runs out in there is never given back (Qt's own code is built without exceptions, so the
+// buffers it had are not freed as the failure passes), so under a limit on the address space
+// the write is not begun where they do not fit: the failure comes from here, before Qt's code,
+// and the job gives back all it took.
+constexpr qsizetype kPageWrite = (qsizetype(32) << 20) + (qsizetype(320) << 10);
+
+void ThrowUnlessPageWriteFits() {
+  if (!Headroom::Fits(kPageWrite)) throw std::bad_alloc();
+}
+
+}  // namespace
+
 void PrinterSurface::NewPage() {
+  ThrowUnlessPageWriteFits();
   printer_.newPage();
   Scale();
 }
 
-void PrinterSurface::End() { painter_.end(); }
+void PrinterSurface::End() {
+  ThrowUnlessPageWriteFits();
+  painter_.end();
+}
 
 namespace {
 
@@ -84,18 +104,18 @@ void PrinterSurface::Abandon() noexcept {
   if (!painter_.isActive()) return;
   // Ending the painter ends the printer's engine. The PDF writer then writes what it holds (its
   // last page and its tail) and closes its file, which the command removes; that needs memory
-  // too (tens of megabytes of buffers for a page). A printer would be sent the pages: a job cut
-  // short must not reach the paper, so it is not ended.
-  if (!file_.isEmpty()) {
+  // too (the page's write), and is not begun where it does not fit. A printer would be sent the
+  // pages: a job cut short must not reach the paper, so it is not ended.
+  if (!file_.isEmpty() && Headroom::Fits(kPageWrite)) {
     try {
       painter_.end();
       return;
     } catch (...) {
     }
   }
-  // An engine that fails to end stays active, and the painter with it, so that the painter's
-  // destructor would end it again and fail once more. It is let go without writing: inactive,
-  // its painter ends at once. Its file stays open in it, where Qt gives no way to it; the
+  // An engine that fails to end, or is not ended, stays active, and the painter with it, so
+  // that the painter's destructor would end it again and fail once more. It is let go without
+  // writing: inactive, its painter ends at once. Its file stays open in it, where Qt gives no way to it; the
   // engine is never used again, and the file is closed here.
   if (QPaintEngine* engine = painter_.paintEngine()) engine->setActive(false);
   try {

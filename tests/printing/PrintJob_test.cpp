@@ -2,10 +2,16 @@
 // when the job begins, turns the page and ends.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include "platform/Headroom.h"
 #include "printing/PageGrid.h"
 #include "printing/PrintJob.h"
 #include "state/Global_vars.h"
+#include "support/ChildProcess.h"
+#include "support/ProcessMemory.h"
 
 namespace G = Global_vars;
 
@@ -207,4 +213,48 @@ TEST(PrintJob, DecorationsOnThePage) {
   EXPECT_EQ(first.pixel(566, 424), qRgb(220, 220, 255)) << "the arrow to page 2";
   EXPECT_EQ(first.pixel(200, 0), qRgb(0, 0, 0)) << "the header frame";
   EXPECT_EQ(first.pixel(300, 20), qRgb(255, 255, 255)) << "the header band is blank paper";
+}
+
+// Under a limit on the address space, a PDF job that runs out of memory at a page's write gives
+// back all it took, so that the next print has the room the first had: Qt's writer never frees
+// what it held when a failure passes through it, so the job stops before it (run in a child,
+// the limit being the whole process's).
+TEST(PrintJob, AJobThatRunsOutAtAPageGivesBackWhatItTook) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "runs in builds without the sanitizers: under AddressSanitizer an allocation that fails ends "
+                  "the process";
+#endif
+  constexpr char kChildVar[] = "TOVRIN_PRINT_GIVES_BACK_CHILD";
+  if (!qEnvironmentVariableIsSet(kChildVar)) {
+    QProcess child;
+    StartUnderAddressSpaceLimit(child);
+    ASSERT_TRUE(RunCaseAsChild(kChildVar, "PrintJob.AJobThatRunsOutAtAPageGivesBackWhatItTook", child,
+                               UnderMemoryLimit()));
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    return;
+  }
+  const QImage chart = BlockChart(3600, 3600);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto print = [&](const QString& name) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(name));
+    PrinterSurface surface(printer, 72, 72);
+    return RunPrintJob(Job(chart), surface);
+  };
+  ASSERT_EQ(print("Whole.pdf").pages.size(), 4u) << "without a limit";  // Qt's first-time room
+  // Room for a page's tile, not for the writer's buffers that write it out.
+  const AddressSpaceLimit limit(24 << 20);
+  ASSERT_TRUE(limit.ok);
+  for (int round = 0; round < 2; ++round) {
+    const qint64 before = StatusBytes("VmSize");
+    const PrintJobResult r = print(QStringLiteral("Cut%1.pdf").arg(round));
+    EXPECT_TRUE(r.outOfMemory) << "round " << round;
+    EXPECT_EQ(Numbers(r), std::vector<int>{1}) << "round " << round;
+    EXPECT_LE(StatusBytes("VmSize") - before, qint64(1) << 20) << "round " << round << ": what it took stays held";
+  }
 }
