@@ -58,7 +58,11 @@ bool LimitNow(rlim_t* bytes) {
 
 Mode Current() {
   const int scoped = g_scoped.load();
-  return scoped >= 0 ? Mode(scoped) : Unscoped();
+  // Under a limit a print's page buffers are mapped apart as well: freed into the heap, they
+  // would hold room that the next page's write reuses, and that the job's look at what fits
+  // (PrintJob) cannot tell from memory in use.
+  if (scoped < 0 || (Mode(scoped) == Mode::WhilePrinting && g_limited.load())) return Unscoped();
+  return Mode(scoped);
 }
 
 void Start() {

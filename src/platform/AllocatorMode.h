@@ -13,7 +13,9 @@
 //   At the start the library's arenas are held to an eighth of the limit too (ArenasFor).
 // - WhilePrinting: blocks of up to 32 MB stay in the heap, and up to 64 MB of the heap once
 //   they are freed, so that a print job's page buffers, made and freed one after another, are
-//   written into memory already mapped. Entered for a stretch only, by a Scope.
+//   written into memory already mapped. Entered for a stretch only, by a Scope, and not under a
+//   limit, where UnderALimit stays in force: there the buffers are mapped apart too, so that
+//   what a print takes is seen where it is asked for and goes back whole.
 #include <cstdint>
 
 namespace AllocatorMode {
