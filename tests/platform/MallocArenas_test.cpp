@@ -1,11 +1,13 @@
 // Under a limit on the address space, hard or soft, the C library's allocator holds no more of it
-// for the threads' arenas than an eighth of the limit; without a limit it is left as it is.
+// for the threads' arenas than an eighth of the limit; without a limit it is left as it is. And
+// the allocator's mode in force is the one AllocatorMode names.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <cstdlib>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -149,4 +151,57 @@ TEST(MallocArenas, TheProgramUnderALimitHoldsItsArenasToIt) {
     else EXPECT_LE(arenas, AllocatorMode::ArenasFor(kGB) - 1);
   }
 #endif
+}
+
+namespace {
+// Whether a block of 8 MB comes from the heap, rather than mapped on its own.
+bool BigBlockInHeap() {
+  void* block = std::malloc(size_t(8) << 20);
+  const bool inHeap = static_cast<char*>(block) < static_cast<char*>(sbrk(0));
+  std::free(block);
+  return inHeap;
+}
+}  // namespace
+
+// The allocator's mode is named and set in one place: as started, within a print's stretch and
+// back after it; under a limit, for good, with a print's buffers mapped apart as well (run in a
+// child: a limit once seen stays seen).
+TEST(AllocatorMode, NamesTheModeInForceAndRestoresItAfterAStretch) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "runs in the build without the sanitizers, which scripts/test.sh makes beside this one";
+#endif
+  using AllocatorMode::Mode;
+  constexpr char kChildVar[] = "TOVRIN_ALLOCATOR_MODE_CHILD";
+  if (!qEnvironmentVariableIsSet(kChildVar)) {
+    QProcess child;
+    ASSERT_TRUE(RunCaseAsChild(kChildVar, "AllocatorMode.NamesTheModeInForceAndRestoresItAfterAStretch", child));
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    return;
+  }
+  ASSERT_EQ(AllocatorMode::Current(), Mode::AsStarted);
+  {
+    const AllocatorMode::Scope printing(Mode::WhilePrinting);
+    EXPECT_EQ(AllocatorMode::Current(), Mode::WhilePrinting);
+    EXPECT_TRUE(BigBlockInHeap()) << "a page's buffer kept in the heap";
+  }
+  EXPECT_EQ(AllocatorMode::Current(), Mode::AsStarted);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+  rlimit limit = before;
+  limit.rlim_cur = rlim_t(1) << 46;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+  EXPECT_TRUE(AllocatorMode::Limited());
+  EXPECT_EQ(AllocatorMode::Current(), Mode::UnderALimit);
+  EXPECT_FALSE(BigBlockInHeap()) << "mapped apart under a limit";
+  {
+    const AllocatorMode::Scope printing(Mode::WhilePrinting);
+    EXPECT_EQ(AllocatorMode::Current(), Mode::UnderALimit);
+    EXPECT_FALSE(BigBlockInHeap()) << "a print's buffers mapped apart under a limit";
+  }
+  EXPECT_EQ(AllocatorMode::Current(), Mode::UnderALimit);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
+  EXPECT_TRUE(AllocatorMode::Limited()) << "once seen, for good";
+  EXPECT_FALSE(BigBlockInHeap());
 }
