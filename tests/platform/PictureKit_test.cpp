@@ -952,8 +952,8 @@ TEST(HelperThreads, IdleHelpersEndAfterAWhile) {
 }
 
 // Under a limit on the address space, a big picture, in the kit's memory or in Qt's, and a
-// helper's stack are had only where they leave the headroom beside them: Qt's painting and the
-// font library do not survive memory they cannot have.
+// helper's stack are had only where they leave the headroom beside them, whether free or held as
+// a mapping: Qt's painting and the font library do not survive memory they cannot have.
 TEST(OutOfMemory, PicturesAndHelpersLeaveTheWindowsTheirRoom) {
   if (!InFreshChild("TOVRIN_WINDOWS_ROOM_CHILD", "OutOfMemory.PicturesAndHelpersLeaveTheWindowsTheirRoom",
                     UnderMemoryLimit(), true))
@@ -989,6 +989,32 @@ TEST(OutOfMemory, PicturesAndHelpersLeaveTheWindowsTheirRoom) {
     ASSERT_TRUE(limit.ok);
     EXPECT_FALSE(ScalePicture(small, 3000, 2000).isNull());
   }
+  // The headroom held as a mapping is the same room: a picture that fits only in the room the
+  // mapping holds is had, and the mapping goes, so that the room stays free for the windows; it
+  // is not held again while that would leave less than its room free beside it.
+  PictureKit::GiveBackIdleMemory();
+  PictureKit::LimitHelpers(0);  // no helper's stack in the room left
+  for (const bool qts : {false, true}) {
+    ASSERT_TRUE(Headroom::Hold());
+    QImage big;
+    {
+      // Room for the picture and half the headroom, the mapping aside.
+      const AddressSpaceLimit limit(picture + (qint64(4) << 20) + Headroom::kBytes / 2);
+      ASSERT_TRUE(limit.ok);
+      big = qts ? ScalePicture(small, 3000, 2000) : PictureKit::NewPicture(3000, 2000);
+      EXPECT_FALSE(big.isNull()) << "Qt's: " << qts;
+      EXPECT_FALSE(Headroom::Held()) << "lent to the windows; Qt's: " << qts;
+      std::vector<char> windows(size_t(Headroom::kBytes / 2));
+      EXPECT_EQ(windows.size(), size_t(Headroom::kBytes / 2));
+      windows = {};
+      EXPECT_FALSE(Headroom::Hold()) << "no room beside it; Qt's: " << qts;
+    }
+    big = QImage();
+    PictureKit::GiveBackIdleMemory();
+  }
+  EXPECT_TRUE(Headroom::Hold()) << "held again once there is room";
+  Headroom::LetGo();
+  PictureKit::LimitHelpers(std::nullopt);
 }
 
 // In a child whose address space has room for a picture of 24 MB only once what holds the room
