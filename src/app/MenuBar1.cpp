@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <vector>
 
+#include "platform/Commands.h"
+
 namespace {
 
 struct Row {
@@ -133,7 +135,7 @@ MenuBar1::MenuBar1(QWidget* parent) : QMenuBar(parent) {
       a->setObjectName(QString::fromLatin1(r.name));
       a->setProperty(kAutoEnable, r.autoEnable);
     }
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+    Commands::On(menu, &QMenu::aboutToShow, this, menu->title().remove(QLatin1Char('&')), [this, menu] {
       for (QAction* a : menu->actions())
         if (AutoEnable(a)) a->setEnabled(true);
       emit EnableMenuItemsRequested();

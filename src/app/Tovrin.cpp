@@ -19,6 +19,7 @@
 #include "mainwindow/about.h"
 #include "planning/TaskWindow.h"
 #include "planning/parameters.h"
+#include "platform/Commands.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/Headroom.h"
 #include "platform/OutOfMemory.h"
@@ -43,7 +44,7 @@ Tovrin::Tovrin() {
   Headroom::Hold();
   setObjectName(QStringLiteral("Tovrin"));
   menuBar_ = new MenuBar1;
-  connect(menuBar_, &MenuBar1::EnableMenuItemsRequested, this, &Tovrin::EnableMenuItems);
+  Commands::On(menuBar_, &MenuBar1::EnableMenuItemsRequested, this, "Menu", [this] { EnableMenuItems(); });
   BindMenuHandlers();
 }
 
@@ -85,14 +86,13 @@ void Tovrin::BindMenuHandlers() {
     Q_ASSERT_X(item && handler.isValid(), "Tovrin", qPrintable(name));
     if (!item || !handler.isValid()) continue;
     item->setProperty("handler", QString::fromLatin1(handler.name()));
-    // Memory that runs out inside a command ends the command, named as the menu shows it.
-    connect(item, &QAction::triggered, this, [this, handler, item] {
-      OutOfMemory::Guard(CommandName(item->text()), [&] { handler.invoke(this, Qt::DirectConnection); });
-    });
+    // Named as the menu shows the item when it is chosen.
+    Commands::On(item, &QAction::triggered, this, [item] { return CommandName(item->text()); },
+                 [this, handler] { handler.invoke(this, Qt::DirectConnection); });
   }
   if (QAction* quit = menuBar_->Item(QStringLiteral("FileQuit"))) {
     quit->setProperty("handler", QStringLiteral("Quit"));
-    connect(quit, &QAction::triggered, this, &Tovrin::QuitApp);
+    Commands::On(quit, &QAction::triggered, this, "Quit", [this] { QuitApp(); });
   }
 }
 
@@ -221,6 +221,7 @@ void Tovrin::InitializeApp() {
   w.ImageView1->HorzScrollbar = w.HorzScrollBar;
   w.ImageView1->VertScrollbar = w.VertScrollBar;
   w.ImageView1->ResetScrollbars();
+  FileUnchanged();  // the plan as it was made
   PlanReplaced(1, QStringLiteral("dragscale"));
 }
 
@@ -228,7 +229,7 @@ void Tovrin::OpenDocument(const QString& path) {
   // Opening over unsaved changes asks first, as the Open command does.
   if (MainWindow::existing()) {
     if (ConfirmSaveChanges() == SaveAnswer::Cancelled) return;
-  } else if (Global_vars::changed) {
+  } else if (Global_vars::Changed()) {
     return;
   }
   Global_vars::OpenFile(path);
@@ -255,7 +256,7 @@ void Tovrin::EnableMenuItems() {
   auto set = [this](const char* name, bool on) {
     if (QAction* a = menuBar_->Item(QString::fromLatin1(name))) a->setEnabled(on);
   };
-  set("FileSave", Global_vars::changed);
+  set("FileSave", Global_vars::Changed());
   struct Row { bool insert, edit, deleteLast, eraseAll; };
   Row r;
   switch (Global_vars::DrawMode) {

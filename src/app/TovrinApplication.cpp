@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "app/Tovrin.h"
-#include "platform/OutOfMemory.h"
+#include "platform/Commands.h"
 #include "state/TvrTypes.h"
 
 namespace {
@@ -18,7 +18,7 @@ QStringList g_pendingDocuments;  // handed over before Tovrin.Open finished
 
 // A document the desktop hands over opens as File > Open would, memory that runs out included.
 void OpenDocument(const QString& path) {
-  OutOfMemory::Guard(QStringLiteral("Open"), [&] { Tovrin::instance().OpenDocument(path); });
+  Commands::Run("Open", [&] { Tovrin::instance().OpenDocument(path); });
 }
 
 void OpenWhenReady(const QString& path) {
@@ -28,7 +28,7 @@ void OpenWhenReady(const QString& path) {
 }
 }  // namespace
 
-TovrinApplication::TovrinApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TovrinApplication::TovrinApplication(int& argc, char** argv) : Guarded(argc, argv) {
   setApplicationName(QStringLiteral("Tovrin"));
   setApplicationVersion(QStringLiteral(TOVRIN_VERSION));
   // A sectional chart is several hundred megabytes decoded.
@@ -39,7 +39,7 @@ int TovrinApplication::Run(const QStringList& documents) {
   TvrTypes::Create();
   Tovrin::instance();
   for (const QString& d : documents) OpenWhenReady(d);
-  QTimer::singleShot(0, this, [] {
+  Commands::Later(this, "Open", [] {
     Tovrin::instance().Open();
     g_opened = true;
     const QStringList docs = std::exchange(g_pendingDocuments, {});
@@ -51,7 +51,8 @@ int TovrinApplication::Run(const QStringList& documents) {
 bool TovrinApplication::notify(QObject* receiver, QEvent* e) {
   // Menu shortcuts act on the enabled state of the moment, as an open menu does.
   if (e->type() == QEvent::ShortcutOverride)
-    if (Tovrin* t = Tovrin::existing()) t->EnableMenuItems();
+    if (Tovrin* t = Tovrin::existing()) Commands::Run("Menu", [t] { t->EnableMenuItems(); });
+  // The last resort: what no command caught ends the program with a message.
   try {
     return QApplication::notify(receiver, e);
   } catch (...) {
@@ -61,7 +62,7 @@ bool TovrinApplication::notify(QObject* receiver, QEvent* e) {
   return false;
 }
 
-bool TovrinApplication::event(QEvent* e) {
+bool TovrinApplication::OnEvent(QEvent* e) {
   if (e->type() == QEvent::FileOpen) {
     OpenWhenReady(static_cast<QFileOpenEvent*>(e)->file());
     return true;

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QStringList>
 
-class TovrinApplication : public QApplication {
+#include "platform/Commands.h"
+
+class TovrinApplication : public Commands::Guarded<QApplication> {
   Q_OBJECT
  public:
   TovrinApplication(int& argc, char** argv);
@@ -16,5 +18,5 @@ class TovrinApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* e) override;
 
  protected:
-  bool event(QEvent* e) override;
+  bool OnEvent(QEvent* e) override;  // a document handed over by the desktop
 };

@@ -129,8 +129,6 @@ void EndPlacementFirst() {
 
 void Tovrin::EditEraseAll() {
   using namespace Global_vars;
-  // Nothing to delete leaves the plan unmarked.
-  const MarkWhenSaveDiffers mark;
   EndPlacementFirst();
   if (DrawMode == 1 || DrawMode == 2) {
     EraseLandouts();
@@ -148,7 +146,6 @@ void Tovrin::EditDeleteLast() {
     const int u = int(landouts.size()) - 1;
     if (u > 0) {
       for (int k = 0; k < 3 && !landouts.empty(); ++k) landouts.pop_back();
-      FileChanged();
       RebuildMap();
     }
   } else if (DrawMode == 3) {

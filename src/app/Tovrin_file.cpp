@@ -201,7 +201,7 @@ void Tovrin::InstallDocumentServices() {
 }
 
 Tovrin::SaveAnswer Tovrin::ConfirmSaveChanges() {
-  if (!changed) return SaveAnswer::NotSaved;
+  if (!Changed()) return SaveAnswer::NotSaved;
   const Ui::Button b = Ui::Get().ThreeButton(
       Ui::Icon::Caution,
       QStringLiteral("Do you want to save the changes you made to ") + DocFileName +
@@ -366,8 +366,6 @@ void Tovrin::FileReplaceMap() {
     }
   }
   FitChart();
-  // The plan now lies on another chart, and may have carried over no leg to mark it.
-  FileChanged();
   RebuildMap();
   PlanReplaced(ShownLayer(), QStringLiteral("dragscale"));
   Services::Call(Services::HideProgress);

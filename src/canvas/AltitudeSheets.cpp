@@ -10,6 +10,7 @@
 
 #include "canvas/CanvasHost.h"
 #include "canvas/ImageView.h"
+#include "platform/Commands.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
 #include "state/Services.h"
@@ -19,7 +20,7 @@ namespace G = Global_vars;
 // ---- the common form ------------------------------------------------------------------------
 
 AltitudeSheet::AltitudeSheet(QWidget* parent, const QString& label, int cancelLeft)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
+    : GuardedDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint) {
   setWindowModality(Qt::WindowModal);
   setFixedSize(300, 90);
   StaticText1 = new QLabel(label, this);
@@ -42,8 +43,8 @@ AltitudeSheet::AltitudeSheet(QWidget* parent, const QString& label, int cancelLe
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setGeometry(200, 50, 80, 20);
   ok_->setDefault(true);
-  connect(ok_, &QPushButton::clicked, this, [this] { OK(); });
-  connect(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
+  Commands::On(ok_, &QPushButton::clicked, this, [this] { OK(); });
+  Commands::On(cancel_, &QPushButton::clicked, this, [this] { Cancel(); });
 }
 
 void AltitudeSheet::ShowAt(QPoint topLeft) {
@@ -62,7 +63,7 @@ void AltitudeSheet::Activate() {
   G::TurnAlt = 0;
 }
 
-void AltitudeSheet::showEvent(QShowEvent* e) {
+void AltitudeSheet::OnShow(QShowEvent* e) {
   QDialog::showEvent(e);
   Activate();
 }
@@ -74,12 +75,12 @@ int AltitudeSheet::EnteredAltitude() const {
 
 void AltitudeSheet::Hide() { QDialog::done(QDialog::Accepted); }
 
-void AltitudeSheet::keyPressEvent(QKeyEvent* e) {
+void AltitudeSheet::OnKeyPress(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) return;  // neither button is bound to it
   QDialog::keyPressEvent(e);
 }
 
-void AltitudeSheet::reject() { Cancel(); }
+void AltitudeSheet::OnReject() { Cancel(); }
 
 bool AltitudeSheetShown() {
   const Window_alt* a = Window_alt::existing();
@@ -114,7 +115,6 @@ void Window_alt::OK() {
   // or the free point.
   G::landouts.insert(G::landouts.end(), {G::xt, G::yt, EnteredAltitude()});
   Hide();
-  G::FileChanged();
   G::RebuildMap();
 }
 
@@ -160,7 +160,6 @@ void Window_alt1::OK() {
     G::LastTPX = G::xp;
     G::LastTPY = G::yp;
   }
-  G::FileChanged();
   Hide();
   if (Services::Ask(Services::TaskWindowVisible)) Services::Call(Services::UpdateTaskList);
   G::RebuildMap();

@@ -5,13 +5,14 @@
 // OK or Cancel finishes the edit.
 #include <QDialog>
 #include <QPoint>
+#include "platform/Commands.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The common form: a label, the altitude field, Cancel and OK (the default button).
-class AltitudeSheet : public QDialog {
+class AltitudeSheet : public Commands::GuardedDialog<QDialog> {
   Q_OBJECT
  public:
   QLabel* StaticText1 = nullptr;
@@ -34,9 +35,9 @@ class AltitudeSheet : public QDialog {
   virtual void OK() = 0;
   virtual void Cancel() = 0;
   void Hide();  // hides without running Cancel
-  void showEvent(QShowEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void reject() override;  // the window manager's close: Cancel
+  void OnShow(QShowEvent* e) override;
+  void OnKeyPress(QKeyEvent* e) override;
+  void OnReject() override;  // the window manager's close: Cancel
 
  private:
   bool filled_ = false;

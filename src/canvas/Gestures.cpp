@@ -115,8 +115,6 @@ void Gestures::MouseUp(int x, int y) {
     else if (G::SameName(tool, "lupe")) LupeRelease();
     else if (G::SameName(tool, "dragscale")) ZoomRelease();
     else if (G::SameName(tool, "move")) {
-      // A move marks the plan by what it changed: released where it began, nothing.
-      const G::MarkWhenSaveDiffers mark;
       // Each layer moves only an object of its own kind that was under the pointer.
       if (layer <= 2) {
         if (G::LFlag != -1) MoveLandoutRelease(x, y);
@@ -330,7 +328,6 @@ void Gestures::DeleteLandoutPress(int, int) {
   if (G::LFlag == -1) return;
   G::landouts.erase(G::landouts.begin() + G::LFlag, G::landouts.begin() + G::LFlag + 3);
   G::LFlag = -1;
-  G::FileChanged();
   G::RebuildMap();
 }
 
@@ -387,7 +384,6 @@ void Gestures::DeleteTurnpointPress(int, int) {
   if (G::TPFlag < 0) return;
   G::RemoveTP(G::TPFlag);
   G::TPFlag = -1;
-  G::FileChanged();
   G::RebuildMap();
 }
 
@@ -478,6 +474,5 @@ void Gestures::InsertTurnpointRelease(int x, int y) {
     case Source::Waypoint: G::WPFlag = G::WPFlag2 = -1; break;
     case Source::Free: break;
   }
-  G::FileChanged();
   canvas_.LegendFollowsTask();
 }

@@ -36,7 +36,7 @@ QPoint PixelAt(const QPointF& p) { return {int(std::floor(p.x())), int(std::floo
 
 }  // namespace
 
-ImageView::ImageView(QWidget* parent) : QWidget(parent) {
+ImageView::ImageView(QWidget* parent) : GuardedWidget(parent) {
   setMouseTracking(true);
   // Every paint covers the whole canvas itself, so nothing is erased first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -471,7 +471,7 @@ void ImageView::clip() {
   }
 }
 
-void ImageView::paintEvent(QPaintEvent* e) {
+void ImageView::OnPaint(QPaintEvent* e) {
   using namespace Global_vars;
   QPainter p(this);
   if (map.isNull()) {
@@ -516,11 +516,12 @@ void ImageView::ClearFeedback() { feedback_.clear(); }
 
 // ---- events --------------------------------------------------------------------------------
 
-void ImageView::enterEvent(QEnterEvent*) { MouseEnter(); }
-void ImageView::leaveEvent(QEvent*) { MouseExit(); }
-// A press or release that runs out of memory (a zoom to the rectangle dragged, the rings of a
-// landout placed) ends there, named by the tool as the toolbar shows it.
-static QString ToolCommand() {
+void ImageView::OnEnter(QEnterEvent*) { MouseEnter(); }
+void ImageView::OnLeave(QEvent*) { MouseExit(); }
+// A press, drag or release is the command of the tool, named as the toolbar shows it (a zoom to
+// the rectangle dragged, the rings of a landout placed); the wheel scrolls.
+QString ImageView::CommandName(const QEvent* e) const {
+  if (e && e->type() == QEvent::Wheel) return QStringLiteral("Scroll");
   static const std::pair<const char*, const char*> kTools[] = {
       {"dragscale", "Zoom"}, {"pointer", "Add"},  {"insert", "Insert"}, {"move", "Move"},  {"erase", "Delete"},
       {"edit", "Edit"},      {"hand", "Drag"},    {"lupe", "Loupe"},    {"print", "Set Print Area"}};
@@ -529,33 +530,33 @@ static QString ToolCommand() {
   return Global_vars::CursorType;
 }
 
-void ImageView::mousePressEvent(QMouseEvent* e) {
+void ImageView::OnMousePress(QMouseEvent* e) {
   // Only the left button starts a gesture.
   if (e->button() != Qt::LeftButton) return;
   lastDrag_ = PixelAt(e->position());
   gestureOpen_ = false;
-  OutOfMemory::Guard(ToolCommand(), [&] { gestureOpen_ = MouseDown(lastDrag_.x(), lastDrag_.y()); });
+  gestureOpen_ = MouseDown(lastDrag_.x(), lastDrag_.y());
 }
 // Qt sends a double click as press, release, double click, release: the double click is the
 // second press, except with the Add tool on the waypoint layer, where it would place a second
 // waypoint on the first.
-void ImageView::mouseDoubleClickEvent(QMouseEvent* e) {
+void ImageView::OnMouseDoubleClick(QMouseEvent* e) {
   if (Global_vars::DrawMode == 4 && Global_vars::SameName(Global_vars::CursorType, "pointer")) return;
-  mousePressEvent(e);
+  OnMousePress(e);
 }
-void ImageView::mouseMoveEvent(QMouseEvent* e) {
+void ImageView::OnMouseMove(QMouseEvent* e) {
   const QPoint p = PixelAt(e->position());
   if (gestureOpen_ && (e->buttons() & Qt::LeftButton)) DragAt(p);
   else if (e->buttons() == Qt::NoButton) MouseMove(p.x(), p.y());
 }
-void ImageView::mouseReleaseEvent(QMouseEvent* e) {
+void ImageView::OnMouseRelease(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || !gestureOpen_) return;
   gestureOpen_ = false;
   if (autoPan_) autoPan_->stop();
   const QPoint p = PixelAt(e->position());
-  OutOfMemory::Guard(ToolCommand(), [&] { MouseUp(p.x(), p.y()); });
+  MouseUp(p.x(), p.y());
 }
-void ImageView::wheelEvent(QWheelEvent* e) {
+void ImageView::OnWheel(QWheelEvent* e) {
   // One notch (120 eighths of a degree) is one step; finer wheels and touchpads add up
   // until they make a whole step. Turning the wheel away from the user moves the view up.
   wheelRest_ += e->angleDelta();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "state/Global_vars.h"
+#include "platform/Commands.h"
 
 class CanvasHost;
 class CustomScrollBar;
@@ -21,7 +22,7 @@ class Gestures;
 class QTimer;
 struct WPTextMetrics;
 
-class ImageView : public QWidget {
+class ImageView : public Commands::GuardedWidget<QWidget> {
   Q_OBJECT
  public:
   explicit ImageView(QWidget* parent = nullptr);
@@ -127,14 +128,15 @@ class ImageView : public QWidget {
   void DropGesture();
 
  protected:
-  void paintEvent(class QPaintEvent* e) override;
-  void enterEvent(class QEnterEvent* e) override;
-  void leaveEvent(class QEvent* e) override;
-  void mousePressEvent(class QMouseEvent* e) override;
-  void mouseDoubleClickEvent(class QMouseEvent* e) override;
-  void mouseMoveEvent(class QMouseEvent* e) override;
-  void mouseReleaseEvent(class QMouseEvent* e) override;
-  void wheelEvent(class QWheelEvent* e) override;
+  QString CommandName(const QEvent* e) const override;
+  void OnPaint(class QPaintEvent* e) override;
+  void OnEnter(class QEnterEvent* e) override;
+  void OnLeave(class QEvent* e) override;
+  void OnMousePress(class QMouseEvent* e) override;
+  void OnMouseDoubleClick(class QMouseEvent* e) override;
+  void OnMouseMove(class QMouseEvent* e) override;
+  void OnMouseRelease(class QMouseEvent* e) override;
+  void OnWheel(class QWheelEvent* e) override;
 
  private:
   CanvasHost* host_ = nullptr;

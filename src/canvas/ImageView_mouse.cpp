@@ -12,6 +12,7 @@
 #include "canvas/Gestures.h"
 #include "canvas/ImageView.h"
 #include "canvas/PointerHover.h"
+#include "platform/Commands.h"
 #include "platform/CustomScrollBar.h"
 #include "state/Services.h"
 
@@ -160,7 +161,7 @@ void ImageView::DragAt(QPoint p) {
   if (!autoPan_) {
     autoPan_ = new QTimer(this);
     autoPan_->setInterval(50);
-    connect(autoPan_, &QTimer::timeout, this, &ImageView::RepeatDrag);
+    Commands::On(autoPan_, &QTimer::timeout, this, [this] { return CommandName(nullptr); }, [this] { RepeatDrag(); });
   }
   if (!autoPan_->isActive()) autoPan_->start();
 }

@@ -123,12 +123,8 @@ void PaintLeg(QPainter* p, int x1, int y1, int x2, int y2) {
     }
   }
 
-  // Every drawing writes the leg's figures; only figures that differ from a figure the row
-  // held are a change of the plan. A row that held none (a plan stored without them) takes
-  // them as they are worked out.
-  const auto rewrites = [](const QString& held, const QString& now) { return !held.isEmpty() && held != now; };
-  const bool differs = rewrites(turnpoints.Cell(TPRowIndex, 6), g.durationCell) ||
-                       rewrites(turnpoints.Cell(TPRowIndex, 5), g.distCell);
+  // Every drawing writes the leg's figures (a plan stored without them takes them as they are
+  // worked out, which the unsaved-changes mark does not count).
   turnpoints.SetCell(TPRowIndex, 6, g.durationCell);
   turnpoints.SetCell(TPRowIndex, 5, g.distCell);
 
@@ -139,8 +135,6 @@ void PaintLeg(QPainter* p, int x1, int y1, int x2, int y2) {
                   TPText_color);
   }
   if (p) p->restore();
-
-  if (differs) FileChanged();
 }
 
 // The label box beside a task point: a rounded box in the mark colour centred on

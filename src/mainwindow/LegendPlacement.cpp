@@ -30,8 +30,7 @@ void MouseDrag(CanvasPort& canvas, int x, int y) {
 
 void MouseUp(CanvasPort& canvas, int x, int y) {
   const QPointF p = ChartPoints::ChartPoint(x, y);
-  // The legend's place is kept with the plan; the plan may have been saved since Locate.
-  if (CInt(p.x()) != G::legendLeft || CInt(p.y()) != G::LegendTop) G::FileChanged();
+  // The legend's place is kept with the plan.
   G::legendLeft = CInt(p.x());
   G::LegendTop = CInt(p.y());
   if (MainWindow* mw = MainWindow::existing()) mw->UpdateLegend();

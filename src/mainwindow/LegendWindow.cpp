@@ -12,6 +12,7 @@
 #include "canvas/ImageView.h"
 #include "canvas/ChartPoints.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/Commands.h"
 #include "platform/PaletteFont.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -32,7 +33,7 @@ LegendWindow& LegendWindow::instance() {
 
 LegendWindow* LegendWindow::existing() { return g_legend.data(); }
 
-LegendWindow::LegendWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+LegendWindow::LegendWindow(QWidget* parent) : GuardedWidget(parent, Qt::Tool) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("LegendWindow"));
   setWindowTitle(QStringLiteral("Map Legend Setup"));
@@ -103,16 +104,16 @@ void LegendWindow::CreateControls() {
   UpdateButton->setDefault(true);
   UpdateButton->setEnabled(false);
 
-  connect(mapTitlefield, &QLineEdit::textChanged, this, [this] { mapTitlefield_TextChange(); });
-  connect(authorfield, &QLineEdit::textChanged, this, [this] { authorfield_TextChange(); });
-  connect(NotesField, &QPlainTextEdit::textChanged, this, [this] { NotesField_TextChange(); });
-  connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1_Action(); });
-  connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
-  connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
-  connect(UpdateButton, &QPushButton::clicked, this, [this] { UpdateButton_Action(); });
+  Commands::On(mapTitlefield, &QLineEdit::textChanged, this, [this] { mapTitlefield_TextChange(); });
+  Commands::On(authorfield, &QLineEdit::textChanged, this, [this] { authorfield_TextChange(); });
+  Commands::On(NotesField, &QPlainTextEdit::textChanged, this, [this] { NotesField_TextChange(); });
+  Commands::On(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1_Action(); });
+  Commands::On(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+  Commands::On(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+  Commands::On(UpdateButton, &QPushButton::clicked, this, [this] { UpdateButton_Action(); });
   // Return in a one-line field presses the default button.
   for (QLineEdit* f : {mapTitlefield, authorfield})
-    connect(f, &QLineEdit::returnPressed, this, [this] {
+    Commands::On(f, &QLineEdit::returnPressed, this, [this] {
       if (UpdateButton->isEnabled()) UpdateButton->click();
     });
 }
@@ -143,15 +144,12 @@ void LegendWindow::authorfield_TextChange() { UpdateButton->setEnabled(true); }
 void LegendWindow::NotesField_TextChange() { UpdateButton->setEnabled(true); }
 
 void LegendWindow::CheckBox1_Action() {
-  // The legend's switch is kept with the plan at once, so the plan is changed at once.
-  if (G::LegendOn != CheckBox1->isChecked()) G::FileChanged();
+  // The legend's switch is kept with the plan at once.
   G::LegendOn = CheckBox1->isChecked();
   UpdateButton->setEnabled(true);
 }
 
 void LegendWindow::UpdateButton_Action() {
-  // Texts edited and edited back apply nothing new.
-  const G::MarkWhenSaveDiffers mark;
   UpdateButton->setEnabled(false);
   CommitFields();
   MainWindow::instance().UpdateLegend();
@@ -159,9 +157,7 @@ void LegendWindow::UpdateButton_Action() {
 }
 
 void LegendWindow::PushButton2_Action() {
-  // The preset texts and today's date are in the plan now, applied or not; a date kept to the
-  // second is the same again within the second of the last Reset.
-  const G::MarkWhenSaveDiffers mark;
+  // The preset texts and today's date are in the plan now, applied or not.
   const bool on = G::LegendOn;
   const int top = G::LegendTop, left = G::legendLeft;
   G::LegendPresets();
@@ -173,9 +169,6 @@ void LegendWindow::PushButton2_Action() {
 }
 
 void LegendWindow::PushButton1_Action() {
-  // Locate marks the plan when it switches the legend on or takes new texts; the release
-  // marks it when the legend moves.
-  const G::MarkWhenSaveDiffers mark;
   G::LegendOn = true;
   CheckBox1->setChecked(true);
   G::BeginPlacement(6);
@@ -232,7 +225,7 @@ void LegendWindow::Close() {}
 
 // ---- Qt events -------------------------------------------------------------------------
 
-bool LegendWindow::event(QEvent* e) {
+bool LegendWindow::OnEvent(QEvent* e) {
   // Shown counts as activated: a palette shown from the Window menu, which the window manager
   // need not activate, still shows the plan's values.
   if (e->type() == QEvent::WindowActivate) Activate();
@@ -241,12 +234,12 @@ bool LegendWindow::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void LegendWindow::moveEvent(QMoveEvent* e) {
+void LegendWindow::OnMove(QMoveEvent* e) {
   QWidget::moveEvent(e);
   Moved();
 }
 
-void LegendWindow::closeEvent(QCloseEvent* e) {
+void LegendWindow::OnClose(QCloseEvent* e) {
   Close();
   e->accept();
   // Reaching the palette after it closed makes a new one.

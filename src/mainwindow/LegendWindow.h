@@ -2,6 +2,7 @@
 // The floating palette "Map Legend Setup": the legend's title, author and notes,
 // Show Legend, Reset, Locate and Apply, and read-only labels of what the legend prints.
 #include <QWidget>
+#include "platform/Commands.h"
 
 class QCheckBox;
 class QLabel;
@@ -9,7 +10,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class LegendWindow : public QWidget {
+class LegendWindow : public Commands::GuardedWidget<QWidget> {
   Q_OBJECT
  public:
   static LegendWindow& instance();  // creates it, hidden, when closed
@@ -65,9 +66,9 @@ class LegendWindow : public QWidget {
   void PlanReplaced();
 
  protected:
-  bool event(QEvent* e) override;
-  void moveEvent(class QMoveEvent* e) override;
-  void closeEvent(class QCloseEvent* e) override;
+  bool OnEvent(QEvent* e) override;
+  void OnMove(class QMoveEvent* e) override;
+  void OnClose(class QCloseEvent* e) override;
 
  private:
   explicit LegendWindow(QWidget* parent);

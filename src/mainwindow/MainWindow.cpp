@@ -13,6 +13,7 @@
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/LegendWindow.h"
+#include "platform/Commands.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/ToolbarController.h"
 #include "platform/Ui.h"
@@ -128,8 +129,10 @@ void MainWindow::CreateControls() {
     b->setTracking(true);
     b->setValue(0);
   }
-  connect(HorzScrollBar, &CustomScrollBar::ValueChanged, this, &MainWindow::HorzScrollBar_ValueChanged);
-  connect(VertScrollBar, &CustomScrollBar::ValueChanged, this, &MainWindow::VertScrollBar_ValueChanged);
+  Commands::On(HorzScrollBar, &CustomScrollBar::ValueChanged, this, "Scroll",
+               [this](int delta) { HorzScrollBar_ValueChanged(delta); });
+  Commands::On(VertScrollBar, &CustomScrollBar::ValueChanged, this, "Scroll",
+               [this](int delta) { VertScrollBar_ValueChanged(delta); });
 
   View = InfoText(ViewRect, "View", QStringLiteral("View: 100%"));
   View->setGeometry(35 - 28, 0, 78 - 2 - (35 - 28), 16);  // up to the border: fonts here run wider
@@ -137,7 +140,7 @@ void MainWindow::CreateControls() {
   Toolbar1 = new ToolbarController(form);
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
   Toolbar1->setGeometry(0, kToolbarTop, 792, 54);
-  connect(Toolbar1, &ToolbarController::ViewChanged, this, [this](int) {
+  Commands::On(Toolbar1, &ToolbarController::ViewChanged, this, "Toolbar", [this] {
     LayoutForm();
     Toolbar1_ViewChanged();
   });
@@ -150,7 +153,7 @@ void MainWindow::CreateControls() {
   DisclosureTriangle1->setChecked(true);
   DisclosureTriangle1->setArrowType(Qt::DownArrow);
   DisclosureTriangle1->setAutoRaise(true);
-  connect(DisclosureTriangle1, &QToolButton::clicked, this, [this] {
+  Commands::On(DisclosureTriangle1, &QToolButton::clicked, this, "Toolbar", [this] {
     DisclosureTriangle1->setArrowType(DisclosureTriangle1->isChecked() ? Qt::DownArrow : Qt::RightArrow);
     DisclosureTriangle1_Action();
   });
@@ -162,7 +165,7 @@ void MainWindow::CreateControls() {
   CheckKeyDown->setObjectName(QStringLiteral("CheckKeyDown"));
   CheckKeyDown->setInterval(50);
   CheckKeyDown->setSingleShot(false);
-  connect(CheckKeyDown, &QTimer::timeout, this, &MainWindow::CheckKeyDown_Action);
+  Commands::On(CheckKeyDown, &QTimer::timeout, this, "Tool", [this] { CheckKeyDown_Action(); });
 
   LayoutForm();
 }
@@ -266,7 +269,11 @@ void MainWindow::DisclosureTriangle1_Action() {
   Toolbar1->ChangeView(DisclosureTriangle1->isChecked() ? 0 : 1);
 }
 
-void MainWindow::closeEvent(QCloseEvent* e) {
+QString MainWindow::CommandName(const QEvent* e) const {
+  return e && e->type() == QEvent::Close ? QStringLiteral("Quit") : QStringLiteral("Tovrin");
+}
+
+void MainWindow::OnClose(QCloseEvent* e) {
   if (CancelClose()) {
     e->ignore();
     return;
@@ -275,7 +282,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   Close();
 }
 
-void MainWindow::changeEvent(QEvent* e) {
+void MainWindow::OnChange(QEvent* e) {
   QMainWindow::changeEvent(e);
   if (e->type() != QEvent::WindowStateChange) return;
   const auto* sc = static_cast<QWindowStateChangeEvent*>(e);
@@ -285,9 +292,7 @@ void MainWindow::changeEvent(QEvent* e) {
   else if (was && !is) Restore();
 }
 
-void MainWindow::resizeEvent(QResizeEvent* e) { QMainWindow::resizeEvent(e); }
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+bool MainWindow::OnEventFilter(QObject* watched, QEvent* e) {
   if (watched == centralWidget() && e->type() == QEvent::Resize) {
     LayoutForm();
     Resizing();

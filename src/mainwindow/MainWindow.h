@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "canvas/CanvasHost.h"
+#include "platform/Commands.h"
 
 class ImageView;
 class CustomScrollBar;
@@ -17,7 +18,7 @@ class ToolbarSeparator;
 class QFrame;
 class QToolButton;
 
-class MainWindow : public QMainWindow, public CanvasHost {
+class MainWindow : public Commands::GuardedWidget<QMainWindow>, public CanvasHost {
   Q_OBJECT
  public:
   static MainWindow& instance();   // creates it when closed
@@ -131,10 +132,10 @@ class MainWindow : public QMainWindow, public CanvasHost {
   void UpdateLegend() override;
 
  protected:
-  void closeEvent(class QCloseEvent* e) override;
-  void changeEvent(class QEvent* e) override;
-  void resizeEvent(class QResizeEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
+  QString CommandName(const QEvent* e) const override;  // closing the main window quits
+  void OnClose(class QCloseEvent* e) override;
+  void OnChange(class QEvent* e) override;
+  bool OnEventFilter(QObject* watched, QEvent* e) override;
 
  private:
   MainWindow();

@@ -15,7 +15,7 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/KeyState.h"
-#include "platform/OutOfMemory.h"
+#include "platform/Commands.h"
 #include "platform/ToolbarController.h"
 #include "state/Global_vars.h"
 
@@ -168,12 +168,7 @@ void SelectLayer(MainWindow& w, int layer, bool byPilot = true) {
   }
   if (parameters* p = parameters::existing()) p->update();
   gv::DrawMode = layer;
-  if (ringLayer) {
-    // Back from the task or the waypoints to the ring kind shown changes nothing saved.
-    const bool otherRings = gv::mode != layer;
-    gv::mode = layer;
-    if (byPilot && otherRings) gv::FileChanged();
-  }
+  if (ringLayer) gv::mode = layer;
 }
 
 // Captions of EditAdd, EditDelete, EditMove, EditDeleteLast, EditEraseAll, EditInsert, EditEdit.
@@ -256,8 +251,8 @@ void MainWindow::CreateToolbar() {
   KeyState::Get();  // start watching the keys before any is pressed
   if (!Toolbar1) {
     Toolbar1 = new ToolbarController(centralWidget() ? centralWidget() : this);
-    connect(Toolbar1, &ToolbarController::ViewChanged, this,
-            qOverload<int>(&MainWindow::Toolbar1_ViewChanged));
+    Commands::On(Toolbar1, &ToolbarController::ViewChanged, this, "Toolbar",
+                 [this](int view) { Toolbar1_ViewChanged(view); });
   }
   if (handButton) return;
   // The items' Open events: each takes its order number, pictures, caption and help tag.
@@ -268,10 +263,9 @@ void MainWindow::CreateToolbar() {
                    ToolbarController::Picture(QString::fromLatin1(r.mask)),
                    QString::fromLatin1(r.caption), QString::fromLatin1(r.help), false);
     this->*r.button = b;
-    // Memory that runs out inside a press's command ends the command, named by the caption.
-    connect(b, &ToolbarButton::Action, this, [this, action = r.action, caption = r.caption] {
-      OutOfMemory::Guard(QString::fromLatin1(caption).trimmed(), [&] { (this->*action)(); });
-    });
+    // A press's command goes by the button's caption.
+    Commands::On(b, &ToolbarButton::Action, this, QString::fromLatin1(r.caption).trimmed(),
+                 [this, action = r.action] { (this->*action)(); });
   }
   Separator1 = new ToolbarSeparator(Toolbar1);
   Separator1->setObjectName(QStringLiteral("Separator1"));

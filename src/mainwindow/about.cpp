@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "platform/Commands.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -39,7 +40,7 @@ about::about() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::Win
   closeabouttimer->setInterval(6000);
   // A coarse timer may fire up to 5% early; the splash stays its full six seconds.
   closeabouttimer->setTimerType(Qt::PreciseTimer);
-  connect(closeabouttimer, &QTimer::timeout, this, &about::closeabouttimer_Action);
+  Commands::On(closeabouttimer, &QTimer::timeout, this, [this] { closeabouttimer_Action(); });
 
   product = new QLabel(QStringLiteral("Untitled"), this);
   product->setObjectName(QStringLiteral("product"));
@@ -56,7 +57,7 @@ about::about() : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::Win
   OKbutton->setGeometry(315, 161, 80, 20);
   OKbutton->setDefault(true);
   OKbutton->setAutoDefault(true);
-  connect(OKbutton, &QPushButton::clicked, this, &about::OKbutton_Action);
+  Commands::On(OKbutton, &QPushButton::clicked, this, [this] { OKbutton_Action(); });
 
   Open();
 }

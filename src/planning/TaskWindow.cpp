@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "canvas/CanvasHost.h"
+#include "platform/Commands.h"
 #include "platform/PaletteFont.h"
 #include "state/Global_vars.h"
 
@@ -53,10 +54,10 @@ void SizeColumns(QTableWidget* list) {
 
 // Sizes the columns again whenever the list's visible width changes (the scroll bar
 // comes and goes with the number of points).
-class ColumnSizer : public QObject {
+class ColumnSizer : public Commands::Guarded<QObject> {
  public:
-  explicit ColumnSizer(QTableWidget* list) : QObject(list), list_(list) { list->viewport()->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* e) override {
+  explicit ColumnSizer(QTableWidget* list) : Guarded(list), list_(list) { list->viewport()->installEventFilter(this); }
+  bool OnEventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::Resize) SizeColumns(list_);
     return false;
   }
@@ -78,7 +79,7 @@ TaskWindow* TaskWindow::existing() { return g_task.data(); }
 
 // A palette with a close button and neither minimize nor maximize.
 TaskWindow::TaskWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : GuardedWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("TaskWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Task Summary"));
@@ -221,9 +222,9 @@ void TaskWindow::CreateControls() {
   // Designed state: Summary open, Analysis closed.
   sum_tri->setChecked(true);
   SisGroup->hide();
-  connect(sum_tri, &QToolButton::toggled, this, [this] { sum_tri_Action(); });
-  connect(sis_tri, &QToolButton::toggled, this, [this] { sis_tri_Action(); });
-  connect(SelectedTask, &QComboBox::currentIndexChanged, this, [this] { SelectedTask_Change(); });
+  Commands::On(sum_tri, &QToolButton::toggled, this, [this] { sum_tri_Action(); });
+  Commands::On(sis_tri, &QToolButton::toggled, this, [this] { sis_tri_Action(); });
+  Commands::On(SelectedTask, &QComboBox::currentIndexChanged, this, [this] { SelectedTask_Change(); });
 }
 
 void TaskWindow::move(int left, int top) {
@@ -376,17 +377,17 @@ void TaskWindow::sis_tri_Action() {
 
 void TaskWindow::SelectedTask_Change() { AnalyseSelectedBadge(); }
 
-void TaskWindow::changeEvent(QEvent* e) {
+void TaskWindow::OnChange(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) Activate();
 }
 
-void TaskWindow::moveEvent(QMoveEvent* e) {
+void TaskWindow::OnMove(QMoveEvent* e) {
   QWidget::moveEvent(e);
   if (isWindow()) Moved();
 }
 
-void TaskWindow::closeEvent(QCloseEvent* e) {
+void TaskWindow::OnClose(QCloseEvent* e) {
   Close();
   e->accept();
   // Reaching the window after it closed builds a new one in its designed state.

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "planning/TaskAnalysis.h"
+#include "platform/Commands.h"
 
 class QComboBox;
 class QFrame;
@@ -14,7 +15,7 @@ class QTableWidget;
 class QTextEdit;
 class QToolButton;
 
-class TaskWindow : public QWidget {
+class TaskWindow : public Commands::GuardedWidget<QWidget> {
   Q_OBJECT
  public:
   static TaskWindow& instance();  // creates it (hidden) when closed
@@ -85,9 +86,9 @@ class TaskWindow : public QWidget {
   void SelectedTask_Change();
 
  protected:
-  void changeEvent(QEvent* e) override;
-  void moveEvent(class QMoveEvent* e) override;
-  void closeEvent(class QCloseEvent* e) override;
+  void OnChange(QEvent* e) override;
+  void OnMove(class QMoveEvent* e) override;
+  void OnClose(class QCloseEvent* e) override;
 
  private:
   explicit TaskWindow(QWidget* parent);

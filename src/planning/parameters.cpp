@@ -17,6 +17,7 @@
 
 #include "canvas/CanvasHost.h"
 #include "planning/ParameterRules.h"
+#include "platform/Commands.h"
 #include "platform/MaskedLineEdit.h"
 #include "platform/PaletteFont.h"
 #include "platform/Ui.h"
@@ -46,16 +47,16 @@ class MaskedField : public MaskedLineEdit {
   explicit MaskedField(QWidget* parent) : MaskedLineEdit(QStringLiteral("\\d{0,3}"), parent) {}
 
  protected:
-  void focusInEvent(QFocusEvent* e) override {
+  void OnFocusIn(QFocusEvent* e) override {
     QLineEdit::focusInEvent(e);
     if (e->reason() == Qt::MouseFocusReason) selectOnPress_ = true;
     else GotFocus();
   }
-  void focusOutEvent(QFocusEvent* e) override {
+  void OnFocusOut(QFocusEvent* e) override {
     selectOnPress_ = false;
     QLineEdit::focusOutEvent(e);
   }
-  void mousePressEvent(QMouseEvent* e) override {
+  void OnMousePress(QMouseEvent* e) override {
     QLineEdit::mousePressEvent(e);
     if (selectOnPress_) {
       selectOnPress_ = false;
@@ -72,7 +73,7 @@ void SetText(QLineEdit* field, const QString& text) { static_cast<MaskedField*>(
 // Connects a key the field's mask refused to its handler.
 template <typename F>
 void OnRefused(QLineEdit* field, QObject* context, F handler) {
-  QObject::connect(field, &QLineEdit::inputRejected, context, handler);
+  Commands::On(field, &QLineEdit::inputRejected, context, handler);
 }
 
 QPixmap Picture(const QString& name) { return QPixmap(QStringLiteral(":/palette/") + name + QStringLiteral(".png")); }
@@ -91,7 +92,7 @@ parameters& parameters::instance() {
 }
 parameters* parameters::existing() { return g_parameters.data(); }
 
-parameters::parameters() : QWidget(CanvasHost::ExistingWindow(), Qt::Tool) {
+parameters::parameters() : GuardedWidget(CanvasHost::ExistingWindow(), Qt::Tool) {
   setObjectName(QStringLiteral("parameters"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString());
@@ -319,7 +320,7 @@ void parameters::CreateControls() {
 
   // ---- events: every value change, by the user or the program ----
   auto onValue = [this](QSlider* s, void (parameters::*h)()) {
-    connect(s, &QSlider::valueChanged, this, [this, h] { (this->*h)(); });
+    Commands::On(s, &QSlider::valueChanged, this, [this, h] { (this->*h)(); });
   };
   onValue(glide, &parameters::glide_ValueChanged);
   onValue(wind, &parameters::wind_ValueChanged);
@@ -332,7 +333,7 @@ void parameters::CreateControls() {
   onValue(TSlider_thick, &parameters::TSlider_thick_ValueChanged);
 
   auto onText = [this](QLineEdit* f, void (parameters::*h)()) {
-    connect(f, &QLineEdit::textChanged, this, [this, h] { (this->*h)(); });
+    Commands::On(f, &QLineEdit::textChanged, this, [this, h] { (this->*h)(); });
     OnRefused(f, this, [this] { NumberField_ValidationError(); });
   };
   onText(LDfield, &parameters::LDfield_TextChange);
@@ -342,7 +343,7 @@ void parameters::CreateControls() {
   windbearing->installEventFilter(this);
 
   auto onIndex = [this](QComboBox* m, void (parameters::*h)()) {
-    connect(m, &QComboBox::currentIndexChanged, this, [this, h] { (this->*h)(); });
+    Commands::On(m, &QComboBox::currentIndexChanged, this, [this, h] { (this->*h)(); });
   };
   onIndex(arrivalMenu, &parameters::arrivalMenu_Change);
   onIndex(max, &parameters::max_Change);
@@ -351,7 +352,7 @@ void parameters::CreateControls() {
   onIndex(Dmin, &parameters::Dmin_Change);
 
   auto onToggle = [this](QAbstractButton* b, void (parameters::*on)()) {
-    connect(b, &QAbstractButton::toggled, this, [this, on] { (this->*on)(); });
+    Commands::On(b, &QAbstractButton::toggled, this, [this, on] { (this->*on)(); });
   };
   onToggle(spectrumbox, &parameters::ApplyDistOn);
   for (QAbstractButton* b : {static_cast<QAbstractButton*>(triangle), static_cast<QAbstractButton*>(bestLD),
@@ -370,8 +371,8 @@ void parameters::CreateControls() {
   onPress(TPLine_swatch, &parameters::ApplyTaskOn);
   onPress(TPText_swatch, &parameters::ApplyTaskOn);
 
-  connect(reset_button, &QPushButton::clicked, this, [this] { reset_button_Action(); });
-  connect(Apply_button, &QPushButton::clicked, this, [this] { Apply_button_Action(); });
+  Commands::On(reset_button, &QPushButton::clicked, this, [this] { reset_button_Action(); });
+  Commands::On(Apply_button, &QPushButton::clicked, this, [this] { Apply_button_Action(); });
 }
 
 void parameters::Open() {
@@ -444,8 +445,6 @@ void parameters::ApplyTaskOn() {
 // ---- Apply, Reset, UpdatePallets -------------------------------------------------------
 
 void parameters::Apply_button_Action() {
-  // Settings changed and changed back apply nothing new.
-  const G::MarkWhenSaveDiffers mark;
   if (apply_flight) {
     G::glide_ratio = R::GlideRatio(glide->value());
     G::airspeed = R::FieldNumber(LDfield->text());
@@ -609,12 +608,9 @@ void parameters::reset_button_Action() {
     case R::Group::Dist: G::FormatDistPresets(); FillDist(true, true); break;
     case R::Group::Task: G::FormatTaskPresets(); FillTask(); break;
   }
-  // The presets are in the plan now: say so, and show them, even when no control
-  // changed (a colour or the bearing alone stages nothing).
-  if (R::Settings(group) != before) {
-    G::FileChanged();
-    Redraw();
-  }
+  // The presets are in the plan now: show them, even when no control changed (a colour or
+  // the bearing alone stages nothing).
+  if (R::Settings(group) != before) Redraw();
 }
 
 // ---- control handlers ------------------------------------------------------------------
@@ -715,7 +711,7 @@ void parameters::Swatch_MouseDown(ColorWell* swatch, void (parameters::*on)()) {
 
 // ---- window events -----------------------------------------------------------------------
 
-void parameters::moveEvent(QMoveEvent* e) {
+void parameters::OnMove(QMoveEvent* e) {
   QWidget::moveEvent(e);
   if (isWindow()) {
     G::PWtop = pos().y();
@@ -723,7 +719,7 @@ void parameters::moveEvent(QMoveEvent* e) {
   }
 }
 
-void parameters::closeEvent(QCloseEvent* e) {
+void parameters::OnClose(QCloseEvent* e) {
   hide();
   G::PW_was_open = false;
   G::PWtop = pos().y();
@@ -733,12 +729,12 @@ void parameters::closeEvent(QCloseEvent* e) {
   if (g_parameters == this) g_parameters = nullptr;
 }
 
-void parameters::mousePressEvent(QMouseEvent* e) {
+void parameters::OnMousePress(QMouseEvent* e) {
   G::DeactivateSetPrintArea();
   e->accept();
 }
 
-void parameters::keyPressEvent(QKeyEvent* e) {
+void parameters::OnKeyPress(QKeyEvent* e) {
   // Return presses the default button while it is enabled.
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     if (Apply_button->isEnabled()) Apply_button->click();
@@ -748,7 +744,7 @@ void parameters::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-bool parameters::eventFilter(QObject* watched, QEvent* e) {
+bool parameters::OnEventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress) {
     if (watched == tab_left) tab_left_MouseDown();
     else if (watched == tab_center) tab_center_MouseDown();

@@ -6,6 +6,7 @@
 
 #include "planning/ParameterRules.h"
 #include "platform/ColorWell.h"
+#include "platform/Commands.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,7 @@ class QPushButton;
 class QRadioButton;
 class QSlider;
 
-class parameters : public QWidget {
+class parameters : public Commands::GuardedWidget<QWidget> {
   Q_OBJECT
  public:
   static parameters& instance();  // creates it when closed
@@ -104,11 +105,11 @@ class parameters : public QWidget {
   QString TabBackdrop() const { return backdrop_; }
 
  protected:
-  void moveEvent(class QMoveEvent* e) override;
-  void closeEvent(class QCloseEvent* e) override;
-  void mousePressEvent(class QMouseEvent* e) override;
-  void keyPressEvent(class QKeyEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
+  void OnMove(class QMoveEvent* e) override;
+  void OnClose(class QCloseEvent* e) override;
+  void OnMousePress(class QMouseEvent* e) override;
+  void OnKeyPress(class QKeyEvent* e) override;
+  bool OnEventFilter(QObject* watched, QEvent* e) override;
 
  private:
   parameters();

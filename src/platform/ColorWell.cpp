@@ -8,14 +8,14 @@ void ColorWell::SetFillColor(const QColor& c) {
   update();
 }
 
-void ColorWell::paintEvent(QPaintEvent*) {
+void ColorWell::OnPaint(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), fill_);
   p.setPen(Qt::black);
   p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void ColorWell::mousePressEvent(QMouseEvent* e) {
+void ColorWell::OnMousePress(QMouseEvent* e) {
   if (press_ == Press::AnyButton) {
     e->accept();
     if (pressed) pressed();

@@ -4,20 +4,21 @@
 #include <QColor>
 #include <QWidget>
 #include <functional>
+#include "platform/Commands.h"
 
-class ColorWell : public QWidget {
+class ColorWell : public Commands::GuardedWidget<QWidget> {
  public:
   // Which presses run `pressed`: the left button only, the others going on to the
   // parent; or any button, the press stopping at the well.
   enum class Press { LeftButton, AnyButton };
-  explicit ColorWell(QWidget* parent, Press press = Press::LeftButton) : QWidget(parent), press_(press) {}
+  explicit ColorWell(QWidget* parent, Press press = Press::LeftButton) : GuardedWidget(parent), press_(press) {}
   QColor FillColor() const { return fill_; }
   void SetFillColor(const QColor& c);  // raises no event
   std::function<void()> pressed;
 
  protected:
-  void paintEvent(class QPaintEvent* e) override;
-  void mousePressEvent(class QMouseEvent* e) override;
+  void OnPaint(class QPaintEvent* e) override;
+  void OnMousePress(class QMouseEvent* e) override;
 
  private:
   QColor fill_ = Qt::white;

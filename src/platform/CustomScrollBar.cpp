@@ -1,12 +1,14 @@
 #include "platform/CustomScrollBar.h"
 
+#include "platform/Commands.h"
+
 CustomScrollBar::CustomScrollBar(Qt::Orientation o, QWidget* parent) : QScrollBar(o, parent) {
   setRange(0, 100);
   setValue(0);
   setSingleStep(10);
   setPageStep(40);
   setTracking(true);  // live scrolling
-  connect(this, &QScrollBar::valueChanged, this, [this](int v) {
+  Commands::On(this, &QScrollBar::valueChanged, this, [this](int v) {
     const int delta = v - last_;
     last_ = v;
     if (!setting_ && delta != 0) emit ValueChanged(delta);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QObject>
 #include <QSet>
+#include "platform/Commands.h"
 
 namespace {
 
@@ -34,15 +35,18 @@ int HeldKeyOf(const QKeyEvent& e) {
   return 0;
 }
 
-class EventKeyState final : public QObject, public KeyState {
+class EventKeyState final : public Commands::Guarded<QObject>, public KeyState {
  public:
-  EventKeyState() { QCoreApplication::instance()->installEventFilter(this); }
+  EventKeyState() {
+    setObjectName(QStringLiteral("Keys"));
+    QCoreApplication::instance()->installEventFilter(this);
+  }
 
   bool KeyDown(int keyCode) const override { return down_.contains(keyCode); }
   bool MouseDown() const override { return mouseDown_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* e) override {
+  bool OnEventFilter(QObject* watched, QEvent* e) override {
     switch (e->type()) {
       case QEvent::KeyPress:
       case QEvent::ShortcutOverride: {  // a shortcut may swallow the press itself

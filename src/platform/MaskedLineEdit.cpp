@@ -3,6 +3,8 @@
 #include <QScopedValueRollback>
 #include <QValidator>
 
+#include "platform/Commands.h"
+
 // Qt judges an edit with the field's text already changed, and puts the old text back only
 // when the text before the edit was judged valid itself: so the mask keeps its own record of
 // the text before the edit, and never judges the program's text invalid.
@@ -28,10 +30,10 @@ bool OnlyTakesAway(const QString& before, const QString& after) {
 }  // namespace
 
 MaskedLineEdit::MaskedLineEdit(const QString& pattern, QWidget* parent)
-    : QLineEdit(parent), pattern_(QRegularExpression::anchoredPattern(pattern)) {
+    : GuardedWidget(parent), pattern_(QRegularExpression::anchoredPattern(pattern)) {
   shown_.insert(QString());
   // Connected first, so that it has run before the owner's handlers see a change.
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+  Commands::On(this, &QLineEdit::textChanged, this, [this](const QString& t) {
     held_ = t;
     shown_.insert(t);
   });

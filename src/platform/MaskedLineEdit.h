@@ -10,7 +10,9 @@
 #include <QSet>
 #include <QString>
 
-class MaskedLineEdit : public QLineEdit {
+#include "platform/Commands.h"
+
+class MaskedLineEdit : public Commands::GuardedWidget<QLineEdit> {
  public:
   MaskedLineEdit(const QString& pattern, QWidget* parent);
 

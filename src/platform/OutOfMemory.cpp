@@ -9,6 +9,10 @@
 namespace OutOfMemory {
 
 bool Guard(const QString& what, const std::function<void()>& command) {
+  return Guard([&] { return what; }, command);
+}
+
+bool Guard(const std::function<QString()>& what, const std::function<void()>& command) {
   bool done = false;
   try {
     command();
@@ -16,7 +20,7 @@ bool Guard(const QString& what, const std::function<void()>& command) {
   } catch (const std::bad_alloc&) {
     Headroom::LetGo();
     try {
-      if (Recover) Recover(what);
+      if (Recover) Recover(what());
     } catch (const std::bad_alloc&) {
     }
   }

@@ -19,6 +19,8 @@ inline std::function<void(const QString& what)> Recover;
 // Runs command; false when memory ran out inside it and it was ended there (see above).
 // Nothing escapes: a failure of Recover itself is dropped.
 bool Guard(const QString& what, const std::function<void()>& command);
+// The same, with the command's name made only when it ran out.
+bool Guard(const std::function<QString()>& what, const std::function<void()>& command);
 
 // For work that ran out of memory where no message may open (inside a paint): the headroom goes
 // at once, and Recover runs from the event loop, guarded. Never throws.

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <algorithm>
 
+#include "platform/Commands.h"
+
 namespace {
 
 struct ViewLook {
@@ -30,7 +32,7 @@ ToolbarButton::ToolbarButton(QWidget* parent) : QToolButton(parent) {
   QFont f = font();
   f.setPixelSize(11);  // small captions, as toolbars have
   setFont(f);
-  connect(this, &QToolButton::clicked, this, &ToolbarButton::Action);
+  Commands::On(this, &QToolButton::clicked, this, [this] { emit Action(); });
 }
 
 void ToolbarButton::SetupButton(int order, const QImage& icon, const QImage& mask,
@@ -72,13 +74,13 @@ void ToolbarButton::ShowIcon() {
 
 // ---- ToolbarSeparator -------------------------------------------------------------
 
-ToolbarSeparator::ToolbarSeparator(QWidget* parent) : QWidget(parent) {
+ToolbarSeparator::ToolbarSeparator(QWidget* parent) : GuardedWidget(parent) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
 QSize ToolbarSeparator::sizeHint() const { return {12, 16}; }
 
-void ToolbarSeparator::paintEvent(QPaintEvent*) {
+void ToolbarSeparator::OnPaint(QPaintEvent*) {
   QPainter g(this);
   const int x = width() / 2;
   const int inset = height() / 8;
@@ -121,7 +123,7 @@ ToolbarController::ToolbarController(QWidget* parent) : QToolBar(parent) {
     a->setCheckable(true);
     a->setData(v);
     viewGroup_->addAction(a);
-    connect(a, &QAction::triggered, this, [this, v] { ChangeView(v); });
+    Commands::On(a, &QAction::triggered, this, [this, v] { ChangeView(v); });
   }
   endcap_->setMenu(viewMenu_);
   view_ = 0;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QToolBar>
 #include <QToolButton>
+#include "platform/Commands.h"
 
 class QActionGroup;
 
@@ -48,7 +49,7 @@ class ToolbarButton : public QToolButton, public ToolbarItem {
   QString caption_;
 };
 
-class ToolbarSeparator : public QWidget, public ToolbarItem {
+class ToolbarSeparator : public Commands::GuardedWidget<QWidget>, public ToolbarItem {
   Q_OBJECT
  public:
   explicit ToolbarSeparator(QWidget* parent);
@@ -56,7 +57,7 @@ class ToolbarSeparator : public QWidget, public ToolbarItem {
   QSize sizeHint() const override;
 
  protected:
-  void paintEvent(QPaintEvent* e) override;
+  void OnPaint(QPaintEvent* e) override;
 };
 
 // Closes the row at the right; its menu chooses the view.

@@ -17,6 +17,8 @@
 #include <QUrl>
 #include <utility>
 
+#include "platform/Commands.h"
+
 namespace {
 Ui* g_installed = nullptr;
 int g_holds = 0;
@@ -50,7 +52,7 @@ Ui::MessageHold::~MessageHold() {
       ShowHeldMessages();
     } else if (!g_showQueued && QCoreApplication::instance()) {
       g_showQueued = true;
-      QTimer::singleShot(0, QCoreApplication::instance(), [] {
+      Commands::Later(QCoreApplication::instance(), "Message", [] {
         g_showQueued = false;
         ShowHeldMessages();
       });

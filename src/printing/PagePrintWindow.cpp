@@ -13,6 +13,7 @@
 
 #include "canvas/CanvasHost.h"
 #include "canvas/ImageView.h"
+#include "platform/Commands.h"
 #include "platform/PaletteFont.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -39,7 +40,7 @@ PagePrintWindow* PagePrintWindow::existing() { return g_palette.data(); }
 
 bool PagePrintWindow::Shown() { return g_palette && g_palette->isVisible(); }
 
-PagePrintWindow::PagePrintWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
+PagePrintWindow::PagePrintWindow(QWidget* parent) : GuardedWidget(parent, Qt::Tool) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("PagePrintWindow"));
   setWindowTitle(QStringLiteral("Set Print Area"));
@@ -124,14 +125,14 @@ void PagePrintWindow::CreateControls() {
       "This may produce unexpected results in the final printed pages."));
 
   // Only the pilot's own changes run the handlers; filling the controls runs none.
-  connect(DefineButton, &QPushButton::clicked, this, [this] { DefineButton_Action(); });
-  connect(MoveButton, &QPushButton::clicked, this, [this] { MoveButton_Action(); });
-  connect(PageHeader, &QCheckBox::clicked, this, [this] { PageHeader_Action(); });
-  connect(PageArrows, &QCheckBox::clicked, this, [this] { PageArrows_Action(); });
-  connect(PageOverlap, &QSlider::valueChanged, this, [this] { PageOverlap_ValueChanged(); });
-  connect(EditFieldScale, &QLineEdit::textEdited, this, [this] { EditFieldScale_TextChange(); });
-  connect(OK_Button, &QPushButton::clicked, this, [this] { OK_Button_Action(); });
-  connect(Cancel_Button, &QPushButton::clicked, this, [this] { Cancel_Button_Action(); });
+  Commands::On(DefineButton, &QPushButton::clicked, this, [this] { DefineButton_Action(); });
+  Commands::On(MoveButton, &QPushButton::clicked, this, [this] { MoveButton_Action(); });
+  Commands::On(PageHeader, &QCheckBox::clicked, this, [this] { PageHeader_Action(); });
+  Commands::On(PageArrows, &QCheckBox::clicked, this, [this] { PageArrows_Action(); });
+  Commands::On(PageOverlap, &QSlider::valueChanged, this, [this] { PageOverlap_ValueChanged(); });
+  Commands::On(EditFieldScale, &QLineEdit::textEdited, this, [this] { EditFieldScale_TextChange(); });
+  Commands::On(OK_Button, &QPushButton::clicked, this, [this] { OK_Button_Action(); });
+  Commands::On(Cancel_Button, &QPushButton::clicked, this, [this] { Cancel_Button_Action(); });
 }
 
 QString PagePrintWindow::ScaleText(double pageScale) {
@@ -170,7 +171,6 @@ void PagePrintWindow::TakePlan() {
   HP = G::PrintAreaHeight;
   TP = G::PrintAreaTop;
   LP = G::PrintAreaLeft;
-  scaleMark_.Restart();
 }
 
 void PagePrintWindow::PlanReplaced() {
@@ -204,29 +204,25 @@ void PagePrintWindow::ReleaseTools() {
   MoveButton->setChecked(false);
 }
 
-// Each setting marks the plan only when it stores another value than the plan held: "100%"
+// Each setting is stored at once, and the plan is marked by what a save would write: "100%"
 // typed over 100 stores the same scale.
 void PagePrintWindow::PageHeader_Action() {
-  const G::MarkWhenSaveDiffers mark;
   G::TileHeader = PageHeader->isChecked();
   RedrawPreview();
 }
 
 void PagePrintWindow::PageArrows_Action() {
-  const G::MarkWhenSaveDiffers mark;
   G::TileArrows = PageArrows->isChecked();
   RedrawPreview();
 }
 
 void PagePrintWindow::PageOverlap_ValueChanged() {
-  const G::MarkWhenSaveDiffers mark;
   G::TileOverlap = PageOverlap->value();
   OverlapText->setText(QStringLiteral("Page Overlap = ") + QString::number(G::TileOverlap) + QStringLiteral("%"));
   RedrawPreview();
 }
 
 void PagePrintWindow::EditFieldScale_TextChange() {
-  const G::FieldMark::Step mark(scaleMark_);
   // Any text is kept; a scale the grid cannot cut shows no preview and cannot be printed.
   G::PageScale = Numbers::Val(EditFieldScale->text()) / 100;
   RedrawPreview();
@@ -248,8 +244,6 @@ void PagePrintWindow::OK_Button_Action() {
 }
 
 void PagePrintWindow::Cancel_Button_Action() {
-  // What Cancel puts back may differ from what was saved since the copy was taken.
-  const G::MarkWhenSaveDiffers mark;
   G::TileHeader = Th;
   G::TileArrows = Ta;
   G::TileOverlap = tov;
@@ -263,7 +257,7 @@ void PagePrintWindow::Cancel_Button_Action() {
 
 void PagePrintWindow::Close() { GiveToolBack(); }
 
-void PagePrintWindow::closeEvent(QCloseEvent* e) {
+void PagePrintWindow::OnClose(QCloseEvent* e) {
   Close();
   e->accept();
   // Reaching the palette after it closed makes a new one.

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "state/Global_vars.h"
+#include "platform/Commands.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -12,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 
-class PagePrintWindow : public QWidget {
+class PagePrintWindow : public Commands::GuardedWidget<QWidget> {
   Q_OBJECT
  public:
   static PagePrintWindow& instance();  // creates it, hidden, when closed
@@ -64,7 +65,7 @@ class PagePrintWindow : public QWidget {
   static QString ScaleText(double pageScale);
 
  protected:
-  void closeEvent(class QCloseEvent* e) override;
+  void OnClose(class QCloseEvent* e) override;
 
  private:
   explicit PagePrintWindow(QWidget* parent);
@@ -75,6 +76,4 @@ class PagePrintWindow : public QWidget {
   void RedrawPreview();
   void GiveToolBack();
 
-  // The print scale marks the plan by what the field holds, not by the values typed on the way.
-  Global_vars::FieldMark scaleMark_;
 };

@@ -63,10 +63,7 @@ void DefineMouseDrag(CanvasPort& canvas, int x, int y) {
   DragSteps::Seed(x, y);
 }
 
-// The print area is kept with the plan: a changed one is an unsaved change.
 void MouseUp(CanvasPort&, int x, int y) {
-  const std::array<int, 4> now{G::PrintAreaLeft, G::PrintAreaTop, G::PrintAreaWidth, G::PrintAreaHeight};
-  if (now != g_pressArea) G::FileChanged();
   const QPointF p = ChartPoints::ChartPoint(x, y);
   G::PrintLeft = CInt(p.x());
   G::PrintTop = CInt(p.y());

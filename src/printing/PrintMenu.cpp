@@ -49,8 +49,6 @@ void InstallServices() {
 }
 
 void FilePageSetup() {
-  // The setup accepted as it was changes nothing.
-  const G::MarkWhenSaveDiffers mark;
   // A new setup object each time, opened on the stored setup when there is one.
   std::unique_ptr<QPrinter> printer = Printers::PrinterFromSettings();
   const bool accepted = Ui::Get().PageSetupDialog(*printer);

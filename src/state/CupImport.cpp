@@ -109,8 +109,6 @@ void ImportRows() {
 }  // namespace
 
 void Import_CUP() {
-  // A file of no waypoints, appended, imports nothing.
-  const MarkWhenSaveDiffers mark;
   // Memory that runs out part way through (the table grows a row at a time) leaves the
   // waypoints as they were: the command is refused, not half done. Moved back, they need none.
   TextTable waypointsBefore = Waypoints;

@@ -448,7 +448,7 @@ bool OpenFile(const QString& path) {
   Services::Call(Services::PlanReplaced, mode, ShownTool());
   // The plan now names the chart the pilot picked, or holds the waypoints the list repaired:
   // only a save keeps it from asking again.
-  if (chartPicked || repaired) FileChanged();
+  if (chartPicked || repaired) MarkUntilSaved();
   return true;
 }
 

@@ -36,8 +36,37 @@ QString Record(const char* tag, const QStringList& fields) {
   return line;
 }
 
+// The waypoints' lines. Asked for after every command (the unsaved-changes mark), so the line of
+// a row is made again only when the row is another than the one it was made from: a row no
+// command touched still shares its cells with the one kept here.
+QStringList WaypointLines() {
+  static std::vector<QStringList>* made = new std::vector<QStringList>;  // the rows the lines are of
+  static QStringList* lines = new QStringList;
+  const std::vector<QStringList>& rows = Waypoints.rows;
+  if (made->size() > rows.size()) {
+    made->resize(rows.size());
+    lines->resize(qsizetype(rows.size()));
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i < made->size() && (*made)[i].isSharedWith(rows[i]) && (*made)[i].size() == rows[i].size()) continue;
+    QStringList cells;
+    for (int c = 0; c < 36; ++c) cells << Escape(rows[i].value(c));
+    QString line = Record("<waypoint>", cells);
+    if (i < made->size()) {
+      (*made)[i] = rows[i];
+      (*lines)[qsizetype(i)] = std::move(line);
+    } else {
+      made->push_back(rows[i]);
+      lines->push_back(std::move(line));
+    }
+  }
+  return *lines;
+}
+
 // The lines of the document, in their order: the 66 of the format and the escape mark.
-// Without the view, the zoom and scroll lines are left out.
+// Without the view, the zoom and scroll lines are left out: those are the lines the unsaved-changes
+// mark compares, asked for at any time, so they say nothing of a user style's bad flag (the save
+// does).
 QStringList DocumentLines(bool withView = true) {
   const QString blank = QStringLiteral(" ");
   const QPoint scroll = withView ? Services::Get(Services::ScrollValues, QPoint()) : QPoint();
@@ -103,13 +132,12 @@ QStringList DocumentLines(bool withView = true) {
     l << Record("<turnpoint>", {Escape(r.value(0)), Escape(r.value(1)), Str(Latitude), Str(Longitude),
                                 Escape(r.value(4)), Escape(r.value(5)), Escape(r.value(6))});
   }
-  for (const QStringList& r : Waypoints.rows) {
-    QStringList cells;
-    for (int c = 0; c < 36; ++c) cells << Escape(r.value(c));
-    l << Record("<waypoint>", cells);
-  }
+  l << WaypointLines();
   for (const QStringList& r : WPStyle.rows) {
-    if (!BooleanOf(r.value(13))) continue;
+    const QString user = r.value(13);
+    const bool kept = withView ? BooleanOf(user)
+                               : user.compare(QLatin1String("1")) == 0 || user.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    if (!kept) continue;
     QStringList cells;
     for (int c = 0; c < 25; ++c) cells << Escape(r.value(c));
     l << Record("<wpstyle>", cells);

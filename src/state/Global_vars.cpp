@@ -14,53 +14,36 @@ void T_Log(const QString& message) {
 }
 
 namespace {
-// How often a save, a read or a new plan has cleared the mark: a field's comparison that
-// began before one of them compares with a plan no longer on file.
-unsigned g_unmarkings = 0;
+// A task leg's figures follow from the task: a plan stored without them takes them as they are
+// worked out, which changes nothing of it; a figure that differs from one stored does.
+bool SameLine(const QString& now, const QString& saved) {
+  if (now == saved) return true;
+  const QLatin1String task("<turnpoint>\t");
+  if (!now.startsWith(task) || !saved.startsWith(task)) return false;
+  const QStringList a = now.split(QLatin1Char('\t')), b = saved.split(QLatin1Char('\t'));
+  if (a.size() != b.size()) return false;
+  constexpr int kFigures = 6;  // the tag, then the task point's fields: distance and time last
+  for (qsizetype i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && !(i >= kFigures && b[i].isEmpty())) return false;
+  return true;
+}
 }  // namespace
 
-void FileChanged() { changed = true; }
+bool Changed() {
+  if (MarkedBeyondLines) return true;
+  const QStringList now = PlanLines();
+  if (now.size() != SavedLines.size()) return true;
+  for (qsizetype i = 0; i < now.size(); ++i)
+    if (!SameLine(now[i], SavedLines[i])) return true;
+  return false;
+}
+
 void FileUnchanged() {
-  changed = false;
-  ++g_unmarkings;
+  SavedLines = PlanLines();
+  MarkedBeyondLines = false;
 }
 
-MarkWhenSaveDiffers::MarkWhenSaveDiffers() : markedBefore_(changed) {
-  if (!markedBefore_) before_ = PlanLines();
-}
-
-MarkWhenSaveDiffers::~MarkWhenSaveDiffers() {
-  if (markedBefore_) return;
-  // A destructor must not throw: where the lines cannot be made (memory ran out, perhaps while
-  // a failure unwinds), the plan is taken to differ, so that nothing unsaved goes unasked.
-  try {
-    changed = PlanLines() != before_;
-  } catch (...) {
-    changed = true;
-  }
-}
-
-FieldMark::Step::Step(FieldMark& mark) : mark_(mark) {
-  FieldMark& m = mark_;
-  if (m.open_ && changed == m.left_ && m.unmarkings_ == g_unmarkings) return;
-  m.open_ = true;
-  m.markedBefore_ = changed;
-  m.unmarkings_ = g_unmarkings;
-  m.before_ = m.markedBefore_ ? QStringList() : PlanLines();
-}
-
-FieldMark::Step::~Step() {
-  FieldMark& m = mark_;
-  // As the guard above: lines that cannot be made count as a plan that differs.
-  if (!m.markedBefore_) {
-    try {
-      changed = PlanLines() != m.before_;
-    } catch (...) {
-      changed = true;
-    }
-  }
-  m.left_ = changed;
-}
+void MarkUntilSaved() { MarkedBeyondLines = true; }
 
 void RebuildMap() {
   switch (mode) {
@@ -76,7 +59,6 @@ void EraseLandouts() {
   landouts.clear();
   LFlag = -1;
   LFlag2 = -1;
-  FileChanged();
 }
 
 void EraseTurnpoints() {
@@ -85,7 +67,6 @@ void EraseTurnpoints() {
   TPFlag = -1;
   TPFlag2 = -1;
   Services::Call(Services::HideTaskWindow);
-  FileChanged();
 }
 
 void InsertTP(int n) {
@@ -93,7 +74,6 @@ void InsertTP(int n) {
   // Row 0 has no row before it to copy; no caller inserts there.
   if (n < 1 || n > u) return;
   turnpoints.rows.insert(turnpoints.rows.begin() + n, turnpoints.rows[size_t(n - 1)]);
-  FileChanged();
 }
 
 void RemoveTP(int n) {
@@ -101,7 +81,6 @@ void RemoveTP(int n) {
   if (n < 0 || n > u) return;
   turnpoints.RemoveRow(n);
   if (Services::Ask(Services::TaskWindowVisible)) Services::Call(Services::UpdateTaskList);
-  FileChanged();
 }
 
 bool PlacementUnderWay() { return DrawMode >= 5 && DrawMode <= 7; }

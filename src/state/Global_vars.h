@@ -35,7 +35,10 @@ inline std::vector<int> StylePopIndex;
 inline int FrameStyleCount = 10;
 
 // ---- Document identity and reading ----------------------------------------
-inline bool changed = false;
+// The lines a save writes of the plan as its file holds it (a new plan: as it was made), and
+// whether the plan differs from its file beyond them; see Changed.
+inline QStringList SavedLines;
+inline bool MarkedBeyondLines = false;
 inline QString DocFileName;
 inline QString DocFolderItem;  // path of the plan's document file; empty for none
 inline QString Doc_Version;
@@ -180,52 +183,18 @@ inline int radius = 0, landout_elev = 0;
 inline bool T_active = false;
 void T_Log(const QString& message);
 
-// ---- Change tracking and table operations ------------------------------------------
-void FileChanged();
+// ---- The unsaved-changes mark and table operations ------------------------------------
+// Whether a save would write something other than the plan's file as last opened or saved (a
+// new plan: as it was made). Asked, never kept: the lines a save writes now against those, so
+// that whatever a command did, a change undone by hand, a Cancel or an option clicked twice
+// leave the plan unmarked. Cheap on big plans: the lines of rows no command touched are not made
+// again (PlanLines).
+bool Changed();
+// The plan as it stands is its file's: after an open, a save, a new or reset plan.
 void FileUnchanged();
-// Held for the length of a command that may leave the plan as it was: at its end the plan
-// is marked only when a save would now write something other than at its start, whatever
-// the command marked on its way (an erase of an empty table, a value stored again). A plan
-// marked before stays marked. No command that saves or reads a plan holds one.
-class MarkWhenSaveDiffers {
- public:
-  MarkWhenSaveDiffers();
-  ~MarkWhenSaveDiffers();
-  MarkWhenSaveDiffers(const MarkWhenSaveDiffers&) = delete;
-  MarkWhenSaveDiffers& operator=(const MarkWhenSaveDiffers&) = delete;
-
- private:
-  bool markedBefore_;
-  QStringList before_;
-};
-// Kept by a window whose field stores its value at every key (the print scale): the plan is
-// marked by what the field holds, not by the values typed on the way to it. Each step, held
-// while the field stores, compares the plan with the plan at the first step since the window
-// took it (Restart): the plan is marked exactly while a save would write something else than
-// then, so a value typed over itself leaves it unmarked once its last key is in, whenever the
-// pilot saves or quits. A plan marked before stays marked; a save, a read or another command's
-// mark in between starts the comparison again from there.
-class FieldMark {
- public:
-  class Step {
-   public:
-    explicit Step(FieldMark& mark);
-    ~Step();
-    Step(const Step&) = delete;
-    Step& operator=(const Step&) = delete;
-
-   private:
-    FieldMark& mark_;
-  };
-  void Restart() { open_ = false; }
-
- private:
-  bool open_ = false;
-  bool markedBefore_ = false;
-  bool left_ = false;  // the mark as the last step left it
-  unsigned unmarkings_ = 0;
-  QStringList before_;
-};
+// The plan differs from its file in what its lines do not show (a chart the pilot found moved,
+// waypoints the reader repaired): marked until the next save or open.
+void MarkUntilSaved();
 void RebuildMap();
 void EraseLandouts();
 void EraseTurnpoints();

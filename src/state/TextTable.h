@@ -46,6 +46,9 @@ struct TextTable {
   }
   void SetCell(int r, int c, const QString& v) {
     if (r < 0 || r >= RowCount() || c < 0 || c >= columns) return;
+    // A value stored again leaves the row as it was, shared with whoever holds it (the lines of
+    // the plan made before), so that it is not taken for a change.
+    if (rows[size_t(r)].at(c) == v) return;
     rows[size_t(r)][c] = v;
   }
 };

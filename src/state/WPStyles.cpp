@@ -102,13 +102,9 @@ void EraseWaypoints() {
   ++WaypointsErased;
   WPFlag = -1;
   WPFlag2 = -1;
-  FileChanged();
 }
 
-void EraseWPStyle() {
-  WPStyle.Clear();
-  FileChanged();
-}
+void EraseWPStyle() { WPStyle.Clear(); }
 
 }  // namespace Global_vars
 

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "platform/Commands.h"
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -26,17 +27,17 @@ const QImage& Checker4() {
 }  // namespace
 
 FrameWindow::WPFCanvas::WPFCanvas(QWidget* panel, FrameWindow* window, int n)
-    : QWidget(panel), number(n), window_(window) {
+    : GuardedWidget(panel), number(n), window_(window) {
   setFocusPolicy(Qt::ClickFocus);
 }
 
-void FrameWindow::WPFCanvas::paintEvent(QPaintEvent*) {
+void FrameWindow::WPFCanvas::OnPaint(QPaintEvent*) {
   if (picture.isNull()) return;
   QPainter p(this);
   p.drawImage(0, 0, picture);
 }
 
-void FrameWindow::WPFCanvas::mousePressEvent(QMouseEvent* e) {
+void FrameWindow::WPFCanvas::OnMousePress(QMouseEvent* e) {
   e->accept();
   window_->WPFCanvas_MouseDown(number);
 }
@@ -50,7 +51,7 @@ FrameWindow* FrameWindow::Show(WPEditor& editor) {
   return w;
 }
 
-FrameWindow::FrameWindow(WPEditor& editor) : QDialog(&editor), editor_(editor) {
+FrameWindow::FrameWindow(WPEditor& editor) : GuardedWidget(&editor), editor_(editor) {
   setObjectName(QStringLiteral("FrameWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowModality(Qt::WindowModal);
@@ -79,8 +80,8 @@ FrameWindow::FrameWindow(WPEditor& editor) : QDialog(&editor), editor_(editor) {
 
   Canvas1_Open();
   Resizing();
-  connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1_ValueChanged(); });
-  connect(BevelButton1, &QPushButton::clicked, this, [this] { BevelButton1_Action(); });
+  Commands::On(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1_ValueChanged(); });
+  Commands::On(BevelButton1, &QPushButton::clicked, this, [this] { BevelButton1_Action(); });
 }
 
 void FrameWindow::Canvas1_Open() {
@@ -139,7 +140,7 @@ void FrameWindow::Resizing() {
   SetScrollMaximum();
 }
 
-void FrameWindow::resizeEvent(QResizeEvent* e) {
+void FrameWindow::OnResize(QResizeEvent* e) {
   QDialog::resizeEvent(e);
   Resizing();
 }

@@ -6,24 +6,25 @@
 #include <QImage>
 #include <QPointer>
 #include <vector>
+#include "platform/Commands.h"
 
 class QPushButton;
 class QScrollBar;
 class WPEditor;
 
-class FrameWindow : public QDialog {
+class FrameWindow : public Commands::GuardedWidget<QDialog> {
   Q_OBJECT
  public:
   // One sample: a canvas on the panel that shows its ready picture.
-  class WPFCanvas : public QWidget {
+  class WPFCanvas : public Commands::GuardedWidget<QWidget> {
    public:
     WPFCanvas(QWidget* panel, FrameWindow* window, int number);
     int number;
     QImage picture;
 
    protected:
-    void paintEvent(class QPaintEvent*) override;
-    void mousePressEvent(class QMouseEvent* e) override;
+    void OnPaint(class QPaintEvent*) override;
+    void OnMousePress(class QMouseEvent* e) override;
 
    private:
     FrameWindow* window_;
@@ -46,7 +47,7 @@ class FrameWindow : public QDialog {
   void BevelButton1_Action();
 
  protected:
-  void resizeEvent(class QResizeEvent* e) override;
+  void OnResize(class QResizeEvent* e) override;
 
  private:
   FrameWindow(WPEditor& editor);

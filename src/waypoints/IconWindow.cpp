@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "platform/Commands.h"
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -20,11 +21,11 @@ const QImage& MapScrap() {
 }
 }  // namespace
 
-IconWindow::iconwell::iconwell(IconWindow* window, int n) : QWidget(window), number(n), window_(window) {
+IconWindow::iconwell::iconwell(IconWindow* window, int n) : GuardedWidget(window), number(n), window_(window) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-void IconWindow::iconwell::paintEvent(QPaintEvent*) {
+void IconWindow::iconwell::OnPaint(QPaintEvent*) {
   QPainter p(this);
   if (!picture.isNull()) p.drawImage(0, 0, picture);
   if (hasFocus()) {
@@ -35,17 +36,17 @@ void IconWindow::iconwell::paintEvent(QPaintEvent*) {
   }
 }
 
-void IconWindow::iconwell::mousePressEvent(QMouseEvent* e) {
+void IconWindow::iconwell::OnMousePress(QMouseEvent* e) {
   e->accept();
   window_->iconwell_MouseDown(number);
 }
 
-void IconWindow::iconwell::focusInEvent(QFocusEvent* e) {
+void IconWindow::iconwell::OnFocusIn(QFocusEvent* e) {
   QWidget::focusInEvent(e);
   update();
 }
 
-void IconWindow::iconwell::focusOutEvent(QFocusEvent* e) {
+void IconWindow::iconwell::OnFocusOut(QFocusEvent* e) {
   QWidget::focusOutEvent(e);
   update();
 }
@@ -75,7 +76,7 @@ IconWindow::IconWindow(WPEditor& editor) : QDialog(&editor), editor_(editor) {
   QFont f = BevelButton1->font();
   f.setPointSize(10);
   BevelButton1->setFont(f);
-  connect(BevelButton1, &QPushButton::clicked, this, [this] { BevelButton1_Action(); });
+  Commands::On(BevelButton1, &QPushButton::clicked, this, [this] { BevelButton1_Action(); });
   Open();
 }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPointer>
 #include <vector>
+#include "platform/Commands.h"
 
 class QPushButton;
 class WPEditor;
@@ -14,17 +15,17 @@ class IconWindow : public QDialog {
   Q_OBJECT
  public:
   // One well: shows its ready picture, takes the focus and shows it with a ring.
-  class iconwell : public QWidget {
+  class iconwell : public Commands::GuardedWidget<QWidget> {
    public:
     iconwell(IconWindow* window, int number);
     int number;
     QImage picture;
 
    protected:
-    void paintEvent(class QPaintEvent*) override;
-    void mousePressEvent(class QMouseEvent* e) override;
-    void focusInEvent(class QFocusEvent* e) override;
-    void focusOutEvent(class QFocusEvent* e) override;
+    void OnPaint(class QPaintEvent*) override;
+    void OnMousePress(class QMouseEvent* e) override;
+    void OnFocusIn(class QFocusEvent* e) override;
+    void OnFocusOut(class QFocusEvent* e) override;
 
    private:
     IconWindow* window_;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/Commands.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
 #include "state/WPTables.h"
@@ -59,9 +60,9 @@ NewStyle::NewStyle(QWidget* parent) : QDialog(parent) {
   cancel = Button(this, "cancel", QStringLiteral("Cancel"), QRect(162, 89, 80, 20));
   create = Button(this, "create", QStringLiteral("Create"), QRect(267, 89, 80, 20));
   create->setEnabled(false);
-  connect(StyleName, &QLineEdit::textChanged, this, [this] { StyleName_TextChange(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { cancel_Action(); });
-  connect(create, &QPushButton::clicked, this, [this] { create_Action(); });
+  Commands::On(StyleName, &QLineEdit::textChanged, this, [this] { StyleName_TextChange(); });
+  Commands::On(cancel, &QPushButton::clicked, this, [this] { cancel_Action(); });
+  Commands::On(create, &QPushButton::clicked, this, [this] { create_Action(); });
 }
 
 void NewStyle::StyleName_TextChange() {
@@ -75,8 +76,6 @@ void NewStyle::create_Action() {
   e.FillStylePop();
   e.StylePop->setCurrentIndex(e.StylePop->count() - 1);
   e.StylePop_Change();
-  // The new style lives only in the plan: closing must ask about saving it.
-  G::FileChanged();
   accept();
 }
 
@@ -102,9 +101,9 @@ UpdateStyle::UpdateStyle(QWidget* parent) : QDialog(parent) {
   SaveStyleButton = Button(this, "SaveStyleButton", QStringLiteral("Save Style"), QRect(250, 89, 97, 20));
   SaveStyleButton->setDefault(true);
   Open();
-  connect(StyleName, &QLineEdit::textChanged, this, [this] { StyleName_TextChange(); });
-  connect(cancel, &QPushButton::clicked, this, [this] { cancel_Action(); });
-  connect(SaveStyleButton, &QPushButton::clicked, this, [this] { SaveStyleButton_Action(); });
+  Commands::On(StyleName, &QLineEdit::textChanged, this, [this] { StyleName_TextChange(); });
+  Commands::On(cancel, &QPushButton::clicked, this, [this] { cancel_Action(); });
+  Commands::On(SaveStyleButton, &QPushButton::clicked, this, [this] { SaveStyleButton_Action(); });
 }
 
 void UpdateStyle::Open() {

@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include "canvas/CanvasHost.h"
+#include "platform/Commands.h"
 #include "state/Global_vars.h"
 
 // A copy of a table's cells, shown as they are, with empty headings.
@@ -58,7 +59,7 @@ ViewWPData& ViewWPData::instance() {
 }
 ViewWPData* ViewWPData::existing() { return g_data.data(); }
 
-ViewWPData::ViewWPData() : QWidget(CanvasHost::ExistingWindow(), kDocumentWindow) {
+ViewWPData::ViewWPData() : GuardedWidget(CanvasHost::ExistingWindow(), kDocumentWindow) {
   setObjectName(QStringLiteral("ViewWPData"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Raw waypoint Data"));
@@ -81,7 +82,7 @@ ViewWPData::ViewWPData() : QWidget(CanvasHost::ExistingWindow(), kDocumentWindow
   // The caption's first character (code 18) draws as an empty box in today's fonts.
   PushButton1 = new QPushButton(QStringLiteral("Refresh"), this);
   PushButton1->setObjectName(QStringLiteral("PushButton1"));
-  connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+  Commands::On(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 
   const auto field = [this](const char* name) {
     auto* f = new QLineEdit(this);
@@ -99,7 +100,7 @@ ViewWPData::ViewWPData() : QWidget(CanvasHost::ExistingWindow(), kDocumentWindow
 
 // Controls follow the window: the list on all sides, the button right and bottom, the
 // fields the bottom edge.
-void ViewWPData::resizeEvent(QResizeEvent* e) {
+void ViewWPData::OnResize(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   const int dw = width() - 1090, dh = height() - 474;
   ListBox1->setGeometry(11, 15, std::max(0, 1059 + dw), std::max(0, 405 + dh));
@@ -130,7 +131,7 @@ ViewWPStyles& ViewWPStyles::instance() {
 }
 ViewWPStyles* ViewWPStyles::existing() { return g_styles.data(); }
 
-ViewWPStyles::ViewWPStyles() : QWidget(CanvasHost::ExistingWindow(), kDocumentWindow) {
+ViewWPStyles::ViewWPStyles() : GuardedWidget(CanvasHost::ExistingWindow(), kDocumentWindow) {
   setObjectName(QStringLiteral("ViewWPStyles"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Raw WPStyle data"));
@@ -152,7 +153,7 @@ void ViewWPStyles::Fill() {
   EditField1->setPlainText(shown);
 }
 
-void ViewWPStyles::resizeEvent(QResizeEvent* e) {
+void ViewWPStyles::OnResize(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   EditField1->setGeometry(13, 8, std::max(0, 919 + width() - 952), std::max(0, 288 + height() - 347));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Plain windows that show the waypoint table and the style table cell by cell, as stored.
 #include <QWidget>
+#include "platform/Commands.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -10,7 +11,7 @@ class RawTableModel;
 
 // Every waypoint row with its 36 cells, and the chart's coverage; filled when made and at
 // each Refresh.
-class ViewWPData : public QWidget {
+class ViewWPData : public Commands::GuardedWidget<QWidget> {
   Q_OBJECT
  public:
   static ViewWPData& instance();  // creates it when closed
@@ -28,7 +29,7 @@ class ViewWPData : public QWidget {
   QString CellText(int row, int column) const;
 
  protected:
-  void resizeEvent(QResizeEvent* e) override;
+  void OnResize(QResizeEvent* e) override;
 
  private:
   ViewWPData();
@@ -37,7 +38,7 @@ class ViewWPData : public QWidget {
 
 // Every style row as a line of quoted cells, built when the window is made and again when
 // another plan takes the place of the one shown.
-class ViewWPStyles : public QWidget {
+class ViewWPStyles : public Commands::GuardedWidget<QWidget> {
   Q_OBJECT
  public:
   static ViewWPStyles& instance();  // creates it when closed
@@ -51,7 +52,7 @@ class ViewWPStyles : public QWidget {
   static QString StyleText();
 
  protected:
-  void resizeEvent(QResizeEvent* e) override;
+  void OnResize(QResizeEvent* e) override;
 
  private:
   ViewWPStyles();

@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "canvas/CanvasHost.h"
+#include "platform/Commands.h"
 #include "waypoints/WPEditorLayout.h"
 #include "waypoints/WPEditorWidgets.h"
 
@@ -60,7 +61,7 @@ WPEditor* WPEditor::existing() { return g_wpeditor.data(); }
 
 // Close and minimise only: a zoom button would stretch the palette over the main window's menus.
 WPEditor::WPEditor()
-    : QWidget(CanvasHost::ExistingWindow(), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : GuardedWidget(CanvasHost::ExistingWindow(), Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint) {
   setObjectName(QStringLiteral("WPEditor"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -320,7 +321,7 @@ void WPEditor::CreateForm() {
 
 void WPEditor::ConnectControls() {
   auto onClick = [this](QPushButton* b, void (WPEditor::*h)()) {
-    connect(b, &QPushButton::clicked, this, [this, h] { (this->*h)(); });
+    Commands::On(b, &QPushButton::clicked, this, [this, h] { (this->*h)(); });
   };
   onClick(HideButton, &WPEditor::HideButton_Action);
   onClick(ShowButton, &WPEditor::ShowButton_Action);
@@ -335,18 +336,18 @@ void WPEditor::ConnectControls() {
   onClick(BevelButton4, &WPEditor::BevelButton4_Action);
   // A style is applied to the form or the list only on the pilot's choice, never when the program
   // selects an entry (a record load, a refill).
-  connect(StylePop, &QComboBox::activated, this, [this] { StylePop_Change(); });
-  connect(MultiStylePop, &QComboBox::activated, this, [this] { MultiStylePop_Change(); });
+  Commands::On(StylePop, &QComboBox::activated, this, [this] { StylePop_Change(); });
+  Commands::On(MultiStylePop, &QComboBox::activated, this, [this] { MultiStylePop_Change(); });
   onClick(SaveButton, &WPEditor::SaveButton_Action);
   onClick(CancelButton, &WPEditor::CancelButton_Action);
-  connect(WPList, &QTableView::doubleClicked, this, [this] { WPList_DoubleClick(); });
-  connect(DataTriangle, &QToolButton::toggled, this, [this](bool open) {
+  Commands::On(WPList, &QTableView::doubleClicked, this, [this] { WPList_DoubleClick(); });
+  Commands::On(DataTriangle, &QToolButton::toggled, this, [this](bool open) {
     DataTriangle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     DataTriangle_Action();
   });
 
   auto onText = [this](QLineEdit* f, void (WPEditor::*h)()) {
-    connect(f, &QLineEdit::textChanged, this, [this, h] { (this->*h)(); });
+    Commands::On(f, &QLineEdit::textChanged, this, [this, h] { (this->*h)(); });
   };
   onText(WPName, &WPEditor::WPName_TextChange);
   onText(WPCode, &WPEditor::WPCode_TextChange);
@@ -360,7 +361,7 @@ void WPEditor::ConnectControls() {
   onText(pts, &WPEditor::pts_TextChange);
 
   auto onToggle = [this](QCheckBox* c, void (WPEditor::*h)()) {
-    connect(c, &QCheckBox::toggled, this, [this, h] { (this->*h)(); });
+    Commands::On(c, &QCheckBox::toggled, this, [this, h] { (this->*h)(); });
   };
   onToggle(CName, &WPEditor::CName_Action);
   onToggle(CCode, &WPEditor::CCode_Action);
@@ -369,12 +370,12 @@ void WPEditor::ConnectControls() {
   onToggle(CType, &WPEditor::CType_Action);
   onToggle(CFreq, &WPEditor::CFreq_Action);
   onToggle(CDescrip, &WPEditor::CDescrip_Action);
-  connect(PopupWPType, &QComboBox::currentIndexChanged, this, [this] { PopupWPType_Change(); });
+  Commands::On(PopupWPType, &QComboBox::currentIndexChanged, this, [this] { PopupWPType_Change(); });
 
   TextSwatch->pressed = [this] { TextSwatch_MouseDown(); };
   BoxSwatch->pressed = [this] { BoxSwatch_MouseDown(); };
-  connect(UpArrow, &QToolButton::clicked, this, [this] { UpDownArrows1_Up(); });
-  connect(DownArrow, &QToolButton::clicked, this, [this] { UpDownArrows1_Down(); });
+  Commands::On(UpArrow, &QToolButton::clicked, this, [this] { UpDownArrows1_Up(); });
+  Commands::On(DownArrow, &QToolButton::clicked, this, [this] { UpDownArrows1_Down(); });
 }
 
 // ---- window events ----------------------------------------------------------------------
@@ -439,7 +440,7 @@ void WPEditor::Close() {
   G::WPleft = x();
 }
 
-bool WPEditor::event(QEvent* e) {
+bool WPEditor::OnEvent(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) Activate();
   const bool done = QWidget::event(e);
   // Some window managers offer a zoom button whatever the window asks for, or zoom on a double
@@ -449,17 +450,17 @@ bool WPEditor::event(QEvent* e) {
   return done;
 }
 
-void WPEditor::moveEvent(QMoveEvent* e) {
+void WPEditor::OnMove(QMoveEvent* e) {
   QWidget::moveEvent(e);
   if (isWindow() && isVisible()) Moved();
 }
 
-void WPEditor::resizeEvent(QResizeEvent* e) {
+void WPEditor::OnResize(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (!sizing_) Resized();
 }
 
-void WPEditor::closeEvent(QCloseEvent* e) {
+void WPEditor::OnClose(QCloseEvent* e) {
   Close();
   e->accept();
   if (g_wpeditor == this) g_wpeditor = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/MaskedLineEdit.h"
 #include "state/Global_vars.h"
 #include "state/WPTables.h"
+#include "platform/Commands.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,7 +28,7 @@ class QToolButton;
 class WPListModel;
 class WPPaintBox;
 
-class WPEditor : public QWidget {
+class WPEditor : public Commands::GuardedWidget<QWidget> {
   Q_OBJECT
  public:
   static WPEditor& instance();  // creates it when closed
@@ -253,10 +254,10 @@ class WPEditor : public QWidget {
   void WPCanvas_MouseUp(int x, int y);
 
  protected:
-  bool event(QEvent* e) override;
-  void moveEvent(class QMoveEvent* e) override;
-  void resizeEvent(class QResizeEvent* e) override;
-  void closeEvent(class QCloseEvent* e) override;
+  bool OnEvent(QEvent* e) override;
+  void OnMove(class QMoveEvent* e) override;
+  void OnResize(class QResizeEvent* e) override;
+  void OnClose(class QCloseEvent* e) override;
 
  private:
   WPEditor();

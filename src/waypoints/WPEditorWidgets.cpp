@@ -4,25 +4,25 @@
 #include <QPainter>
 #include <algorithm>
 
-void WPPaintBox::paintEvent(QPaintEvent*) {
+void WPPaintBox::OnPaint(QPaintEvent*) {
   if (!paint) return;
   QPainter g(this);
   paint(g);
 }
 
-void WPPaintBox::mousePressEvent(QMouseEvent* e) {
+void WPPaintBox::OnMousePress(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || !mouseDown) return QWidget::mousePressEvent(e);
   const QPoint p = e->position().toPoint();
   tracking_ = mouseDown(p.x(), p.y());
 }
 
-void WPPaintBox::mouseMoveEvent(QMouseEvent* e) {
+void WPPaintBox::OnMouseMove(QMouseEvent* e) {
   if (!tracking_) return QWidget::mouseMoveEvent(e);
   const QPoint p = e->position().toPoint();
   if (mouseDrag) mouseDrag(p.x(), p.y());
 }
 
-void WPPaintBox::mouseReleaseEvent(QMouseEvent* e) {
+void WPPaintBox::OnMouseRelease(QMouseEvent* e) {
   if (!tracking_ || e->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(e);
   tracking_ = false;
   const QPoint p = e->position().toPoint();

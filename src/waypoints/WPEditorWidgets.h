@@ -6,20 +6,21 @@
 #include <array>
 #include <functional>
 #include <vector>
+#include "platform/Commands.h"
 
-class WPPaintBox : public QWidget {
+class WPPaintBox : public Commands::GuardedWidget<QWidget> {
  public:
-  explicit WPPaintBox(QWidget* parent) : QWidget(parent) {}
+  explicit WPPaintBox(QWidget* parent) : GuardedWidget(parent) {}
   std::function<void(class QPainter&)> paint;
   std::function<bool(int, int)> mouseDown;  // true: drags and the release follow
   std::function<void(int, int)> mouseDrag;
   std::function<void(int, int)> mouseUp;
 
  protected:
-  void paintEvent(class QPaintEvent*) override;
-  void mousePressEvent(class QMouseEvent* e) override;
-  void mouseMoveEvent(class QMouseEvent* e) override;
-  void mouseReleaseEvent(class QMouseEvent* e) override;
+  void OnPaint(class QPaintEvent*) override;
+  void OnMousePress(class QMouseEvent* e) override;
+  void OnMouseMove(class QMouseEvent* e) override;
+  void OnMouseRelease(class QMouseEvent* e) override;
 
  private:
   bool tracking_ = false;

@@ -57,7 +57,6 @@ void WPEditor::AddButton_Action() {
   SetListSelected(last, true);
   ScrollToLine(last);
   Update_WPRecord(last);
-  G::FileChanged();
   RepaintChart();
 }
 

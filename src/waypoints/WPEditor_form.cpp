@@ -344,7 +344,6 @@ void WPEditor::SaveButton_Action() {
   SetSaveEnabled(false, false);
   G::Graphics_Changed = true;
   Services::Call(Services::RefreshCanvas);
-  G::FileChanged();
 }
 
 void WPEditor::CancelButton_Action() {

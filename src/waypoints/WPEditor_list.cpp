@@ -41,8 +41,6 @@ void WPEditor::Update_WPList() {
     l.cells[7] = WPTables::CategoryName(t.Cell(r, 7));
     lines.push_back(std::move(l));
   }
-  // A repaired row is what the next save writes.
-  if (repaired) G::FileChanged();
   model_->SetLines(std::move(lines));
   RestoreTableOrder();
   const int n = t.RowCount();

@@ -122,8 +122,6 @@ void WPEditor::StylePop_Change() {
 }
 
 void WPEditor::MultiStylePop_Change() {
-  // Waypoints given the style they have are not changed.
-  const G::MarkWhenSaveDiffers mark;
   const int id = EntryID(MultiStylePop->currentIndex());
   const int s = id < 0 ? -1 : WPStyleRow(id);
   if (s >= 0) {
@@ -164,7 +162,6 @@ bool WPEditor::SaveCurStyleAs(const QString& name) {
   StylePop_Change();
   WPTables::ReapplyStyle(id);
   Update_WPList();
-  G::FileChanged();
   return true;
 }
 

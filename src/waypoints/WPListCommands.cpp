@@ -84,7 +84,6 @@ Removal DeleteSelected(const QStringList& lineIDs, const std::vector<int>& selec
     // Every other removed line went before it; those above it moved it up.
     out.p = last - int(std::lower_bound(out.removedLines.begin(), out.removedLines.end(), last) -
                        out.removedLines.begin());
-    gv::FileChanged();
   }
   return out;
 }
@@ -97,20 +96,14 @@ std::vector<int> SetShown(const QStringList& lineIDs, bool shown) {
   for (int r = t.RowCount() - 1; r >= 0; --r) rowOf.insert(Numbers::Val(t.rows[size_t(r)][WPCol::ID]), r);
 
   const QString v = Numbers::Flag(shown);
-  bool changed = false;
   std::vector<int> rows;
   rows.reserve(size_t(lineIDs.size()));
   for (const QString& id : lineIDs) {
     const int r = rowOf.value(Numbers::Val(id), -1);
     rows.push_back(r);
     if (r < 0) continue;
-    QString& cell = t.rows[size_t(r)][WPCol::Shown];
-    if (cell != v) {
-      cell = v;
-      changed = true;
-    }
+    t.SetCell(r, WPCol::Shown, v);
   }
-  if (changed) gv::FileChanged();
   return rows;
 }
 
@@ -123,7 +116,6 @@ int DeleteOffMap() {
     ++n;
   }
   const int dropped = int(rows.size() - n);
-  if (dropped > 0) gv::FileChanged();
   gv::Waypoints.Resize(int(n));
   return dropped;
 }

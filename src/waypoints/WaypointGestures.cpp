@@ -106,7 +106,6 @@ void PlaceWaypointPress(int x, int y) {
                                                  WaypointEditorSteps::ChosenStyle(editor));
   editor.Update_WPList();
   WaypointEditorSteps::SelectAndLoad(editor, G::Waypoints.rows[size_t(row)][WPCol::ID]);
-  G::FileChanged();
   G::Graphics_Changed = true;
   G::RebuildMap();
 }

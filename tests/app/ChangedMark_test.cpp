@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTableView>
+#include <QTest>
 #include <QTime>
 #include <functional>
 #include <optional>
@@ -58,7 +59,7 @@ class ChangedMark : public ::testing::Test {
     // As the program starts: no plan in memory, nothing to save.
     G::DeleteAllData();
     ASSERT_TRUE(StartOnScreen());
-    G::changed = false;
+    G::FileUnchanged();
     Open(folder.plan);
     ASSERT_GE(G::turnpoints.RowCount(), 4) << "the demo plan has a task";
   }
@@ -78,7 +79,7 @@ class ChangedMark : public ::testing::Test {
 }  // namespace
 
 TEST_F(ChangedMark, LookingAtAPlanLeavesItUnmarked) {
-  EXPECT_FALSE(G::changed) << "the demo plan, stored without its legs' figures, just opened";
+  EXPECT_FALSE(G::Changed()) << "the demo plan, stored without its legs' figures, just opened";
 
   // The plan with a page setup and a print area, saved and opened again.
   {
@@ -95,9 +96,9 @@ TEST_F(ChangedMark, LookingAtAPlanLeavesItUnmarked) {
     ui.ExpectSaveFile(folder.Path("Looked at"));
     Tovrin::instance().FileSaveAs();
   }
-  ASSERT_FALSE(G::changed);
+  ASSERT_FALSE(G::Changed());
   Open(folder.Path("Looked at.tvr"));
-  EXPECT_FALSE(G::changed) << "a saved plan, just opened";
+  EXPECT_FALSE(G::Changed()) << "a saved plan, just opened";
 
   struct Step {
     const char* what;
@@ -132,7 +133,7 @@ TEST_F(ChangedMark, LookingAtAPlanLeavesItUnmarked) {
     // Whatever the step left to draw is drawn.
     G::Graphics_Changed = true;
     Main().ImageView1->Refresh(false);
-    EXPECT_FALSE(G::changed) << s.what;
+    EXPECT_FALSE(G::Changed()) << s.what;
     EXPECT_TRUE(ui.AllUsed()) << s.what;
   }
 }
@@ -200,13 +201,13 @@ TEST_F(ChangedMark, EveryEditOfTheTaskStillMarksThePlan) {
     else m.SelectTask();
     (m.*e.tool)();
     m.ImageView1->Refresh(false);
-    G::changed = false;
+    G::FileUnchanged();
     const QStringList before = plan();
     ScriptedUi ui;
     e.run();
     ASSERT_NE(plan(), before) << e.what << ": the edit was made";
     m.ImageView1->Refresh(false);
-    EXPECT_TRUE(G::changed) << e.what;
+    EXPECT_TRUE(G::Changed()) << e.what;
   }
 }
 
@@ -219,9 +220,9 @@ TEST_F(ChangedMark, OpeningAPlanFromAnyLayerLeavesItUnmarked) {
                                                   {"waypoint", &MainWindow::waypoint_Button_Action}};
   for (const auto& [name, press] : layers) {
     (m.*press)();
-    G::changed = false;  // a press on a ring layer marks the plan it was pressed on
+    G::FileUnchanged();  // a press on a ring layer marks the plan it was pressed on
     Open(folder.plan);
-    EXPECT_FALSE(G::changed) << "opened from the " << name << " layer";
+    EXPECT_FALSE(G::Changed()) << "opened from the " << name << " layer";
     EXPECT_EQ(G::DrawMode, 1) << "the plan's own layer";
     QAction* save = Tovrin::instance().menuBar()->Item("FileSave");
     ASSERT_NE(save, nullptr);
@@ -230,7 +231,7 @@ TEST_F(ChangedMark, OpeningAPlanFromAnyLayerLeavesItUnmarked) {
   }
   // The pilot's own press on the other ring layer is a change of the plan.
   m.Distance_Button_Action();
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
 }
 
 TEST_F(ChangedMark, OpeningAPlanMarksItOnlyWhenThePilotPickedItsMovedChart) {
@@ -248,7 +249,7 @@ TEST_F(ChangedMark, OpeningAPlanMarksItOnlyWhenThePilotPickedItsMovedChart) {
 
   for (const bool chartMoved : {false, true}) {
     SCOPED_TRACE(chartMoved ? "the chart moved, the pilot picked it" : "the chart where the plan says");
-    G::changed = false;
+    G::FileUnchanged();
     {
       ScriptedUi ui;
       ui.ExpectOpenFile(chartMoved ? moved : found);
@@ -258,7 +259,7 @@ TEST_F(ChangedMark, OpeningAPlanMarksItOnlyWhenThePilotPickedItsMovedChart) {
     }
     ASSERT_EQ(G::MapFilePath, folder.chart);
     // The plan names the picked chart now: Quit asks, so that a save keeps it.
-    EXPECT_EQ(G::changed, chartMoved);
+    EXPECT_EQ(G::Changed(), chartMoved);
     Tovrin::instance().FileSave();
     EXPECT_TRUE(doctest::ReadDoc(G::DocFolderItem).contains("<MapFilePath>\t" + folder.chart));
   }
@@ -306,19 +307,20 @@ TEST_F(ChangedMark, ReplaceMapMarksThePlanOnlyWhenItReplacedTheChart) {
   for (const Failure& f : failures) {
     for (const bool marked : {false, true}) {
       SCOPED_TRACE(std::string(f.what) + (marked ? ", on a marked plan" : ", on an unmarked plan"));
-      G::changed = marked;
+      if (marked) G::MarkUntilSaved();
+      else G::FileUnchanged();
       ScriptedUi ui;
       if (marked) ui.ExpectThreeButton(Ui::Button::Alternate);  // Don't Save keeps the plan
       ui.ExpectOpenFile(f.picked);
       for (const QString& m : f.messages) ui.ExpectMessage(m);
       Tovrin::instance().FileReplaceMap();
       EXPECT_TRUE(ui.AllUsed());
-      EXPECT_EQ(G::changed, marked) << "a Replace Map that replaced nothing leaves the mark as it was";
+      EXPECT_EQ(G::Changed(), marked) << "a Replace Map that replaced nothing leaves the mark as it was";
       EXPECT_EQ(G::MapFilePath, chartBefore);
     }
   }
 
-  G::changed = false;
+  G::FileUnchanged();
   {
     ScriptedUi ui;
     ui.ExpectOpenFile(edition);
@@ -327,7 +329,7 @@ TEST_F(ChangedMark, ReplaceMapMarksThePlanOnlyWhenItReplacedTheChart) {
   }
   ASSERT_EQ(G::MapFilePath, edition);
   Main().ImageView1->Refresh(false);
-  EXPECT_TRUE(G::changed) << "the plan lies on another chart now";
+  EXPECT_TRUE(G::Changed()) << "the plan lies on another chart now";
   QStringList now;
   for (const QStringList& r : G::turnpoints.rows) now << r.join(',');
   EXPECT_EQ(now, task) << "the same chart: no leg figure changed";
@@ -411,7 +413,7 @@ TEST_P(ChangedMarkByEdit, EveryEditMarksThePlanByItself) {
   doctest::WriteDoc(plan, lines);
   Open(plan);
   ASSERT_EQ(G::turnpoints.RowCount(), 1);
-  ASSERT_FALSE(G::changed);
+  ASSERT_FALSE(G::Changed());
   const QString edition = folder.Path("Monterey_Bay_2027.jpg");
   ASSERT_TRUE(QFile::copy(folder.chart, edition));
   ASSERT_TRUE(QFile::copy(folder.Path("Monterey_Bay.tfw"), folder.Path("Monterey_Bay_2027.tfw")));
@@ -429,7 +431,7 @@ TEST_P(ChangedMarkByEdit, EveryEditMarksThePlanByItself) {
   QString before;
   const auto saveNow = [&] {
     Tovrin::instance().FileSave();
-    ASSERT_FALSE(G::changed);
+    ASSERT_FALSE(G::Changed());
     before = doctest::ReadDoc(G::DocFolderItem).join('\n');
   };
 
@@ -514,7 +516,7 @@ TEST_P(ChangedMarkByEdit, EveryEditMarksThePlanByItself) {
        [&] {
          LegendWindow::instance().PushButton1->click();
          Tovrin::instance().FileSave();
-         ASSERT_FALSE(G::changed);
+         ASSERT_FALSE(G::Changed());
          Click(free + QPointF(-60, -60));
        }},
       {5, "define the print area", 3, &MainWindow::SelectPointer,
@@ -587,7 +589,7 @@ TEST_P(ChangedMarkByEdit, EveryEditMarksThePlanByItself) {
     m.ImageView1->Refresh(false);
     ASSERT_TRUE(NoStoredFigureChanged(figures, LegFigures()))
         << Shown(figures).toStdString() << " -> " << Shown(LegFigures()).toStdString();
-    EXPECT_TRUE(G::changed);
+    EXPECT_TRUE(G::Changed());
     if (G::DocFileName != "Untitled") {
       Tovrin::instance().FileSave();
       EXPECT_NE(doctest::ReadDoc(G::DocFolderItem).join('\n').toStdString(), before.toStdString())
@@ -605,7 +607,7 @@ namespace {
 // The plan's file as a save writes it now; the save leaves the plan unmarked.
 QString SavedNow() {
   Tovrin::instance().FileSave();
-  EXPECT_FALSE(G::changed);
+  EXPECT_FALSE(G::Changed());
   return doctest::ReadDoc(G::DocFolderItem).join('\n');
 }
 
@@ -735,7 +737,7 @@ TEST_F(ChangedMark, EditItemsMarkThePlanOnlyWhenTheyRemoveSomething) {
           }
           m.ImageView1->Refresh(false);
           const bool removes = item.deletes && !empty && layer.mode != 4;
-          EXPECT_EQ(G::changed, removes);
+          EXPECT_EQ(G::Changed(), removes);
           // Insert does nothing at all during a placement; every other item ends it first.
           if (placement.mode == 0 || item.run != &Tovrin::EditInsert) {
             EXPECT_EQ(G::DrawMode, layer.mode);
@@ -984,7 +986,8 @@ TEST_F(ChangedMark, CommandsThatChangeNothingLeaveTheMarkAsItWas) {
       G::Graphics_Changed = true;
       m.ImageView1->Refresh(false);
       const QString saved = SavedNow();
-      G::changed = markedBefore;  // as an edit not yet saved leaves it
+      if (markedBefore) G::MarkUntilSaved();  // as an edit not yet saved leaves it
+      else G::FileUnchanged();
       {
         ScriptedUi ui;
         row.run(ui);
@@ -992,7 +995,7 @@ TEST_F(ChangedMark, CommandsThatChangeNothingLeaveTheMarkAsItWas) {
       }
       G::Graphics_Changed = true;
       m.ImageView1->Refresh(false);
-      const bool marked = G::changed;
+      const bool marked = G::Changed();
       const QString now = SavedNow();
       const bool changes = row.marks.value_or(now != saved);
       EXPECT_EQ(marked, markedBefore || changes);
@@ -1041,7 +1044,7 @@ TEST_F(ChangedMark, PrintAreaCancelMarksThePlanWhenItPutsBackAnotherValue) {
     v.change();  // and saved since
     const QString withChange = SavedNow();
     p->Cancel_Button->click();
-    EXPECT_EQ(G::changed, v.tag != nullptr);
+    EXPECT_EQ(G::Changed(), v.tag != nullptr);
     const QString after = SavedNow();
     EXPECT_EQ(after.toStdString(), copy.toStdString()) << "the copy is back";
     if (v.tag) EXPECT_NE(line(withChange, v.tag), line(after, v.tag));
@@ -1083,15 +1086,83 @@ TEST_F(ChangedMark, TheListsRepairOfAnOpenedPlanMarksIt) {
     doctest::WriteDoc(broken, lines);  // as a case before saved it repaired
     if (c.editorOpen) Tovrin::instance().WindowWayPointEditor();
     else if (WPEditor* e = WPEditor::existing()) e->hide();
-    G::changed = false;
+    G::FileUnchanged();
     Open(c.plan);
-    EXPECT_EQ(G::changed, c.repairs && c.editorOpen);
+    EXPECT_EQ(G::Changed(), c.repairs && c.editorOpen);
     // Closed, the editor repairs when it opens.
     Tovrin::instance().WindowWayPointEditor();
-    EXPECT_EQ(G::changed, c.repairs);
+    EXPECT_EQ(G::Changed(), c.repairs);
     if (c.repairs) {
       Tovrin::instance().FileSave();
       EXPECT_EQ(styleOf(G::DocFolderItem), "0");
     }
+  }
+}
+
+// The mark says whether a save would write something else than the file: a change undone by
+// hand, a Cancel and an option clicked twice leave the plan unmarked, whatever marked it on the
+// way, and Quit then asks nothing.
+TEST_F(ChangedMark, AChangeUndoneACancelAndAToggleClickedTwiceLeaveThePlanUnmarked) {
+  MainWindow& m = Main();
+  SetUpPage();
+  const auto typeInto = [](QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClicks(field, text);
+  };
+  // At 100 %, where the pointer can be let go on the landout's own chart pixel again: the
+  // third landout, on a waypoint of its own altitude (the first two lie on a turnpoint and a
+  // waypoint of other altitudes, which a landout let go there takes).
+  ShowAtFullScale(G::landouts[6], G::landouts[7]);
+  const QPointF landout = OnCanvas(G::landouts[6], G::landouts[7]);
+  struct Row {
+    const char* what;
+    std::function<void()> change, undo;
+  };
+  const Row rows[] = {
+      {"a glide ratio applied, then the one before applied",
+       [] {
+         parameters& p = parameters::instance();
+         p.glide->setValue(p.glide->value() + 5);
+         p.Apply_button->click();
+       },
+       [] {
+         parameters& p = parameters::instance();
+         p.glide->setValue(p.glide->value() - 5);
+         p.Apply_button->click();
+       }},
+      {"a landout moved and moved back",
+       [&] {
+         m.Alt_Button_Action();
+         m.SelectMove();
+         Gesture(landout, landout + QPointF(40, 30));
+       },
+       [&] { Gesture(landout + QPointF(40, 30), landout); }},
+      {"the print scale typed, then Cancel",
+       [&] {
+         Tovrin::instance().FileSetPrintArea();
+         typeInto(PagePrintWindow::existing()->EditFieldScale, "50");
+       },
+       [] { PagePrintWindow::existing()->Cancel_Button->click(); }},
+      {"page headers clicked twice",
+       [] {
+         Tovrin::instance().FileSetPrintArea();
+         QTest::mouseClick(PagePrintWindow::existing()->PageHeader, Qt::LeftButton);
+       },
+       [] { QTest::mouseClick(PagePrintWindow::existing()->PageHeader, Qt::LeftButton); }},
+      {"the legend's switch clicked twice",
+       [] {
+         Tovrin::instance().WindowLegend();
+         QTest::mouseClick(LegendWindow::instance().CheckBox1, Qt::LeftButton);
+       },
+       [] { QTest::mouseClick(LegendWindow::instance().CheckBox1, Qt::LeftButton); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const QString saved = SavedNow();
+    row.change();
+    EXPECT_TRUE(G::Changed()) << "the change marks the plan";
+    row.undo();
+    EXPECT_FALSE(G::Changed());
+    EXPECT_TRUE(SavedNow() == saved) << "a save writes the file as it was";
   }
 }

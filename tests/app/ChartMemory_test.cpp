@@ -261,7 +261,7 @@ TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
   const QString big = BandedChart(folder, 6000, 5000);
   const QString other = PlanNaming(folder, big);
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
-  ASSERT_FALSE(changed);
+  ASSERT_FALSE(Changed());
   const Seen before = Look();
   QStringList messages;
   {
@@ -292,7 +292,7 @@ TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
   EXPECT_TRUE(messages[0].endsWith("  The map was not loaded.")) << messages[0].toStdString();
   EXPECT_TRUE(messages[1].endsWith("  The document was not opened.")) << messages[1].toStdString();
   EXPECT_EQ(Look(), before);
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
   ExpectCanvasShowsComposition();
   // And it goes on: the same chart opens once the memory is there.
   {
@@ -709,7 +709,7 @@ TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
   const std::vector<int> spread = landouts;
   const auto open = [&] {
     ScriptedUi ui;
-    if (changed) ui.ExpectThreeButton(Ui::Button::Alternate);  // Don't Save
+    if (Changed()) ui.ExpectThreeButton(Ui::Button::Alternate);  // Don't Save
     ui.ExpectOpenFile(plan);
     Tovrin::instance().FileOpen();
   };
@@ -739,7 +739,7 @@ TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
   open();
   ASSERT_EQ(MapScaled.size(), QSize(4000, 3000));
   ASSERT_EQ(q.size(), QSize(4000, 3000));
-  ASSERT_FALSE(changed);
+  ASSERT_FALSE(Changed());
   {
     MakeHelpersFirst();
     PictureKit::GiveBackIdleMemory();

@@ -111,14 +111,14 @@ TEST(Commands, ZoomToolAndHintTable) {
     DrawMode = c.layer;
     scale_factor = 0.5;
     CursorType = "previous";
-    changed = false;
+    FileUnchanged();
     mw.Hint->setText(kOldHint);
     (Tovrin::instance().*c.command)();
     EXPECT_EQ(scale_factor, c.zoom);  // exact: 0.33 is the Double nearest 0.33
     EXPECT_EQ(mw.Hint->text().toStdString(), c.hint ? c.hint : kOldHint);
     // Tool names compare without regard to case.
     if (tools) EXPECT_EQ(CursorType.toLower().toStdString(), *c.tool ? c.tool : "previous");
-    EXPECT_FALSE(changed);
+    EXPECT_FALSE(Changed());
   }
 }
 
@@ -153,7 +153,7 @@ TEST(Commands, DeleteLastAndDeleteAll) {
     turnpoints.Append({"a"});
     Waypoints.Clear();
     Waypoints.Append({"1", "wp"});
-    changed = false;
+    FileUnchanged();
     rebuilds = 0;
   };
   struct Case {
@@ -186,11 +186,12 @@ TEST(Commands, DeleteLastAndDeleteAll) {
     }
     DrawMode = c.layer;
     mode = c.layer == 2 ? 2 : 1;
+    FileUnchanged();  // the plan as saved
     (Tovrin::instance().*c.command)();
     EXPECT_EQ(landouts.size(), c.landouts);
     EXPECT_EQ(turnpoints.RowCount(), c.turnpoints);
     EXPECT_EQ(Waypoints.RowCount(), 1);
-    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(Changed(), c.changed);
     EXPECT_EQ(rebuilds, c.rebuilds);
   }
   // The most recent landout goes; the first two stay in order.

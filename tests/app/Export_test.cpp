@@ -120,6 +120,7 @@ TEST(FileExport, WritesTheCompositionAtTheCurrentZoom) {
   W = 400;
   H = 300;
   MapRez = 150;
+  FileUnchanged();  // an export leaves the plan as saved
   struct Case {
     double zoom;
     const char* percent;  // nullptr: no message
@@ -150,7 +151,7 @@ TEST(FileExport, WritesTheCompositionAtTheCurrentZoom) {
   }
   // At zoom 0.5 the file is half the chart's width and height.
   EXPECT_EQ(QImage(dir.filePath("map1")).size(), QSize(200, 150));
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
 }
 
 TEST(FileExport, CancelReplaceAndFailure) {

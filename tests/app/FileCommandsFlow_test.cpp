@@ -32,7 +32,6 @@ TEST(FileCommandsFlow, NewChartSaveAsRestartOpen) {
   for (auto [x, y] : {std::pair{1258, 1063}, std::pair{1821, 837}, std::pair{1493, 1799}, std::pair{1258, 1063}})
     turnpoints.Append({QString::number(turnpoints.RowCount() + 1), "", Numbers::Str(x), Numbers::Str(y), "230", "", ""});
   glide_ratio = 42;
-  FileChanged();
   RebuildMap();
   Shot("flow-1-new.png");
   {
@@ -40,7 +39,7 @@ TEST(FileCommandsFlow, NewChartSaveAsRestartOpen) {
     ui.ExpectSaveFile(folder.Path("Flight"));
     app.FileSaveAs();
   }
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
   EXPECT_EQ(MainWindow::instance().windowTitle(), "Sectional: Monterey_Bay     Document: Flight");
   const auto savedLandouts = landouts;
   const auto savedTask = turnpoints.rows;

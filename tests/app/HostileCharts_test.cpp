@@ -86,7 +86,7 @@ Plan PlanOnChart(const ChartFolder& folder) {
   PilotName = "Mine";
   DocFileName = "Plan.tvr";
   DocFolderItem = folder.Path("Plan.tvr");
-  changed = true;
+  MarkUntilSaved();
   return {MapFilePath, map, Global_vars::landouts};
 }
 
@@ -101,14 +101,14 @@ void ExpectUnchanged(const Plan& plan) {
   EXPECT_EQ(PilotName, "Mine");
   EXPECT_EQ(DocFileName, "Plan.tvr");
   EXPECT_NEAR(World_X_Scale, 84.6667, 1e-4);
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_FALSE(supress);
 }
 
 // A document on the demo chart that names the given chart instead.
 QString DocumentNaming(const ChartFolder& folder, const QString& chart) {
   const Plan saved = PlanOnChart(folder);
-  changed = false;
+  FileUnchanged();
   EXPECT_TRUE(WriteFile("save"));
   QStringList lines = ReadDoc(folder.Path("Plan.tvr"));
   for (QString& l : lines)

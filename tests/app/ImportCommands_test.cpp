@@ -46,7 +46,7 @@ TEST(ImportCommand, ImportsCancelsAndAppends) {
 
   // Cancelling the picker leaves everything as it was.
   doctext = QStringList{"kept"};
-  changed = false;
+  FileUnchanged();
   {
     ScriptedUi ui;
     ui.ExpectOpenFile(QString());
@@ -54,7 +54,7 @@ TEST(ImportCommand, ImportsCancelsAndAppends) {
   }
   EXPECT_EQ(doctext, QStringList{"kept"});
   EXPECT_TRUE(Waypoints.Empty());
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
 
   {
     ScriptedUi ui;
@@ -66,7 +66,7 @@ TEST(ImportCommand, ImportsCancelsAndAppends) {
   EXPECT_EQ(Waypoints.Cell(0, 10), "122.700");
   EXPECT_EQ(Waypoints.Cell(1, 11), "2/20 22.8");
   EXPECT_EQ(doctext.size(), 3);
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
 
   // The same file again, appended: every waypoint twice, with new IDs.
   {
@@ -89,7 +89,7 @@ TEST(ImportCommand, AFileThatCannotBeReadImportsNothing) {
   MainWindow::instance();
   World_X_Scale = 84.67;
   doctext = QStringList{"kept"};
-  changed = false;
+  FileUnchanged();
   ScriptedUi ui;
   ui.ExpectOpenFile(dir.filePath("gone.cup")).ExpectMessage();
   Tovrin::instance().FileLoadTurnpointFile();
@@ -97,7 +97,7 @@ TEST(ImportCommand, AFileThatCannotBeReadImportsNothing) {
   EXPECT_TRUE(ui.messages[0].startsWith("The waypoint file could not be read: "));
   EXPECT_EQ(doctext, QStringList{"kept"});
   EXPECT_TRUE(Waypoints.Empty());
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
 }
 
 TEST(ImportCommand, EachLabelIsDrawnOnceWhateverTheAnswer) {
@@ -107,7 +107,7 @@ TEST(ImportCommand, EachLabelIsDrawnOnceWhateverTheAnswer) {
   QTemporaryDir dir;
   const QString path = WriteCup(dir, kTwo);
   DeleteAllData();
-  changed = false;
+  FileUnchanged();
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
   ASSERT_GT(Waypoints.RowCount(), 2);
   ImageView& canvas = *MainWindow::instance().ImageView1;

@@ -128,7 +128,7 @@ struct Plan {
   bool changed = false;
   bool operator==(const Plan&) const = default;
 };
-Plan ThePlan() { return {PlanLines(), MapFilePath, DocFileName, map.size(), changed}; }
+Plan ThePlan() { return {PlanLines(), MapFilePath, DocFileName, map.size(), Changed()}; }
 
 // Whether one of messages is wholly of pattern.
 bool Matches(const QStringList& messages, const QString& pattern) {

@@ -164,7 +164,8 @@ TEST(MenuBar, EnablingFollowsLayerAndChangedMark) {
   };
   for (bool changed : {false, true}) {
     for (const Case& c : cases) {
-      Global_vars::changed = changed;
+      if (changed) Global_vars::MarkUntilSaved();
+      else Global_vars::FileUnchanged();
       Global_vars::DrawMode = c.drawMode;
       Tovrin::instance().EnableMenuItems();
       SCOPED_TRACE(c.drawMode);
@@ -183,7 +184,7 @@ TEST(MenuBar, EnablingFollowsLayerAndChangedMark) {
     Global_vars::DrawMode = 4;
     Tovrin::instance().EnableMenuItems();
     Global_vars::DrawMode = mode;
-    Global_vars::changed = false;
+    Global_vars::FileUnchanged();
     Tovrin::instance().EnableMenuItems();
     EXPECT_FALSE(on("FileSave"));
     EXPECT_FALSE(on("EditInsert"));
@@ -197,12 +198,12 @@ TEST(MenuBar, OpeningAMenuRecomputesItsItems) {
   QAction* save = bar->Item("FileSave");
   QAction* saveAs = bar->Item("FileSaveAs");
   saveAs->setEnabled(false);
-  Global_vars::changed = true;
+  Global_vars::MarkUntilSaved();
   save->setEnabled(false);
   emit bar->Item("FileMenu")->menu()->aboutToShow();
   EXPECT_TRUE(save->isEnabled());
   EXPECT_TRUE(saveAs->isEnabled());
-  Global_vars::changed = false;
+  Global_vars::FileUnchanged();
   Global_vars::DrawMode = 3;
   emit bar->Item("EditMenu")->menu()->aboutToShow();
   EXPECT_FALSE(save->isEnabled());
@@ -211,7 +212,7 @@ TEST(MenuBar, OpeningAMenuRecomputesItsItems) {
 
 TEST(MenuBar, QuitClosesTheMainWindowWhichAsksFirst) {
   MainWindow& w = MainWindow::instance();
-  Global_vars::changed = true;
+  Global_vars::MarkUntilSaved();
   ScriptedUi ui;
   ui.ExpectThreeButton(Ui::Button::Cancel, "Do you want to save the changes");
   // By its shortcut, with no menu open.

@@ -69,10 +69,10 @@ int RunChild() {
     w.ImageView1->setFocus();
 
     // Save was last shown disabled; an edit since then makes Ctrl+S save.
-    changed = false;
+    FileUnchanged();
     DrawMode = 4;
     Tovrin::instance().EnableMenuItems();
-    changed = true;
+    MarkUntilSaved();
     DrawMode = 1;
     Press(w.ImageView1, Qt::Key_S, Qt::ControlModifier, "save");
     // Edit was last shown enabled on the waypoint layer; on the altitude layer it is off.

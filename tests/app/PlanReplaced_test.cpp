@@ -158,7 +158,7 @@ class PlanReplaced : public ::testing::Test {
   void Start(const QString& plan = {}) {
     G::DeleteAllData();
     ASSERT_TRUE(StartOnScreen());
-    G::changed = false;
+    G::FileUnchanged();
     ScriptedUi ui;
     ui.ExpectOpenFile(plan.isEmpty() ? folder.plan : plan);
     Tovrin::instance().FileOpen();
@@ -233,7 +233,7 @@ TEST_F(PlanReplaced, ThePrintPalettesControlsAndCancelComeFromTheNewPlan) {
     PagePrintWindow* w = ShowPrintPalette();
     ASSERT_TRUE(w) << c.what;
     w->PageOverlap->setValue(30);  // the pilot's change, not yet closed or cancelled
-    ASSERT_TRUE(G::changed);
+    ASSERT_TRUE(G::Changed());
 
     ScriptedUi ui;
     c.replace(ui);
@@ -525,7 +525,7 @@ TEST_P(ReplacedWhileUnderWay, EndsWhatWasUnderWayAndAPressUsesTheToolShown) {
                    st.tool.toStdString() + " under way " + std::to_string(int(st.under)) + " then " +
                    std::to_string(int(st.then)));
       if (st.under == Under::LandoutMove) {
-        G::changed = false;
+        G::FileUnchanged();
         ScriptedUi ui;
         ui.ExpectOpenFile(folder.plan);
         Tovrin::instance().FileOpen();
@@ -567,14 +567,17 @@ TEST_P(ReplacedWhileUnderWay, EndsWhatWasUnderWayAndAPressUsesTheToolShown) {
         }
       }
       const int shownLayer = st.layer;
-      G::changed = false;
+      G::FileUnchanged();
+      const QString chartBefore = G::MapFilePath;
 
       {
         ScriptedUi ui;
         r.run(ui);
         ASSERT_TRUE(ui.AllUsed());
       }
-      EXPECT_EQ(G::changed, r.marks) << "the layer and tool are taken without marking the plan";
+      // A chart replaced by itself again changes nothing a save writes.
+      EXPECT_EQ(G::Changed(), r.marks && G::MapFilePath != chartBefore)
+          << "the layer and tool are taken without marking the plan";
       // A release that comes after the replacement finishes nothing of the plan before.
       if (heldAt) {
         const double scale = G::scale_factor;
@@ -926,7 +929,7 @@ TEST_P(ReplacedUnderOpenWindows, EachWindowShowsTheNewPlanOrCloses) {
     }
     {
       ScriptedUi ui;
-      if (G::changed) ui.ExpectThreeButton(Ui::Button::Alternate);
+      if (G::Changed()) ui.ExpectThreeButton(Ui::Button::Alternate);
       r.run(ui);
       ASSERT_TRUE(ui.AllUsed());
     }
@@ -973,14 +976,14 @@ TEST_F(PlanReplaced, APlanHandedOverClosesTheModalWindowsUnfinished) {
     ASSERT_TRUE(w && w->isVisible());
     {
       ScriptedUi ui;
-      if (G::changed) ui.ExpectThreeButton(Ui::Button::Alternate);
+      if (G::Changed()) ui.ExpectThreeButton(Ui::Button::Alternate);
       Tovrin::instance().OpenDocument(handed);
       ASSERT_TRUE(ui.AllUsed());
     }
     ASSERT_EQ(G::DocFolderItem, handed);
     EXPECT_FALSE(w && w->isVisible());
     EXPECT_FALSE(AltitudeSheetShown());
-    EXPECT_FALSE(G::changed) << "the plan as it was handed over";
+    EXPECT_FALSE(G::Changed()) << "the plan as it was handed over";
     if (w && w->isVisible()) w->reject();  // so that the next window opens on its own
     handed = handed == other ? folder.plan : other;
   }

@@ -29,7 +29,7 @@ using namespace Global_vars;
 
 TEST(StartUp, GivesStartValuesAndPresets) {
   // What start-up must not touch keeps its start value.
-  changed = false;
+  FileUnchanged();
   DrawMode = 1;
   Tovrin::instance().Open();
   MainWindow& w = *MainWindow::existing();
@@ -56,7 +56,7 @@ TEST(StartUp, GivesStartValuesAndPresets) {
       {"Scale_Changed", Scale_Changed},
       {"zoom 1.0", scale_factor == 1.0},
       {"layer altitude rings", DrawMode == 1 && mode == 1},
-      {"document unchanged", !changed},
+      {"document unchanged", !Changed()},
       {"glide_ratio 35", glide_ratio == 35},
       {"airspeed 50", airspeed == 50},
       {"CruiseSpeed 70", CruiseSpeed == 70},
@@ -219,9 +219,9 @@ TEST(StartUp, DocumentHandedOverAsksAboutUnsavedChanges) {
   {
     ScriptedUi ui;
     ui.ExpectThreeButton(Ui::Button::Cancel, "Do you want to save the changes you made to ");
-    changed = true;
+    MarkUntilSaved();
     Tovrin::instance().OpenDocument("/nonexistent/plan.tvr");
-    EXPECT_TRUE(changed);
+    EXPECT_TRUE(Changed());
   }
   {
     // "Save" whose save fails keeps the plan: nothing is opened over it.
@@ -229,11 +229,11 @@ TEST(StartUp, DocumentHandedOverAsksAboutUnsavedChanges) {
     QStringList modes;
     Tovrin::WriteDocument = [&](const QString& m) { modes << m; return false; };
     ui.ExpectThreeButton(Ui::Button::Default);
-    changed = true;
+    MarkUntilSaved();
     DocFolderItem.clear();
     Tovrin::instance().OpenDocument("/nonexistent/plan.tvr");
     EXPECT_EQ(modes, QStringList{"save as"});
-    EXPECT_TRUE(changed);
+    EXPECT_TRUE(Changed());
     Tovrin::WriteDocument = nullptr;
   }
 }

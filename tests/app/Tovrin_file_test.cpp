@@ -40,7 +40,7 @@ void PlanOnChart(const ChartFolder& folder) {
   glide_ratio = 41;
   DocFileName = "Plan";
   DocFolderItem = folder.Path("Plan.tvr");
-  changed = false;
+  FileUnchanged();
 }
 
 // A copy of the demo chart cut by (dx, dy) pixels at its top left, with a world file that
@@ -84,7 +84,7 @@ TEST(ConfirmSaveChanges, Outcomes) {
     ScriptedUi ui;  // nothing changed: nothing asked
     EXPECT_EQ(app.ConfirmSaveChanges(), Tovrin::SaveAnswer::NotSaved);
   }
-  changed = true;
+  MarkUntilSaved();
   DocFileName = "";
   DocFolderItem = "";
   {
@@ -102,23 +102,23 @@ TEST(ConfirmSaveChanges, Outcomes) {
     ScriptedUi ui;  // a cancelled save dialog counts as Cancel
     ui.ExpectThreeButton(Ui::Button::Default).ExpectSaveFile("");
     EXPECT_EQ(app.ConfirmSaveChanges(), Tovrin::SaveAnswer::Cancelled);
-    EXPECT_TRUE(changed);
+    EXPECT_TRUE(Changed());
   }
   {
     ScriptedUi ui;  // so does a failed save
     WriteDoc(folder.Path("file"), {"x"});
     ui.ExpectThreeButton(Ui::Button::Default).ExpectSaveFile(folder.Path("file/Plan")).ExpectMessage();
     EXPECT_EQ(app.ConfirmSaveChanges(), Tovrin::SaveAnswer::Cancelled);
-    EXPECT_TRUE(changed);
+    EXPECT_TRUE(Changed());
   }
   {
     ScriptedUi ui;
     ui.ExpectThreeButton(Ui::Button::Default).ExpectSaveFile(folder.Path("Saved"));
     EXPECT_EQ(app.ConfirmSaveChanges(), Tovrin::SaveAnswer::Saved);
-    EXPECT_FALSE(changed);
+    EXPECT_FALSE(Changed());
     EXPECT_EQ(DocFolderItem, folder.Path("Saved.tvr"));
   }
-  changed = true;
+  MarkUntilSaved();
   ScriptedUi ui;  // a document with a file is saved there without a dialog
   ui.ExpectThreeButton(Ui::Button::Default, "Saved");
   EXPECT_EQ(app.ConfirmSaveChanges(), Tovrin::SaveAnswer::Saved);
@@ -135,6 +135,7 @@ TEST(FileNew, StartsAnEmptyPlanOnThePickedChart) {
   style[0] = "101";
   style[13] = "1";
   WPStyle.Append(style);
+  FileUnchanged();
   ScriptedUi ui;
   ui.ExpectOpenFile(other.chart);
   Tovrin::instance().FileNew();
@@ -152,7 +153,7 @@ TEST(FileNew, StartsAnEmptyPlanOnThePickedChart) {
   EXPECT_EQ(WPStyle.RowCount(), 7);
   EXPECT_FALSE(LegendOn);
   EXPECT_EQ(glide_ratio, 41) << "planning settings stay";
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
   EXPECT_EQ(q.size(), QSize(20, 20));
   EXPECT_TRUE(Scale_Changed);
   EXPECT_TRUE(hooks.calls.contains("Loading New Sectional..."));
@@ -215,7 +216,7 @@ TEST(FileNew, FailuresLeaveEverything) {
     Tovrin::instance().FileNew();
     ExpectUnchanged(folder);
     EXPECT_EQ(hooks.title, "previous");
-    EXPECT_FALSE(changed);
+    EXPECT_FALSE(Changed());
     if (hooks.calls.contains("ShowProgress")) EXPECT_EQ(hooks.calls.last(), "HideProgress");
   }
 }
@@ -224,7 +225,7 @@ TEST(FileNew, CancelledQuestionOrSaveStopsTheCommand) {
   Hooks hooks;
   ChartFolder folder;
   PlanOnChart(folder);
-  changed = true;
+  MarkUntilSaved();
   DocFileName = "Untitled";
   {
     ScriptedUi ui;
@@ -236,7 +237,7 @@ TEST(FileNew, CancelledQuestionOrSaveStopsTheCommand) {
     ui.ExpectThreeButton(Ui::Button::Default).ExpectSaveFile("");
     Tovrin::instance().FileNew();
   }
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_EQ(landouts.size(), 9u);
   ScriptedUi ui;  // "Don't Save" goes on to the picker
   ui.ExpectThreeButton(Ui::Button::Alternate).ExpectOpenFile("");
@@ -249,7 +250,7 @@ TEST(FileReplaceMap, CarriesThePlanThroughLatitudeAndLongitude) {
   ChartFolder folder;
   PlanOnChart(folder);
   const QString cut = CutChart(folder, 200, 100);
-  changed = true;
+  MarkUntilSaved();
   ScriptedUi ui;
   ui.ExpectThreeButton(Ui::Button::Alternate).ExpectOpenFile(cut);
   Tovrin::instance().FileReplaceMap();
@@ -269,7 +270,7 @@ TEST(FileReplaceMap, CarriesThePlanThroughLatitudeAndLongitude) {
   EXPECT_EQ(glide_ratio, 41);
   EXPECT_EQ(DocFileName, "Untitled");
   EXPECT_EQ(DocFolderItem, folder.Path("Plan.tvr"));
-  EXPECT_TRUE(changed) << "replacing the chart neither sets nor clears the mark";
+  EXPECT_TRUE(Changed()) << "replacing the chart neither sets nor clears the mark";
   EXPECT_EQ(hooks.title, "Sectional: Cut     Document: Untitled");
 
   // And back onto the first chart: every position where it was.
@@ -313,6 +314,7 @@ TEST(FileReplaceMap, WithoutAWorldFileThePixelsStay) {
   landouts = {10, 20, 30};
   turnpoints.Append({"1", "", "40.5", "50", "0", "", ""});
   ASSERT_FALSE(ProjectionLoaded());
+  FileUnchanged();
   ScriptedUi ui;
   ui.ExpectOpenFile(folder.chart);
   Tovrin::instance().FileReplaceMap();
@@ -327,6 +329,7 @@ TEST(FileOpen, PicksAndReads) {
   PlanOnChart(folder);
   ASSERT_TRUE(WriteFile("save"));
   landouts.clear();
+  FileUnchanged();
   {
     ScriptedUi ui;
     ui.ExpectOpenFile(folder.Path("Plan.tvr"));
@@ -336,7 +339,7 @@ TEST(FileOpen, PicksAndReads) {
   EXPECT_TRUE(hooks.calls.contains("Loading Tovrin Map..."));
   // After "Save" no progress message before the reader's own.
   hooks.calls.clear();
-  changed = true;
+  MarkUntilSaved();
   {
     ScriptedUi ui;
     ui.ExpectThreeButton(Ui::Button::Default).ExpectOpenFile(folder.Path("Plan.tvr"));
@@ -353,14 +356,14 @@ TEST(FileSave, AsksForAFileOnlyWhenThereIsNone) {
   Hooks hooks;
   ChartFolder folder;
   PlanOnChart(folder);
-  changed = true;
+  MarkUntilSaved();
   {
     ScriptedUi ui;
     Tovrin::instance().FileSave();
-    EXPECT_FALSE(changed);
+    EXPECT_FALSE(Changed());
   }
   DocFolderItem.clear();
-  changed = true;
+  MarkUntilSaved();
   {
     ScriptedUi ui;
     ui.ExpectSaveFile(folder.Path("New"));

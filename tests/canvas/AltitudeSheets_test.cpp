@@ -58,7 +58,7 @@ TEST(LandoutSheet, OffersTheAltitudeSelectedAndReturnAddsTheLandoutWhereThePress
   QTest::keyClick(s.EditField1, Qt::Key_Return);
   EXPECT_EQ(G::landouts, (std::vector<int>{300, 400, 3500}));
   EXPECT_FALSE(s.isVisible());
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_FALSE(AltitudeSheetShown());
 }
 
@@ -94,7 +94,7 @@ TEST(LandoutSheet, CancelEscapeAndTheWindowManagersClose) {
   s.cancel_Button_Action();
   EXPECT_FALSE(s.isVisible());
   EXPECT_TRUE(G::landouts.empty());
-  EXPECT_FALSE(G::changed);
+  EXPECT_FALSE(G::Changed());
 
   G::TurnAlt = 42;
   s.ShowAt({0, 0});
@@ -121,7 +121,7 @@ class TurnpointSheet : public ::testing::Test {
     MainWindow::instance();  // the canvas that draws the legs
     G::FlightPresets();
     G::FormatTaskPresets();
-    G::changed = false;
+    G::FileUnchanged();
   }
   Window_alt1& s = Window_alt1::instance();
   void Add(int x, int y, const QString& typed) {
@@ -152,7 +152,7 @@ TEST_F(TurnpointSheet, AddsTheStartThenLegsFromThePointBefore) {
   EXPECT_EQ(G::turnpoints.Cell(0, 5), "0") << "the start's leg has no length";
   EXPECT_FALSE(G::newtask);
   EXPECT_EQ(std::pair(G::LastTPX, G::LastTPY), std::pair(100, 100));
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
 
   Add(100, 1000, "-50");
   ASSERT_EQ(G::turnpoints.RowCount(), 2);
@@ -180,7 +180,7 @@ TEST_F(TurnpointSheet, CancelAfterAnAddMarksNothing) {
   s.ShowAt({0, 0});
   s.PushButton2_Action();
   EXPECT_TRUE(G::turnpoints.Empty());
-  EXPECT_FALSE(G::changed);
+  EXPECT_FALSE(G::Changed());
   EXPECT_FALSE(s.isVisible());
 }
 

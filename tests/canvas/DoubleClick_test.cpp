@@ -53,7 +53,7 @@ struct DoubleClick : ::testing::Test {
     G::LFlag = G::TPFlag = G::WPFlag = -1;
     G::LFlag2 = G::TPFlag2 = G::WPFlag2 = -1;
     G::lastdragx = G::lastdragy = 0;
-    G::changed = false;
+    G::FileUnchanged();
     rig.view.ResetScrollbars();
   }
   void TearDown() override {

@@ -52,6 +52,7 @@ struct EditTest : ::testing::Test {
     G::mode = 3;  // a redraw only marks the graphics
     G::MarkerHi = Picture(60, 44);
     G::TaskMark = G::TaskMarkHi = Picture(56, 40);
+    G::FileUnchanged();  // the plan as saved
   }
   // The view at zoom `sf` scrolled to (dx, dy), as the canvas and the plan both see it.
   void View(double sf, int dx, int dy) {
@@ -376,7 +377,7 @@ TEST_F(EditTest, AddLandoutOffersWhatIsUnderThePointer) {
 TEST_F(EditTest, DeleteLandout) {
   Layer(1, "erase");
   gestures.MouseDown(330, 250);
-  EXPECT_FALSE(G::changed) << "empty chart";
+  EXPECT_FALSE(G::Changed()) << "empty chart";
   AddLandout(330, 250, 1);
   AddLandout(455, 95, 2);
   AddLandout(620, 240, 3);
@@ -384,7 +385,7 @@ TEST_F(EditTest, DeleteLandout) {
   gestures.MouseDown(455, 95);
   EXPECT_EQ(G::landouts, (std::vector<int>{330, 250, 1, 620, 240, 3}));
   EXPECT_EQ(G::LFlag, -1);
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
 }
 
 TEST_F(EditTest, AMoveClickLandsOnTheWholeChartPointOfTheRelease) {

@@ -22,7 +22,7 @@ struct TaskDraw : ::testing::Test {
   void SetUp() override {
     // Each case runs in its own process; this also lets one process run them all.
     turnpoints.Clear();
-    changed = false;
+    FileUnchanged();
     newtask = true;
     TaskMark = TaskMarkHi = MaskedPicture();
     FlightPresets();
@@ -35,6 +35,7 @@ struct TaskDraw : ::testing::Test {
     Services::TaskSummaryOpen = [this] { return summaryOpen; };
     Services::UpdateTaskList = [this] { ++summaryUpdates; };
     Services::RefreshTaskWindow = [this] { ++summaryRefreshes; };
+    FileUnchanged();  // the plan as saved
   }
 
   static void AddPoint(const QString& x, const QString& y) {
@@ -72,7 +73,7 @@ TEST_F(TaskDraw, NoRowsDrawsAndChangesNothing) {
   EXPECT_EQ(TPRowIndex, 3);
   EXPECT_EQ(summaryUpdates, 0);
   EXPECT_EQ(summaryRefreshes, 0);
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
   EXPECT_TRUE(TaskMark.IsNull());
 }
 
@@ -86,7 +87,7 @@ TEST_F(TaskDraw, OneRowShowsTheStartMarkAndBoxOnly) {
   EXPECT_EQ(LastTPX, 400);
   EXPECT_EQ(LastTPY, 300);
   EXPECT_EQ(TPRowIndex, 0);
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
 
   // The mark: a ring of radius 11 to 14 around the point, its centre clear (no line).
   EXPECT_EQ(At(412, 300), TPColor);
@@ -280,11 +281,11 @@ TEST_F(TaskDraw, LegWithoutGroundSpeedHasNoDuration) {
   for (int wind : {40, 45}) {
     wind_vel = wind;
     turnpoints.SetCell(1, 6, "9");
-    changed = false;
+    FileUnchanged();
     view.DrawLeg(1000, 800, 1500, 800);
     EXPECT_EQ(turnpoints.Cell(1, 5), "23.2") << wind;
     EXPECT_TRUE(turnpoints.Cell(1, 6).isEmpty()) << wind;
-    EXPECT_TRUE(changed);
+    EXPECT_TRUE(Changed());
   }
   // The summary's sum of durations stays finite.
   EXPECT_EQ(Numbers::Val(turnpoints.Cell(1, 6)), 0.0);
@@ -312,11 +313,11 @@ TEST_F(TaskDraw, OnlyFiguresThatDifferFromTheRowsMarkThePlan) {
     turnpoints.SetCell(1, 5, c.dist);
     turnpoints.SetCell(1, 6, c.dur);
     TPRowIndex = 1;
-    changed = false;
+    FileUnchanged();
     view.DrawLeg(1000, 800, 1500, 800);
     EXPECT_EQ(turnpoints.Cell(1, 5), dist) << c.what;
     EXPECT_EQ(turnpoints.Cell(1, 6), dur) << c.what;
-    EXPECT_EQ(changed, c.marked) << c.what;
+    EXPECT_EQ(Changed(), c.marked) << c.what;
   }
 }
 
@@ -328,7 +329,7 @@ TEST_F(TaskDraw, LegWithoutBufferStillWritesItsFigures) {
   view.DrawLeg(1000, 800, 1500, 800);
   EXPECT_EQ(turnpoints.Cell(1, 5), "23.2");
   EXPECT_EQ(turnpoints.Cell(1, 6), Numbers::Str(23.2 / 70));
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST_F(DemoPlanOnScreen, LegendOutlineFollowsThePointerAndTheLegendLandsAtTheRel
   m.SelectInsert();
   LegendWindow::instance().PushButton1_Action();  // Locate
   ASSERT_EQ(G::DrawMode, 6);
-  G::changed = false;
+  G::FileUnchanged();
   ASSERT_TRUE(v.MouseDown(201, 198));
   v.MouseDrag(300, 260);
   v.MouseDrag(342, 279);
@@ -31,7 +31,7 @@ TEST_F(DemoPlanOnScreen, LegendOutlineFollowsThePointerAndTheLegendLandsAtTheRel
   // Canvas (342, 279) is chart (456 + 300, 372 + 600).
   EXPECT_EQ(G::legendLeft, 756);
   EXPECT_EQ(G::LegendTop, 972);
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_EQ(G::DrawMode, 3);
   EXPECT_EQ(G::CursorType, "insert");
   ShotOf(m, "legend-done.png");

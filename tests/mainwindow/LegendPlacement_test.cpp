@@ -22,7 +22,7 @@ struct LegendOnTheChart : ::testing::Test {
     G::scale_factor = 1.0;
     G::dX = G::dY = 0;
     G::CursorType = QStringLiteral("print");
-    G::changed = false;
+    G::FileUnchanged();
   }
 };
 
@@ -63,7 +63,7 @@ TEST_F(LegendOnTheChart, LandsAtTheReleaseAndGivesBackLayerAndTool) {
   EXPECT_EQ(G::CursorType, "insert");
   EXPECT_TRUE(G::Graphics_Changed);
   // The legend's place is kept with the plan, which may have been saved since Locate.
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   // Ended as every placement ends: the print-area palette's tools released, the canvas
   // repainted with the legend at its place, and the tool's cursor back.
   ASSERT_GE(canvas.calls.size(), 3u);
@@ -79,11 +79,11 @@ TEST_F(LegendOnTheChart, LandsAtTheReleaseAndGivesBackLayerAndTool) {
   for (const Case& c : {Case{{45, 65}, 190, 140, false}, Case{{45, 66}, 190, 142, true},
                         Case{{47, 66}, 194, 142, true}}) {
     G::DrawMode = 6;
-    G::changed = false;
+    G::FileUnchanged();
     EXPECT_TRUE(gestures.MouseDown(c.release.x(), c.release.y()));
     gestures.MouseUp(c.release.x(), c.release.y());
     EXPECT_EQ(G::legendLeft, c.left);
     EXPECT_EQ(G::LegendTop, c.top);
-    EXPECT_EQ(G::changed, c.changes) << c.release.x() << ' ' << c.release.y();
+    EXPECT_EQ(G::Changed(), c.changes) << c.release.x() << ' ' << c.release.y();
   }
 }

@@ -40,7 +40,7 @@ TEST(LegendScreenshot, DemoChartWithTheLegendPlacedThroughLocate) {
   lw.PushButton1->click();
   EXPECT_EQ(G::DrawMode, 6);
   EXPECT_EQ(G::CursorType, "print");
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_EQ(LegendWindow::existing(), nullptr);
   Shot(QStringLiteral("legend-1-locate.png"));
 

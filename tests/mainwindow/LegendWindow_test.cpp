@@ -32,7 +32,7 @@ class LegendPalette : public ::testing::Test {
     G::mode = 1;
     G::MapFileName = QStringLiteral("Monterey_Bay.jpg");
     G::DocFileName = QStringLiteral("Untitled");
-    G::changed = false;
+    G::FileUnchanged();
     Services::RefreshCanvas = [this] { ++refreshes; };
     Services::DrawRing = [this] { ++rings; };
   }
@@ -90,7 +90,7 @@ TEST_F(LegendPalette, TypingEnablesApplyAndApplyCommits) {
   QTest::keyClicks(w.mapTitlefield, "Pinnacles");
   EXPECT_TRUE(w.UpdateButton->isEnabled());
   EXPECT_EQ(G::MapTitle, "Tovrin X-Country Planner");  // nothing committed yet
-  EXPECT_FALSE(G::changed);
+  EXPECT_FALSE(G::Changed());
 
   w.UpdateButton->setEnabled(false);
   w.NotesField->moveCursor(QTextCursor::End);
@@ -100,7 +100,7 @@ TEST_F(LegendPalette, TypingEnablesApplyAndApplyCommits) {
   G::LegendOn = true;
   w.UpdateButton->click();
   EXPECT_FALSE(w.UpdateButton->isEnabled());
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_EQ(G::MapTitle, "Pinnacles");
   EXPECT_EQ(G::PilotNotes, "Pilot Notes: Watch the sea breeze.");
   EXPECT_EQ(G::L.size(), QSize(670, 396));
@@ -113,12 +113,12 @@ TEST_F(LegendPalette, ShowLegendActsAtOnceWithoutRedrawing) {
   w.CheckBox1->click();
   EXPECT_TRUE(G::LegendOn);
   EXPECT_TRUE(w.UpdateButton->isEnabled());
-  EXPECT_TRUE(G::changed) << "the switch is the plan's";
-  G::changed = false;
+  EXPECT_TRUE(G::Changed()) << "the switch is the plan's";
+  G::FileUnchanged();
   w.CheckBox1->click();
   EXPECT_FALSE(G::LegendOn);
   EXPECT_EQ(refreshes, 0);
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
 }
 
 TEST_F(LegendPalette, ResetKeepsOnOffAndPosition) {
@@ -139,7 +139,7 @@ TEST_F(LegendPalette, ResetKeepsOnOffAndPosition) {
   EXPECT_EQ(w.mapTitlefield->text(), "Tovrin X-Country Planner");
   EXPECT_EQ(w.authorfield->text(), "Your Name Here");
   EXPECT_TRUE(w.UpdateButton->isEnabled());
-  EXPECT_TRUE(G::changed) << "the preset texts and date are the plan's now";
+  EXPECT_TRUE(G::Changed()) << "the preset texts and date are the plan's now";
   EXPECT_EQ(refreshes, 0);
 
   G::LegendOn = false;
@@ -157,7 +157,7 @@ TEST_F(LegendPalette, LocateStartsThePlacementAndCloses) {
   EXPECT_EQ(G::CursorType, "print");
   EXPECT_EQ(G::lastmode, 3);
   EXPECT_EQ(G::LastCursor, "move");
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_TRUE(G::LegendOn);
   EXPECT_TRUE(w.CheckBox1->isChecked());
   EXPECT_FALSE(w.UpdateButton->isEnabled());

@@ -169,30 +169,31 @@ TEST(MainWindowShell, CancelCloseBranches) {
     QStringList modes;
     Tovrin::WriteDocument = [&](const QString& m) {
       modes << m;
-      if (c.written) changed = false;
+      if (c.written) FileUnchanged();
       return c.written;
     };
-    changed = c.changed;
+    if (c.changed) MarkUntilSaved();
+    else FileUnchanged();
     DocFolderItem = c.docFolder;
     DocFileName = "Soaring Day";
     ScriptedUi ui;
     if (c.changed) ui.ExpectThreeButton(c.answer, "Do you want to save the changes you made to Soaring Day  before closing?");
     EXPECT_EQ(w.CancelClose(), c.keepOpen);
     EXPECT_EQ(modes, c.modes);
-    EXPECT_EQ(changed, c.changedAfter);
+    EXPECT_EQ(Changed(), c.changedAfter);
   }
   Tovrin::WriteDocument = nullptr;
 }
 
 TEST(MainWindowShell, CancelledCloseKeepsTheWindow) {
   MainWindow& w = MainWindow::instance();
-  changed = true;
+  MarkUntilSaved();
   ScriptedUi ui;
   ui.ExpectThreeButton(Ui::Button::Cancel);
   EXPECT_FALSE(w.close());
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(MainWindow::existing(), &w);
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
 }
 
 TEST(ProgressWindow, FormAndProtocol) {

@@ -180,7 +180,7 @@ TEST_F(ToolsTest, AToolOrLayerChosenDuringAPlacementEndsIt) {
       w->Distance_Button->click();
       w->Move_button->click();
       gv::BeginPlacement(placement);
-      gv::changed = false;
+      gv::FileUnchanged();
       released = 0;
       (w->*c.button)->click();
       EXPECT_EQ(gv::DrawMode, c.layer);
@@ -188,7 +188,7 @@ TEST_F(ToolsTest, AToolOrLayerChosenDuringAPlacementEndsIt) {
       EXPECT_EQ(SelectedLayer(*w), c.layer);
       EXPECT_EQ(SelectedTools(*w), QStringList{c.tool});
       EXPECT_EQ(released, 1) << "the palette's Define and Move let go";
-      EXPECT_EQ(gv::changed, c.marks);
+      EXPECT_EQ(gv::Changed(), c.marks);
     }
   }
 }
@@ -264,7 +264,7 @@ TEST_F(ToolsTest, LayerButtonsChooseLayerToolEnablingCaptionsAndHint) {
     SCOPED_TRACE("from " + std::to_string(r.from) + " press " + std::to_string(r.press));
     gv::DrawMode = r.from;
     gv::mode = r.fromMode;
-    gv::changed = false;
+    gv::FileUnchanged();
     gv::KeyOn = true;
     w->SelectLupe();
     w->EnableInsert(r.press != 3);
@@ -278,7 +278,7 @@ TEST_F(ToolsTest, LayerButtonsChooseLayerToolEnablingCaptionsAndHint) {
 
     EXPECT_EQ(gv::DrawMode, r.press);
     EXPECT_EQ(gv::mode, r.mode);
-    EXPECT_EQ(gv::changed, r.marksChanged);
+    EXPECT_EQ(gv::Changed(), r.marksChanged);
     EXPECT_EQ(gv::CursorType, QStringLiteral("pointer"));
     EXPECT_FALSE(gv::KeyOn);  // choosing a layer ends a held-key tool
     EXPECT_EQ(SelectedTools(*w), QStringList{QStringLiteral("pointer")});
@@ -302,13 +302,13 @@ TEST_F(ToolsTest, LayerButtonsChooseLayerToolEnablingCaptionsAndHint) {
 TEST_F(ToolsTest, BareLayerSelectionsChangeOnlyLayerPicturesAndInsert) {
   // A document of ring mode 1 read while the waypoint layer is chosen.
   w->waypoint_Button->click();
-  gv::changed = false;
+  gv::FileUnchanged();
   gv::supress = true;
   w->SelectContour();
   gv::supress = false;
   EXPECT_EQ(gv::DrawMode, 1);
   EXPECT_EQ(gv::mode, 1);
-  EXPECT_FALSE(gv::changed) << "the ring mode stayed 1";
+  EXPECT_FALSE(gv::Changed()) << "the ring mode stayed 1";
   EXPECT_EQ(SelectedLayer(*w), 1);
   EXPECT_FALSE(w->insert_button->isEnabled());
   EXPECT_TRUE(w->edit_Button->isEnabled());
@@ -317,11 +317,11 @@ TEST_F(ToolsTest, BareLayerSelectionsChangeOnlyLayerPicturesAndInsert) {
 
   // Task and waypoint layers leave every enabled state and the ring mode.
   w->EnableInsert(false);
-  gv::changed = false;
+  gv::FileUnchanged();
   w->SelectTask();
   EXPECT_EQ(gv::DrawMode, 3);
   EXPECT_FALSE(w->insert_button->isEnabled());
-  EXPECT_FALSE(gv::changed);
+  EXPECT_FALSE(gv::Changed());
   EXPECT_EQ(gv::mode, 1);
   w->SelectRing();
   EXPECT_EQ(gv::mode, 2);

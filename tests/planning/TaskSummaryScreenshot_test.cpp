@@ -29,7 +29,7 @@ TEST(TaskSummaryScreenshot, DemoPlanAnalysis) {
   Tovrin& app = Tovrin::instance();
   MainWindow& m = MainWindow::instance();
   ScriptedUi ui;
-  G::changed = false;
+  G::FileUnchanged();
   app.OpenDocument(folder.plan);
   ASSERT_EQ(G::turnpoints.RowCount(), 5);
 

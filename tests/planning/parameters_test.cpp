@@ -47,7 +47,7 @@ class Palette : public ::testing::Test {
     AllPresets();
     G::mode = 1;
     G::DrawMode = 1;
-    G::changed = false;
+    G::FileUnchanged();
     Services::DrawRing = [this] { ++rings; };
     Services::RefreshCanvas = [this] { ++refreshes; };
     Services::TaskSummaryOpen = [this] { return summaryOpen; };
@@ -423,7 +423,7 @@ TEST_F(Palette, ApplyCopiesTheStagedGroupsAndRedrawsOnce) {
   EXPECT_EQ(G::TPLine_thick, 10);
   EXPECT_TRUE(G::Use_BestGlide);
   EXPECT_EQ(G::cring_thick, 9) << "the altitude-ring group was not staged";
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_FALSE(p.Apply_button->isEnabled());
   EXPECT_FALSE(AnyFlag(p));
   EXPECT_EQ(rings, 1);
@@ -454,11 +454,11 @@ TEST_F(Palette, ApplyRefreshesTheLegendOnlyWhileItsPaletteIsShown) {
 TEST_F(Palette, ReturnPressesApplyWhileItIsEnabled) {
   parameters& p = P();
   QTest::keyClick(p.glide, Qt::Key_Return);
-  EXPECT_FALSE(G::changed);
+  EXPECT_FALSE(G::Changed());
   p.glide->setValue(60);
   QTest::keyClick(p.LDfield, Qt::Key_Return);
   EXPECT_EQ(G::glide_ratio, 30);
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_FALSE(p.Apply_button->isEnabled());
 }
 
@@ -489,7 +489,7 @@ TEST_F(Palette, ResetPutsThePresetsOfTheGroupOnShow) {
     Refill();
     G::tab = c.tab;
     G::DrawMode = c.layer;
-    G::changed = false;
+    G::FileUnchanged();
     rings = refreshes = 0;
     p.reset_button->click();
     const std::string g = c.group ? c.group : "";
@@ -501,7 +501,7 @@ TEST_F(Palette, ResetPutsThePresetsOfTheGroupOnShow) {
     EXPECT_EQ(G::dring_color, g == "dist" ? QColor(200, 60, 60) : QColor(Qt::green));
     EXPECT_EQ(G::TPLine_thick, g == "task" ? 6 : 12);
     EXPECT_EQ(G::Use_BestGlide, g != "task");
-    EXPECT_EQ(G::changed, c.group != nullptr);
+    EXPECT_EQ(G::Changed(), c.group != nullptr);
     EXPECT_EQ(rings, c.group ? 1 : 0);
     EXPECT_EQ(p.Apply_button->isEnabled(), c.group != nullptr) << "the changed controls stage the group";
     if (g == "flight") {
@@ -528,29 +528,31 @@ TEST_F(Palette, ResetOfAColourOrBearingAloneStagesNothingButRedraws) {
   parameters& p = P();
   G::wind_dir = 270;
   Refill();
+  G::FileUnchanged();  // a plan saved with that wind
   G::tab = "left";
   p.reset_button->click();
   EXPECT_EQ(G::wind_dir, 0);
   EXPECT_EQ(p.windbearing->text(), "0");
   EXPECT_FALSE(p.Apply_button->isEnabled()) << "the bearing field has no change event";
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_EQ(rings, 1);
 
   // Everything already at its presets: nothing at all.
-  G::changed = false;
+  G::FileUnchanged();
   rings = 0;
   p.reset_button->click();
-  EXPECT_FALSE(G::changed);
+  EXPECT_FALSE(G::Changed());
   EXPECT_EQ(rings, 0);
   EXPECT_FALSE(p.Apply_button->isEnabled());
 
   G::cring_color = Qt::blue;
   Refill();
+  G::FileUnchanged();
   G::tab = "middle";
   p.reset_button->click();
   EXPECT_EQ(p.color_swatch->FillColor(), QColor(200, 60, 60));
   EXPECT_FALSE(p.Apply_button->isEnabled());
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_EQ(rings, 1);
 }
 

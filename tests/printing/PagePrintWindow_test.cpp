@@ -50,7 +50,7 @@ void PlanWithPageSetup() {
   G::CursorType = "pointer";
   G::lastmode = 1;
   G::LastCursor.clear();
-  G::changed = false;
+  G::FileUnchanged();
 }
 
 class PrintPalette : public ::testing::Test {
@@ -80,6 +80,7 @@ class PrintPalette : public ::testing::Test {
 TEST_F(PrintPalette, OpensOnDefineWithThePlansSettingsAndMarksNothing) {
   G::TileArrows = true;
   G::PageScale = 0.07;
+  G::FileUnchanged();
   PagePrintWindow& w = Open();
   EXPECT_EQ(w.windowTitle(), "Set Print Area");
   EXPECT_EQ(w.size(), QSize(186, 225));
@@ -98,7 +99,7 @@ TEST_F(PrintPalette, OpensOnDefineWithThePlansSettingsAndMarksNothing) {
   EXPECT_EQ(G::CursorType, "print");
   EXPECT_EQ(G::lastmode, 1);
   EXPECT_EQ(G::LastCursor, "pointer");
-  EXPECT_FALSE(G::changed) << "filling the controls runs no handler";
+  EXPECT_FALSE(G::Changed()) << "filling the controls runs no handler";
   EXPECT_DOUBLE_EQ(G::PageScale, 0.07);
 }
 
@@ -154,7 +155,7 @@ TEST_F(PrintPalette, DefineThenMoveKeepTheFirstSavedTool) {
   G::DeactivateSetPrintArea();
   EXPECT_EQ(G::DrawMode, 1);
   EXPECT_EQ(G::CursorType, "pointer");
-  EXPECT_FALSE(G::changed) << "choosing a tool marks nothing";
+  EXPECT_FALSE(G::Changed()) << "choosing a tool marks nothing";
 }
 
 TEST_F(PrintPalette, OpenedDuringLegendPlacementReturnsToTheLayerBeforeIt) {
@@ -177,24 +178,24 @@ TEST_F(PrintPalette, SettingsAreStoredAndMarkThePlan) {
   w.PageOverlap->setValue(25);  // as the slider moves
   EXPECT_EQ(G::TileOverlap, 25);
   EXPECT_EQ(w.OverlapText->text(), "Page Overlap = 25%");
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
 
-  G::changed = false;
+  G::FileUnchanged();
   QTest::mouseClick(w.PageHeader, Qt::LeftButton);
   EXPECT_FALSE(G::TileHeader);
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   QTest::mouseClick(w.PageArrows, Qt::LeftButton);
   EXPECT_TRUE(G::TileArrows);
 
   // The plan is marked by the scale the field holds at the end, not by those typed on the way.
   const std::pair<QString, double> typed[] = {{"75", 0.75}, {"75%", 0.75}, {"", 0.0}, {"-50", -0.5}, {"x", 0.0}};
   for (const auto& [text, scale] : typed) {
-    G::changed = false;
+    G::FileUnchanged();
     const double before = G::PageScale;
     Type(w.EditFieldScale, text);
     EXPECT_DOUBLE_EQ(G::PageScale, scale) << text.toStdString();
     EXPECT_EQ(w.EditFieldScale->text(), text) << "the field keeps what was typed";
-    EXPECT_EQ(G::changed, scale != before) << text.toStdString();
+    EXPECT_EQ(G::Changed(), scale != before) << text.toStdString();
   }
 }
 
@@ -218,7 +219,7 @@ TEST_F(PrintPalette, CancelPutsBackWhatChangedSinceOpening) {
   EXPECT_EQ(G::PrintAreaTop, 500);
   EXPECT_EQ(G::PrintAreaWidth, 2280);
   EXPECT_EQ(G::PrintAreaHeight, 2880);
-  EXPECT_TRUE(G::changed) << "the overlap change stays marked";
+  EXPECT_FALSE(G::Changed()) << "all put back as the plan held it";
   EXPECT_EQ(G::DrawMode, 1);
   EXPECT_EQ(G::CursorType, "pointer");
 

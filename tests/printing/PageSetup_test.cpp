@@ -25,7 +25,7 @@ class PageSetupCommand : public ::testing::Test {
   void SetUp() override {
     Tovrin::InstallPrintServices();
     MainWindow::instance();
-    G::changed = false;
+    G::FileUnchanged();
   }
   QString Hint() const { return MainWindow::instance().Hint->text(); }
   PdfPrinters printers;
@@ -47,7 +47,7 @@ TEST_F(PageSetupCommand, CancelledFirstRunKeepsNoSetup) {
   EXPECT_TRUE(G::Settings.isEmpty());
   EXPECT_EQ(G::page_w, 0);
   EXPECT_EQ(Hint(), "Page width: 0  horiz rezolution: 0");
-  EXPECT_FALSE(G::changed);
+  EXPECT_FALSE(G::Changed());
 
   ui.ExpectMessage(kNoPageSetup);
   Tovrin::instance().FileSetPrintArea();
@@ -63,11 +63,11 @@ TEST_F(PageSetupCommand, AcceptedSetupGivesThePageInDots) {
   EXPECT_EQ(G::page_hrez, 72);
   EXPECT_EQ(G::page_vrez, 72);
   EXPECT_EQ(Hint(), "Page width: 576  horiz rezolution: 72");
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_EQ(PageSetupData::fromBytes(G::Settings), G::PageSetup);
 
   // The second run opens on the stored setup; cancelling it keeps the setup and the mark clear.
-  G::changed = false;
+  G::FileUnchanged();
   const QByteArray stored = G::Settings;
   ui.ExpectPageSetup(false, [](QPrinter& p) {
     EXPECT_EQ(p.pageLayout().pageSize().id(), QPageSize::Letter);
@@ -78,13 +78,13 @@ TEST_F(PageSetupCommand, AcceptedSetupGivesThePageInDots) {
   Tovrin::instance().FilePageSetup();
   EXPECT_EQ(G::Settings, stored);
   EXPECT_EQ(G::page_w, 576);
-  EXPECT_FALSE(G::changed);
+  EXPECT_FALSE(G::Changed());
   EXPECT_EQ(Hint(), "Page width: 576  horiz rezolution: 72");
 
   // Accepted without a change: nothing to save.
   ui.ExpectPageSetup(true);
   Tovrin::instance().FilePageSetup();
-  EXPECT_FALSE(G::changed);
+  EXPECT_FALSE(G::Changed());
   EXPECT_EQ(G::page_w, 576);
 }
 

@@ -21,7 +21,7 @@ struct PrintAreaPlacement : ::testing::Test {
     G::scale_factor = 1.0;
     G::dX = G::dY = 0;
     G::CursorType = QStringLiteral("print");
-    G::changed = false;
+    G::FileUnchanged();
   }
   void Area(int l, int t, int w, int h) {
     G::PrintAreaLeft = l;
@@ -149,15 +149,15 @@ TEST_F(PrintAreaPlacement, AChangedAreaMarksThePlanAndTheModeStaysWithoutThePale
                         Case{7, {100, 130}, {100, 130}, true},  // a click: the top alone
                         Case{7, {100, 100}, {100, 100}, false}}) {
     G::DrawMode = c.mode;
-    G::changed = false;
     Area(100, 100, 100, 50);
+    G::FileUnchanged();
     // A click: the pointer where the last gesture left it.
     G::lastdragx = c.press == c.release ? c.release.x() : -1;
     G::lastdragy = c.press == c.release ? c.release.y() : -1;
     gestures.MouseDown(c.press.x(), c.press.y());
     gestures.MouseDrag(c.release.x(), c.release.y());
     gestures.MouseUp(c.release.x(), c.release.y());
-    EXPECT_EQ(G::changed, c.changes) << c.mode << ' ' << c.press.x() << ' ' << c.press.y() << ' ' << c.release.x()
+    EXPECT_EQ(G::Changed(), c.changes) << c.mode << ' ' << c.press.x() << ' ' << c.press.y() << ' ' << c.release.x()
                                      << ' ' << c.release.y();
     EXPECT_EQ(G::DrawMode, c.mode);
   }

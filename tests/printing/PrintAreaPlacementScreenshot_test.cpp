@@ -41,14 +41,14 @@ TEST_F(DemoPlanOnScreen, PrintAreaDraggedOutAndMovedShowsItsPageGridAndMarksTheP
 
   // Define: pressed at chart (132 + 300, 108 + 600), dragged to (936 + 300, 800 + 600).
   ASSERT_EQ(G::DrawMode, 7);
-  G::changed = false;
+  G::FileUnchanged();
   ASSERT_TRUE(v.MouseDown(99, 81));
   v.MouseDrag(402, 303);
   v.MouseDrag(702, 600);
   EXPECT_EQ(Area(), (std::array{432, 708, 804, 692}));
   ShotOf(m, "print-define.png");
   v.MouseUp(702, 600);
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_EQ(G::DrawMode, 4);
   EXPECT_EQ(G::CursorType, "move");
   EXPECT_FALSE(palette.DefineButton->isChecked());
@@ -56,7 +56,7 @@ TEST_F(DemoPlanOnScreen, PrintAreaDraggedOutAndMovedShowsItsPageGridAndMarksTheP
   // Move: 45 right (60 chart pixels), then 30 up alone (40 chart pixels).
   palette.MoveButton->click();
   ASSERT_EQ(G::DrawMode, 5);
-  G::changed = false;
+  G::FileUnchanged();
   ASSERT_TRUE(v.MouseDown(400, 300));
   v.MouseDrag(445, 300);
   EXPECT_EQ(Area(), (std::array{492, 708, 804, 692}));
@@ -64,7 +64,7 @@ TEST_F(DemoPlanOnScreen, PrintAreaDraggedOutAndMovedShowsItsPageGridAndMarksTheP
   EXPECT_EQ(Area(), (std::array{492, 668, 804, 692}));
   ShotOf(m, "print-move.png");
   v.MouseUp(445, 270);
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
   EXPECT_EQ(G::DrawMode, 4);
   EXPECT_EQ(G::CursorType, "move");
   EXPECT_FALSE(palette.MoveButton->isChecked());

@@ -112,7 +112,7 @@ class PrintCommand : public ::testing::Test {
     G::PrintAreaTop = 500;
     G::PrintAreaWidth = 2280;
     G::PrintAreaHeight = 2880;
-    G::changed = false;
+    G::FileUnchanged();
   }
   QString Pdf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
   PdfPrinters printers;
@@ -146,9 +146,10 @@ TEST_F(PrintCommand, RefusesWhatCannotBePrinted) {
   }
   G::PageScale = 1.0;
   G::TileOverlap = 100;  // from a document: pages would never advance
+  G::FileUnchanged();
   ui.ExpectMessage();
   Tovrin::instance().FilePrint();
-  EXPECT_FALSE(G::changed);
+  EXPECT_FALSE(G::Changed());
 }
 
 TEST_F(PrintCommand, CancelledDialogLeavesTheViewAlone) {
@@ -170,7 +171,7 @@ TEST_F(PrintCommand, FourPagesToPdfWithHeadersArrowsAndEachTile) {
   EXPECT_FALSE(G::Printing);
   EXPECT_EQ(G::MapScaled.width(), 1700) << "composed again at the view's scale";
   EXPECT_EQ(PictureKit::IdleMemory(), 0) << "the memory of the composition at full size goes back";
-  EXPECT_FALSE(G::changed);
+  EXPECT_FALSE(G::Changed());
   ASSERT_TRUE(QFile::exists(Pdf("grid.pdf")));
 
   const QString info = Tool("pdfinfo", {Pdf("grid.pdf")});
@@ -268,7 +269,7 @@ TEST_F(PrintCommand, ACompositionThatCannotBeMadePrintsNothingAndSaysSo) {
     EXPECT_EQ(G::MapScaled.size(), c.view);
     EXPECT_EQ(PictureKit::IdleMemory(), 0) << "what the attempt took goes back";
     EXPECT_FALSE(G::Printing);
-    EXPECT_FALSE(G::changed);
+    EXPECT_FALSE(G::Changed());
   }
 }
 

@@ -160,7 +160,7 @@ TEST(CupImport, RowTakesStyleZeroAndNewIds) {
   EXPECT_EQ(r[27], "0");
   EXPECT_EQ(r.mid(28, 7), WPStyle.rows[0].mid(14, 7));
   EXPECT_EQ(r[35], "");
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
 }
 
 TEST(CupImport, AppendDeleteOrCancel) {
@@ -190,7 +190,7 @@ TEST(CupImport, AppendDeleteOrCancel) {
   for (const Case& c : cases) {
     three();
     doctext = file;
-    changed = false;
+    FileUnchanged();
     {
       ScriptedUi ui;
       ui.ExpectThreeButton(c.answer);
@@ -201,7 +201,7 @@ TEST(CupImport, AppendDeleteOrCancel) {
     QStringList ids;
     for (const QStringList& row : Waypoints.rows) ids << row[0];
     EXPECT_EQ(ids, c.ids);
-    EXPECT_EQ(changed, c.changedAfter);
+    EXPECT_EQ(Changed(), c.changedAfter);
   }
 
   // IDs past the integer range: a second append still gives new IDs.
@@ -233,7 +233,7 @@ TEST(CupImport, ShowsProgressPerLineAndMarksNothingForAHeaderOnly) {
   Import_CUP();
   EXPECT_EQ(log, (QStringList{"show Importing Waypoints... 0/0", "value 0", "Importing Waypoint 0", "hide"}));
   EXPECT_TRUE(Waypoints.Empty());
-  EXPECT_FALSE(changed) << "nothing imported";
+  EXPECT_FALSE(Changed()) << "nothing imported";
   EXPECT_EQ(editor, 1);
 
   log.clear();
@@ -243,7 +243,7 @@ TEST(CupImport, ShowsProgressPerLineAndMarksNothingForAHeaderOnly) {
                               "Importing Waypoint 1", "value 2", "Importing Waypoint 2", "value 3",
                               "Importing Waypoint 3", "hide"}));
   EXPECT_EQ(Waypoints.RowCount(), 1);
-  EXPECT_TRUE(changed) << "one imported";
+  EXPECT_TRUE(Changed()) << "one imported";
 }
 
 TEST(CupImport, AccentedAndDamagedFilesImportWithoutHarm) {

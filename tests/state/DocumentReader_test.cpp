@@ -42,7 +42,7 @@ void OtherPlan() {
   MapFilePath = "/nowhere/Other.jpg";
   map = QImage(10, 10, QImage::Format_RGB32);
   World_X_Scale = 5;
-  changed = true;
+  MarkUntilSaved();
 }
 
 void ExpectOtherPlan() {
@@ -55,7 +55,7 @@ void ExpectOtherPlan() {
   EXPECT_EQ(MapFileName, "Other.jpg");
   EXPECT_EQ(map.width(), 10);
   EXPECT_EQ(World_X_Scale, 5);
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_FALSE(supress);
 }
 
@@ -143,7 +143,7 @@ TEST(DocumentReader, RoundTripGivesTheSamePlan) {
   EXPECT_EQ(W, 2094);
   EXPECT_EQ(hooks.title, "Sectional: Monterey_Bay     Document: Plan");
   EXPECT_EQ(q.size(), QSize(20, 20)) << "a read starts from an empty ring overlay";
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
   EXPECT_FALSE(supress);
   EXPECT_TRUE(Scale_Changed);
   EXPECT_TRUE(hooks.calls.contains("Layer 2"));
@@ -222,7 +222,7 @@ TEST(DocumentReader, DamagedDocuments) {
          EXPECT_TRUE(Waypoints.Empty());
          EXPECT_EQ(DocFileName, "") << "no name of a file that failed";
          EXPECT_EQ(MapFilePath, "");
-         EXPECT_FALSE(changed);
+         EXPECT_FALSE(Changed());
          EXPECT_EQ(scale_factor, 1.0);
        }},
       {"tolerated tags missing",

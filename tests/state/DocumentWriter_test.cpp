@@ -126,7 +126,7 @@ TEST(DocumentWriter, SaveAsNamesTheFileAfterItIsWritten) {
   LoadChart(folder.chart);
   FormatWPPresets();
   DocFileName = "untitled";
-  changed = true;
+  MarkUntilSaved();
   struct Case { const char* typed; const char* file; const char* title; };
   const Case cases[] = {{"Plan", "Plan.tvr", "Plan"}, {"Plan.txt", "Plan.tvr", "Plan"},
                         {"Trip.TVR", "Trip.tvr", "Trip"}, {"a.b", "a.b.tvr", "a.b"}};
@@ -140,8 +140,8 @@ TEST(DocumentWriter, SaveAsNamesTheFileAfterItIsWritten) {
     EXPECT_EQ(DocFileName, c.typed);
     EXPECT_EQ(DocFolderItem, folder.Path(c.file));
     EXPECT_EQ(hooks.title, QString("Sectional: Monterey_Bay     Document: ") + c.title);
-    EXPECT_FALSE(changed);
-    changed = true;
+    EXPECT_FALSE(Changed());
+    MarkUntilSaved();
   }
 }
 
@@ -151,13 +151,13 @@ TEST(DocumentWriter, UntitledInAnyCaseAsksForAFile) {
   LoadChart(folder.chart);
   DocFolderItem = folder.Path("Old.tvr");
   DocFileName = "UNTITLED";
-  changed = true;
+  MarkUntilSaved();
   ScriptedUi ui;
   ui.ExpectSaveFile("");  // cancelled: nothing changes
   EXPECT_FALSE(WriteFile("save"));
   EXPECT_EQ(DocFileName, "UNTITLED");
   EXPECT_EQ(DocFolderItem, folder.Path("Old.tvr"));
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_FALSE(QFileInfo::exists(folder.Path("Old.tvr")));
   EXPECT_TRUE(hooks.title.isEmpty());
 }
@@ -168,7 +168,7 @@ TEST(DocumentWriter, AsksBeforeReplacingAnotherFile) {
   LoadChart(folder.chart);
   DocFileName = "Untitled";
   WriteDoc(folder.Path("Plan.tvr"), {"precious"});
-  changed = true;
+  MarkUntilSaved();
   {
     ScriptedUi ui;
     ui.ExpectSaveFile(folder.Path("Plan.txt")).ExpectThreeButton(Ui::Button::Cancel, "Plan.tvr");
@@ -176,7 +176,7 @@ TEST(DocumentWriter, AsksBeforeReplacingAnotherFile) {
   }
   EXPECT_EQ(ReadDoc(folder.Path("Plan.tvr")), QStringList{"precious"});
   EXPECT_EQ(DocFileName, "Untitled");
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   {
     ScriptedUi ui;
     ui.ExpectSaveFile(folder.Path("Plan")).ExpectThreeButton(Ui::Button::Default, "already exists");
@@ -184,10 +184,10 @@ TEST(DocumentWriter, AsksBeforeReplacingAnotherFile) {
   }
   EXPECT_EQ(ReadDoc(folder.Path("Plan.tvr"))[0], "Tovrin Document");
   // Saving again into the document's own file asks nothing.
-  changed = true;
+  MarkUntilSaved();
   ScriptedUi ui;
   EXPECT_TRUE(WriteFile("save"));
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
 }
 
 TEST(DocumentWriter, UnwritableFolderKeepsThePlanChanged) {
@@ -197,7 +197,7 @@ TEST(DocumentWriter, UnwritableFolderKeepsThePlanChanged) {
   DocFileName = "Old";
   DocFolderItem = folder.Path("Old.tvr");
   hooks.title = "before";
-  changed = true;
+  MarkUntilSaved();
   // A folder that cannot be written: one below a plain file (permissions do not stop root).
   WriteDoc(folder.Path("file"), {"x"});
   {
@@ -207,7 +207,7 @@ TEST(DocumentWriter, UnwritableFolderKeepsThePlanChanged) {
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].startsWith("The document could not be saved")) << ui.messages[0].toStdString();
   }
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_EQ(DocFileName, "Old");
   EXPECT_EQ(DocFolderItem, folder.Path("Old.tvr"));
   EXPECT_EQ(hooks.title, "before");
@@ -217,7 +217,7 @@ TEST(DocumentWriter, UnwritableFolderKeepsThePlanChanged) {
     ScriptedUi ui;
     ui.ExpectSaveFile(folder.Path("locked/Plan")).ExpectMessage();
     EXPECT_FALSE(WriteFile("save as"));
-    EXPECT_TRUE(changed);
+    EXPECT_TRUE(Changed());
     QFile::setPermissions(folder.Path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 }
@@ -225,11 +225,11 @@ TEST(DocumentWriter, UnwritableFolderKeepsThePlanChanged) {
 TEST(DocumentWriter, NoChartNoSave) {
   Hooks hooks;
   DocFileName = "Untitled";
-  changed = true;
+  MarkUntilSaved();
   ScriptedUi ui;
   ui.ExpectMessage("This plan cannot be saved because no map is loaded.  Please load a map first with Load New Map.");
   EXPECT_FALSE(WriteFile("save as"));
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
 }
 
 TEST(DocumentWriter, TitleNamesChartAndDocument) {

@@ -48,7 +48,6 @@ TEST(Presets, GiveTheBuiltInSettings) {
   EXPECT_EQ(LegendWidth, 670);
   EXPECT_EQ(LegendHeight, 396);
   EXPECT_TRUE(disclaimer.contains("at thier own risk."));
-  EXPECT_FALSE(changed);
 }
 
 TEST(Turnpoints, InsertCopiesThePreviousRow) {
@@ -62,10 +61,10 @@ TEST(Turnpoints, InsertCopiesThePreviousRow) {
   };
   for (const Case& c : cases) {
     SetTask({"A", "B", "C"});
-    changed = false;
+    FileUnchanged();
     InsertTP(c.n);
     EXPECT_EQ(Column0(), c.want) << "n=" << c.n;
-    EXPECT_EQ(changed, c.marks) << "n=" << c.n;
+    EXPECT_EQ(Changed(), c.marks) << "n=" << c.n;
   }
 }
 
@@ -79,10 +78,10 @@ TEST(Turnpoints, RemoveDeletesOneRow) {
   };
   for (const Case& c : cases) {
     SetTask({"A", "B", "C"});
-    changed = false;
+    FileUnchanged();
     RemoveTP(c.n);
     EXPECT_EQ(Column0(), c.want) << "n=" << c.n;
-    EXPECT_EQ(changed, c.marks) << "n=" << c.n;
+    EXPECT_EQ(Changed(), c.marks) << "n=" << c.n;
   }
   SetTask({"A"});
   RemoveTP(0);
@@ -106,7 +105,9 @@ TEST(Turnpoints, RemoveRefreshesTheTaskListOnlyWhileShown) {
   EXPECT_EQ(updates, 1);
 }
 
-TEST(Erase, ResetsFlagsAndMarksChangedEvenWhenEmpty) {
+// An erase resets the flags whatever it finds; the plan is marked by what it took away, and an
+// empty table erased is the plan as saved.
+TEST(Erase, ResetsFlagsAndMarksWhatWentAway) {
   bool hidden = false;
   Services::HideTaskWindow = [&] { hidden = true; };
   LFlag = LFlag2 = 3;
@@ -114,10 +115,14 @@ TEST(Erase, ResetsFlagsAndMarksChangedEvenWhenEmpty) {
   EXPECT_TRUE(landouts.empty());
   EXPECT_EQ(LFlag, -1);
   EXPECT_EQ(LFlag2, -1);
-  EXPECT_TRUE(changed);
+  EXPECT_FALSE(Changed()) << "nothing to erase";
+  landouts = {10, 20, 30};
+  FileUnchanged();
+  EraseLandouts();
+  EXPECT_TRUE(Changed());
 
-  changed = false;
   SetTask({"A"});
+  FileUnchanged();
   newtask = false;
   TPFlag = TPFlag2 = 0;
   EraseTurnpoints();
@@ -127,7 +132,7 @@ TEST(Erase, ResetsFlagsAndMarksChangedEvenWhenEmpty) {
   EXPECT_EQ(TPFlag, -1);
   EXPECT_EQ(TPFlag2, -1);
   EXPECT_TRUE(hidden);
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
 }
 
 TEST(RebuildMap, DrawsTheRingsOfTheModeAndAlwaysRefreshes) {

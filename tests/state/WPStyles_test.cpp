@@ -38,9 +38,9 @@ int AddUserStyle(const QString& id) {
 TEST(WPStyles, PresetsBuildTheThreeTables) {
   WPStyle.Append(WPStyle.BlankRow());
   for (int i = 0; i < 9; ++i) AddUserStyle(QString::number(101 + i));
-  changed = false;
+  FileUnchanged();
   FormatWPPresets();
-  EXPECT_FALSE(changed);
+  EXPECT_TRUE(Changed()) << "the user styles a save wrote are gone";
   ASSERT_EQ(WPStyle.RowCount(), 7);
   ASSERT_EQ(WPIcon.size(), 25u);
   ASSERT_EQ(WPCatagoryList.size(), 17);
@@ -90,17 +90,19 @@ TEST(WPStyles, PresetsBuildTheThreeTables) {
 }
 
 TEST(WPStyles, EraseMarksTheDocumentChanged) {
-  changed = false;
+  Waypoints.Append(Waypoints.BlankRow());
+  AddUserStyle(QStringLiteral("101"));
+  FileUnchanged();
   WPFlag = 3;
   WPFlag2 = 4;
   EraseWaypoints();
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_EQ(WPFlag, -1);
   EXPECT_EQ(WPFlag2, -1);
   EXPECT_EQ(Waypoints.columns, 36);
-  changed = false;
+  FileUnchanged();
   EraseWPStyle();
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_TRUE(WPStyle.Empty());
   EXPECT_EQ(WPStyle.columns, 25);
 }

@@ -12,6 +12,7 @@
 #include "app/Tovrin.h"
 #include "canvas/CanvasLayers.h"
 #include "platform/KeyState.h"
+#include "platform/Commands.h"
 #include "platform/OutOfMemory.h"
 #include "platform/PictureKit.h"
 #include "platform/SystemMemory.h"
@@ -29,7 +30,7 @@ namespace {
 // list whole).
 #define TOVRIN_GLOBALS(X) \
   X(landouts) X(turnpoints) X(Waypoints) X(WaypointsErased) X(WPStyle) X(WPIcon) X(WPCatagoryList) \
-  X(StylePopIndex) X(FrameStyleCount) X(changed) X(DocFileName) X(DocFolderItem) X(Doc_Version) \
+  X(StylePopIndex) X(FrameStyleCount) X(SavedLines) X(MarkedBeyondLines) X(DocFileName) X(DocFolderItem) X(Doc_Version) \
   X(units) X(Bailout) X(doctext) X(Doc2) X(map) X(MapFileName) X(MapFilePath) X(MapRez) X(W) X(H) \
   X(InchesPerNM) X(Rearth) X(Std_par_1) X(Std_par_2) X(Ref_Lat) X(Ref_Long) X(Conic_n) X(Conic_F) \
   X(Conic_Po) X(World_X_Scale) X(World_y_Scale) X(World_Map_Left) X(World_Map_top) X(Map_Boundary_West) \
@@ -132,6 +133,7 @@ struct StartValues {
   decltype(Printers::MakePrinter) makePrinter = Printers::MakePrinter;
   decltype(Tovrin::WriteDocument) writeDocument = Tovrin::WriteDocument;
   decltype(OutOfMemory::Recover) recover = OutOfMemory::Recover;
+  decltype(Commands::AtStart) atStart = Commands::AtStart;
 
   void Restore() const {
 #define PUT(name) Global_vars::name = name;
@@ -147,11 +149,13 @@ struct StartValues {
     Printers::MakePrinter = makePrinter;
     Tovrin::WriteDocument = writeDocument;
     OutOfMemory::Recover = recover;
+    Commands::AtStart = atStart;
     KeyState::Install(nullptr);
     SystemMemory::Pretend(std::nullopt);
     PictureKit::PretendMemoryLimit(std::nullopt);
     PictureKit::LimitHelpers(std::nullopt);
     PictureKit::GiveBackIdleMemory();  // what the case before left idle
+    Global_vars::FileUnchanged();  // a plan as the program makes it at its start
   }
 };
 

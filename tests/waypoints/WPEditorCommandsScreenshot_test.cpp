@@ -78,7 +78,7 @@ TEST(WPEditorCommandsScreenshot, TheDemoPlan) {
   e.BevelButton6->click();
   EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 117  Listed: 117  Off map: 0");
   EXPECT_EQ(e.FormRow(), RowOfLine(e, 3));
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   ShotOf(e, "editor-offmap-deleted.png");
 
   app.Windowwaypointlist();

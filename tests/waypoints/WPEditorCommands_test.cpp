@@ -34,7 +34,7 @@ WPEditor& Editor() {
   WPEditor& e = WPEditor::instance();
   e.PopulateWPEditor();
   e.UnselectAll();
-  changed = false;
+  FileUnchanged();
   return e;
 }
 
@@ -66,7 +66,7 @@ TEST(WPEditorCommands, AddPutsANewWaypointAtTheChartsCentre) {
   for (const Case& c : {Case{0, "0", "&h38B7CD"}, Case{5, "5", "&hF2F4EA"}}) {
     SCOPED_TRACE(c.style);
     e.MultiStylePop->setCurrentIndex(c.entry);
-    changed = false;
+    FileUnchanged();
     chart.repaints = 0;
     e.AddButton_Action();
     const int row = Waypoints.LastIndex();
@@ -86,7 +86,7 @@ TEST(WPEditorCommands, AddPutsANewWaypointAtTheChartsCentre) {
     EXPECT_EQ(e.WPName->text(), "New WayPoint");
     EXPECT_EQ(e.FormRow(), row);
     EXPECT_TRUE(e.DataBox->isEnabled());
-    EXPECT_TRUE(changed);
+    EXPECT_TRUE(Changed());
     EXPECT_EQ(chart.repaints, 1);
   }
   EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 4  Listed: 3  Off map: 1");
@@ -102,7 +102,7 @@ TEST(WPEditorCommands, AddBeforeAWorldFileAddsNothing) {
   e.AddButton_Action();
   EXPECT_EQ(Waypoints.RowCount(), 1);
   EXPECT_EQ(e.ListCount(), 1);
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
   EXPECT_EQ(chart.repaints, 0);
 }
 
@@ -141,7 +141,7 @@ TEST(WPEditorCommands, DeleteRemovesTheSelectedLinesAndSelectsTheNext) {
     EXPECT_EQ(e.DataBox->isEnabled(), !c.listLeft.isEmpty());
     if (!c.form.isEmpty()) EXPECT_EQ(e.WPName->text(), c.form);
     else EXPECT_EQ(e.FormRow(), -1);
-    EXPECT_EQ(changed, c.marked);
+    EXPECT_EQ(Changed(), c.marked);
     EXPECT_EQ(e.WPStatus->text(), c.status);
     EXPECT_EQ(chart.repaints, 1);
     EXPECT_TRUE(Graphics_Changed);
@@ -178,22 +178,22 @@ TEST(WPEditorCommands, HideAndShowFollowTheSelection) {
 
   Select(e, {1});
   e.HideButton_Action();
-  EXPECT_FALSE(changed) << "already hidden";
+  EXPECT_FALSE(Changed()) << "already hidden";
   EXPECT_EQ(chart.repaints, 1);
 
   Select(e, {0, 2});
   e.HideButton_Action();
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_EQ(Waypoints.Cell(0, 26), "0");
   EXPECT_EQ(Waypoints.Cell(2, 26), "0");
   EXPECT_FALSE(e.ListChecked(0));
   EXPECT_FALSE(e.ListChecked(2));
   EXPECT_EQ(e.SelectedLines(), (std::vector<int>{0, 2}));
 
-  changed = false;
+  FileUnchanged();
   e.BevelButton5_Action();
   e.ShowButton_Action();
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   for (int r = 0; r < 3; ++r) EXPECT_EQ(Waypoints.Cell(r, 26), "1") << r;
   for (int l = 0; l < 3; ++l) EXPECT_TRUE(e.ListChecked(l)) << l;
   EXPECT_EQ(chart.repaints, 3);
@@ -202,12 +202,12 @@ TEST(WPEditorCommands, HideAndShowFollowTheSelection) {
   const QStringList before = Waypoints.rows[0];
   Waypoints.rows[0][0] = "77";
   Select(e, {0});
-  changed = false;
+  FileUnchanged();
   e.HideButton_Action();
   EXPECT_FALSE(e.ListChecked(0));
+  EXPECT_FALSE(Changed());
   Waypoints.rows[0][0] = "1";
   EXPECT_EQ(Waypoints.rows[0], before);
-  EXPECT_FALSE(changed);
 }
 
 TEST(WPEditorCommands, HideReloadsTheFormsWaypoint) {
@@ -233,11 +233,11 @@ TEST(WPEditorCommands, SelectAllSelectsEveryLine) {
   Reset({Row(1, "Alpha"), OffMap(2), Row(3, "Gamma"), Row(4, "Delta")});
   e.PopulateWPEditor();
   const int formRow = e.FormRow();
-  changed = false;
+  FileUnchanged();
   e.BevelButton5_Action();
   EXPECT_EQ(e.SelectedLines(), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(e.FormRow(), formRow);
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
 }
 
 TEST(WPEditorCommands, DeleteOffMapPointsKeepsTheFormOnItsWaypoint) {
@@ -247,17 +247,17 @@ TEST(WPEditorCommands, DeleteOffMapPointsKeepsTheFormOnItsWaypoint) {
   WPEditor& e = Editor();
   e.BevelButton6_Action();
   EXPECT_EQ(Waypoints.RowCount(), 2);
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
   EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 2  Listed: 2  Off map: 0");
 
   Reset({OffMap(1), Row(2, "Beta"), OffMap(3), Row(4, "Delta")});
   e.PopulateWPEditor();
   e.Update_WPRecord(1);  // Delta, row 3
   ASSERT_EQ(e.FormRow(), 3);
-  changed = false;
+  FileUnchanged();
   e.BevelButton6_Action();
   EXPECT_EQ(Ids(), (QStringList{"2", "4"}));
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_EQ(e.FormRow(), 1);
   EXPECT_EQ(CurrentWPID, 1);
   EXPECT_EQ(e.WPName->text(), "Delta");
@@ -267,10 +267,10 @@ TEST(WPEditorCommands, DeleteOffMapPointsKeepsTheFormOnItsWaypoint) {
 
   Reset({OffMap(1), OffMap(2)});
   e.PopulateWPEditor();
-  changed = false;
+  FileUnchanged();
   e.BevelButton6_Action();
   EXPECT_TRUE(Waypoints.Empty());
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 0  Listed: 0  Off map: 0");
 }
 
@@ -283,7 +283,7 @@ TEST(WPEditorCommands, DemoPlanDropsItsOffMapPoints) {
   WPEditor& e = Editor();
   e.BevelButton6_Action();
   EXPECT_EQ(e.WPStatus->text(), "Total Waypoints: 118  Listed: 118  Off map: 0");
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
 }
 
 TEST(WPEditorCommands, AddShowsTheWholeNewLine) {

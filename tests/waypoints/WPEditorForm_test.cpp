@@ -66,19 +66,19 @@ TEST(WPEditorForm, CoordinatesAndTypeFlagsLoadAndSaveAsGroups) {
   r[20] = "0";
   r[0] = "12.0";  // IDs compare as numbers
   Reset({r});
-  changed = false;
+  FileUnchanged();
   WPEditor& e = WPEditor::instance();
   ASSERT_EQ(e.ListCell(0, 5), "12.0");
   EXPECT_EQ(e.WPName->text(), "A");
   EXPECT_TRUE(e.CLat->isChecked());
   EXPECT_EQ(Waypoints.Cell(0, 16), "1");
-  EXPECT_FALSE(changed);
+  EXPECT_TRUE(Changed()) << "the flags set as a group are what a save writes";
   EXPECT_TRUE(e.CType->isChecked());
   EXPECT_FALSE(e.SaveButton->isEnabled());
   e.WPName->setText("B");
   e.SaveButton_Action();
   for (int c : {15, 16, 18, 19, 20}) EXPECT_EQ(Waypoints.Cell(0, c), "1") << c;
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   // Unticked, only column 15 is compared, and both coordinate flags are saved.
   e.CLat->setChecked(false);
   EXPECT_TRUE(e.SaveButton->isEnabled());

@@ -77,7 +77,7 @@ TEST(WPEditorStyles, MenusListTheStylesAndAFillChangesNothing) {
   for (int l = 0; l < e.ListCount(); ++l) e.SetListSelected(l, true);
   const auto rows = Waypoints.rows;
   const QStringList styles = ListColumn(e, 6);
-  changed = false;
+  FileUnchanged();
   e.FillStylePop();
   EXPECT_EQ(Waypoints.rows, rows);
   EXPECT_EQ(ListColumn(e, 6), styles);
@@ -85,7 +85,7 @@ TEST(WPEditorStyles, MenusListTheStylesAndAFillChangesNothing) {
   EXPECT_EQ(e.MultiStylePop->currentIndex(), 0);
   EXPECT_EQ(e.pts->text(), "14");
   EXPECT_TRUE(e.CCode->isChecked());
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
   EXPECT_EQ(e.MultiStyleID(), 0);
 }
 
@@ -110,7 +110,7 @@ TEST(WPEditorStyles, ChoosingAStyleLoadsItIntoTheForm) {
   WPEditor& e = WPEditor::instance();
   e.CurrentWPPad = 40;
   e.CurrentAngle = 200;
-  changed = false;
+  FileUnchanged();
   const auto rows = Waypoints.rows;
 
   // "No Style" changes nothing.
@@ -140,7 +140,7 @@ TEST(WPEditorStyles, ChoosingAStyleLoadsItIntoTheForm) {
   EXPECT_TRUE(e.SaveButton->isEnabled());
   EXPECT_TRUE(e.SaveButton->isDefault());
   EXPECT_EQ(Waypoints.rows, rows);
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
 
   Choose(e.StylePop, 6);  // Control Point Only: a half-point size as it stands
   EXPECT_EQ(e.pts->text(), "13.5");
@@ -162,7 +162,7 @@ TEST(WPEditorStyles, MultiStylePopRestylesTheSelectedWaypoints) {
   // Three rows, the form's waypoint not among them.
   for (int l : {0, 2, 4}) e.SetListSelected(l, true);
   e.WPName->setText("edited");
-  changed = false;
+  FileUnchanged();
   Choose(e.MultiStylePop, 5);  // Informational
   for (int r : {0, 2, 4}) {
     for (int c : kLook) {
@@ -173,7 +173,7 @@ TEST(WPEditorStyles, MultiStylePopRestylesTheSelectedWaypoints) {
   }
   for (int r : {1, 3}) EXPECT_EQ(Waypoints.rows[size_t(r)], before[size_t(r)]);
   EXPECT_EQ(ListColumn(e, 6), (QStringList{"Informational", "No Style", "Informational", "No Style", "Informational"}));
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_TRUE(Graphics_Changed);
   EXPECT_EQ(counter.refreshed, 1);
   EXPECT_EQ(e.WPName->text(), "edited");  // the form was not reloaded
@@ -208,12 +208,12 @@ TEST(WPEditorStyles, MultiStylePopRestylesTheSelectedWaypoints) {
 
   // No selection: nothing applied, nothing marked, the chart still redrawn.
   e.UnselectAll();
-  changed = false;
+  FileUnchanged();
   Graphics_Changed = false;
   const auto now = Waypoints.rows;
   Choose(e.MultiStylePop, 3);
   EXPECT_EQ(Waypoints.rows, now);
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
   EXPECT_TRUE(Graphics_Changed);
   EXPECT_EQ(counter.refreshed, 3);
   EXPECT_EQ(e.MultiStyleID(), 3);  // and new waypoints take it
@@ -311,7 +311,7 @@ TEST(WPEditorStyles, SavingAUserStyleRestylesItsWaypoints) {
   const auto before = Waypoints.rows;
 
   // Save This Style: the dialog offers the name; Cancel changes nothing.
-  changed = false;
+  FileUnchanged();
   e.SaveStyle->click();
   UpdateStyle* d = UpdateStyle::existing();
   ASSERT_NE(d, nullptr);
@@ -325,7 +325,7 @@ TEST(WPEditorStyles, SavingAUserStyleRestylesItsWaypoints) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return UpdateStyle::existing() == nullptr; }, 3000));
   EXPECT_EQ(Waypoints.rows, before);
   EXPECT_EQ(WPStyle.Cell(s, 15), "11");
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
 
   // Renamed and saved.
   WPStyle.SetCell(s, 4, "1");
@@ -361,7 +361,7 @@ TEST(WPEditorStyles, SavingAUserStyleRestylesItsWaypoints) {
   }
   for (int r : {3, 4}) EXPECT_EQ(Waypoints.rows[size_t(r)], before[size_t(r)]) << r;
   EXPECT_EQ(ListColumn(e, 6), (QStringList{"Ridge lift", "Ridge lift", "Wave", "No Style"}));
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_TRUE(Graphics_Changed);
   EXPECT_EQ(counter.refreshed, 1);
 
@@ -371,10 +371,10 @@ TEST(WPEditorStyles, SavingAUserStyleRestylesItsWaypoints) {
   Choose(e.StylePop, 8);  // Wave, chosen for Plain's form
   Waypoints.SetCell(3, 27, "0");
   const auto snapshot = Waypoints.rows;
-  changed = false;
+  FileUnchanged();
   e.SaveCurStyleAs("Wave");
   EXPECT_EQ(Waypoints.rows, snapshot);
-  EXPECT_TRUE(changed);
+  EXPECT_FALSE(Changed()) << "written with the values it held";
 
   // A built-in style is never written.
   Choose(e.StylePop, 5);
@@ -420,7 +420,7 @@ TEST(WPEditorStyles, CreatingAStyleFromTheForm) {
   e.CurrentIcon = 24;
   e.pts->setText("13.5");
   const auto rows = Waypoints.rows;
-  changed = false;
+  FileUnchanged();
 
   // Cancel leaves everything.
   e.BevelButton4->click();
@@ -437,7 +437,7 @@ TEST(WPEditorStyles, CreatingAStyleFromTheForm) {
   d->cancel->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return NewStyle::existing() == nullptr; }, 3000));
   EXPECT_EQ(WPStyle.RowCount(), 7);
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
 
   // A name typed and deleted: an empty name, and Create stays the default.
   e.BevelButton4->click();
@@ -462,7 +462,7 @@ TEST(WPEditorStyles, CreatingAStyleFromTheForm) {
   EXPECT_TRUE(e.SaveButton->isEnabled());
   EXPECT_TRUE(e.SaveButton->isDefault());
   EXPECT_EQ(Waypoints.rows, rows);  // no waypoint takes it until Save Changes
-  EXPECT_TRUE(changed);             // the new style is part of the plan
+  EXPECT_TRUE(Changed());             // the new style is part of the plan
 
   // A second one with a duplicate name gets the next ID.
   e.BevelButton4->click();

@@ -53,7 +53,7 @@ TEST(WPListCommands, AddTakesTheChosenLookAndNoStylesPlacement) {
     SCOPED_TRACE(c.style);
     Waypoints.Clear();
     Chart(40, 38, -100, -98);
-    changed = false;
+    FileUnchanged();
     const int row = cmd::AddAtChartCentre(c.style);
     ASSERT_EQ(row, 0);
     const QStringList& r = Waypoints.rows[0];
@@ -79,7 +79,7 @@ TEST(WPListCommands, AddTakesTheChosenLookAndNoStylesPlacement) {
     for (int col = 12; col <= 22; ++col) EXPECT_EQ(r[col], WPStyle.Cell(styleRow, col - 10)) << col;
     EXPECT_EQ(r[30], "30");
     EXPECT_EQ(r[31], "45");
-    EXPECT_FALSE(changed);  // the editor marks the plan; the table rule does not
+    EXPECT_TRUE(Changed()) << "the waypoint added is what a save writes";
   }
 }
 
@@ -97,11 +97,12 @@ TEST(WPListCommands, AddTwiceGivesConsecutiveIDs) {
 TEST(WPListCommands, AddBeforeAWorldFileIsRefused) {
   FormatWPPresets();
   Table({"1"});
+  FileUnchanged();
   ScriptedUi ui;
   ui.ExpectMessage("Please open a Tovrin file or load a new map before adding a waypoint.");
   EXPECT_EQ(cmd::AddAtChartCentre(0), -1);
   EXPECT_EQ(Waypoints.RowCount(), 1);
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
 }
 
 TEST(WPListCommands, ChartCreationTakesThePointAndElevation) {
@@ -155,13 +156,13 @@ TEST(WPListCommands, DeleteMatchesSelectedLinesByIDText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Table(c.table);
-    changed = false;
+    FileUnchanged();
     const cmd::Removal r = cmd::DeleteSelected(c.lines, c.selected);
     EXPECT_EQ(Names(), c.namesLeft);
     EXPECT_EQ(r.removedLines, c.removedLines);
     EXPECT_EQ(r.p, c.p);
     EXPECT_EQ(r.removedRecords, int(c.removedLines.size()));
-    EXPECT_EQ(changed, !c.removedLines.empty());
+    EXPECT_EQ(Changed(), !c.removedLines.empty());
   }
 }
 
@@ -187,20 +188,20 @@ TEST(WPListCommands, DeleteOfDuplicateIDsTakesOneLinePerRecordLowestLineLast) {
 TEST(WPListCommands, HideAndShowWriteTheFlagByIDAndMarkOnlyChanges) {
   Table({"1", "2", "3"});
   Waypoints.rows[1][26] = "0";
-  changed = false;
+  FileUnchanged();
   EXPECT_EQ(cmd::SetShown({"2"}, false), (std::vector<int>{1}));
-  EXPECT_FALSE(changed);  // already hidden
+  EXPECT_FALSE(Changed());  // already hidden
   EXPECT_EQ(cmd::SetShown({"1.0", "3"}, false), (std::vector<int>{0, 2}));
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_EQ(Waypoints.Cell(0, 26), "0");
   EXPECT_EQ(Waypoints.Cell(2, 26), "0");
 
-  changed = false;
+  FileUnchanged();
   const std::vector<int> rows = cmd::SetShown({"9", "2"}, true);
   EXPECT_EQ(rows, (std::vector<int>{-1, 1}));
   EXPECT_EQ(Waypoints.Cell(1, 26), "1");
   EXPECT_EQ(Waypoints.Cell(0, 26), "0");
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
 
   // Two rows with one ID: the first is the one found.
   Table({"5", "5"});
@@ -211,15 +212,15 @@ TEST(WPListCommands, HideAndShowWriteTheFlagByIDAndMarkOnlyChanges) {
 
 TEST(WPListCommands, DeleteOffMapCompactsOnTheOnMapFlag) {
   Table({"1", "2", "3", "4"});
-  changed = false;
+  FileUnchanged();
   EXPECT_EQ(cmd::DeleteOffMap(), 0);
-  EXPECT_FALSE(changed);
+  EXPECT_FALSE(Changed());
   EXPECT_EQ(Waypoints.RowCount(), 4);
 
   Waypoints.rows[1][23] = "0";
   Waypoints.rows[3][23] = "false";
   EXPECT_EQ(cmd::DeleteOffMap(), 2);
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_EQ(Names(), (QStringList{"WP 1", "WP 3"}));
 
   // A flag that is no flag counts as off the map, with the reader's message.
@@ -230,10 +231,10 @@ TEST(WPListCommands, DeleteOffMapCompactsOnTheOnMapFlag) {
   EXPECT_EQ(Names(), (QStringList{"WP 3"}));
 
   for (auto& r : Waypoints.rows) r[23] = "0";
-  changed = false;
+  FileUnchanged();
   EXPECT_EQ(cmd::DeleteOffMap(), 1);
   EXPECT_TRUE(Waypoints.Empty());
-  EXPECT_TRUE(changed);
+  EXPECT_TRUE(Changed());
   EXPECT_EQ(cmd::StatusText(0, 0), "Total Waypoints: 0  Listed: 0  Off map: 0");
 }
 

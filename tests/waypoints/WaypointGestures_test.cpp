@@ -65,7 +65,7 @@ struct WaypointGesture : ::testing::Test {
     G::LFlag = G::TPFlag = G::WPFlag = -1;
     G::LFlag2 = G::TPFlag2 = G::WPFlag2 = -1;
     G::lastdragx = G::lastdragy = 0;
-    G::changed = false;
+    G::FileUnchanged();
     G::DrawMode = 4;
     G::MarkerHi = G::TaskMarkHi = G::WayMarkHi = {};
   }
@@ -115,7 +115,7 @@ TEST_F(WaypointGesture, AddTakesTheLandoutTheTurnpointOrTheWholePressPoint) {
     EXPECT_EQ(r[WPCol::Long], lon);
     EXPECT_EQ(r[WPCol::OnMap], "1");
     EXPECT_EQ(r[WPCol::Shown], "1");
-    EXPECT_TRUE(G::changed);
+    EXPECT_TRUE(G::Changed());
     ASSERT_NE(WPEditor::existing(), nullptr);
     EXPECT_TRUE(WPEditor::existing()->Visible());
   }
@@ -250,6 +250,7 @@ TEST_F(WaypointGesture, MoveReleaseOntoALandoutATurnpointOrTheFreeChart) {
     G::landouts = {430, 370, 777};
     G::turnpoints.Append(Turnpoint("640.4", "559.6", "820.5"));
     G::WPFlag = 0;
+    G::FileUnchanged();
     Tool("move");
     const QPoint press(int(100 * c.sf), int(100 * c.sf));
     ASSERT_TRUE(gestures.MouseDown(press.x(), press.y()));
@@ -267,7 +268,7 @@ TEST_F(WaypointGesture, MoveReleaseOntoALandoutATurnpointOrTheFreeChart) {
     EXPECT_EQ(r[WPCol::Long], lon);
     EXPECT_EQ(G::LFlag2, -1);
     EXPECT_EQ(G::TPFlag2, -1);
-    EXPECT_EQ(G::changed, c.marks);
+    EXPECT_EQ(G::Changed(), c.marks);
   }
 }
 
@@ -364,7 +365,7 @@ TEST_F(WaypointGesture, EraseDeletesOnceAndKeepsAHiddenEditorHidden) {
     EXPECT_FALSE(gestures.MouseDown(at.x(), at.y()));
     ASSERT_EQ(G::Waypoints.RowCount(), 2);
     EXPECT_EQ(G::WPFlag, -1);
-    EXPECT_TRUE(G::changed);
+    EXPECT_TRUE(G::Changed());
     ASSERT_NE(WPEditor::existing(), nullptr);
     EXPECT_FALSE(WPEditor::existing()->Visible());
     // A double click: the second press finds nothing under the pointer.

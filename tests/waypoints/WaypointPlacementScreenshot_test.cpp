@@ -61,5 +61,5 @@ TEST_F(DemoPlanOnScreen, WaypointAddedOnTheChartAndMovedOntoALandout) {
   EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapX), "1333");
   EXPECT_EQ(G::Waypoints.Cell(row, WPCol::MapY), "1089");
   EXPECT_EQ(G::Waypoints.Cell(row, WPCol::Elevation), "380");
-  EXPECT_TRUE(G::changed);
+  EXPECT_TRUE(G::Changed());
 }
