@@ -101,7 +101,11 @@ TEST(CommandsOutOfMemory, EndTheCommandAndSaySoWhereverThePilotStartedIt) {
       EXPECT_TRUE(QTest::qWaitFor([&] { return ui.AllUsed(); }, 5000)) << "the pilot is told";
     }
     EXPECT_EQ(PlanLines(), plan);
-    // The view shows the zoom it names, whole: the zoom asked where the command had got so far.
+    // The recovery composes the view again by itself: nothing is left for the next paint to do.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Scale_Changed && !Graphics_Changed; }, 5000))
+        << "the view composed again";
+    // The view shows the zoom it names, whole: the zoom asked where the command had got so far,
+    // with every overlay, as a composition made now from the plan draws it.
     EXPECT_EQ(MapScaled.size(), QSize(std::max(1, Numbers::CInt(map.width() * scale_factor)),
                                       std::max(1, Numbers::CInt(map.height() * scale_factor))));
     EXPECT_EQ(mw.View->text(), MainWindow::ZoomText(scale_factor));
@@ -109,7 +113,6 @@ TEST(CommandsOutOfMemory, EndTheCommandAndSaySoWhereverThePilotStartedIt) {
     Graphics_Changed = true;
     mw.ImageView1->Refresh(false);
     EXPECT_TRUE(MapScaled == shown) << "the composition has all its overlays";
-    EXPECT_FALSE(Scale_Changed || Graphics_Changed) << "the view composed again";
     EXPECT_TRUE(Headroom::Held()) << "held again for the next one";
   }
   // And the commands work again.
