@@ -49,10 +49,12 @@ int RunChild() {
   EchoUi ui;
   Ui::Install(&ui);
   // This runs before the program's globals are set up, so it takes only the application
-  // object and its menu bar, not the whole start-up: a timer's handler fails, nothing catches it.
+  // object and its menu bar, not the whole start-up: a timer's handler fails, nothing catches it
+  // (its object runs no command: Qt's own, say).
   Tovrin::instance();
-  QTimer::singleShot(0, &app, [] { throw std::runtime_error("a handler failed"); });
-  QTimer::singleShot(0, &app, [] { throw std::logic_error("and another"); });
+  static QObject* outside = new QObject;
+  QTimer::singleShot(0, outside, [] { throw std::runtime_error("a handler failed"); });
+  QTimer::singleShot(0, outside, [] { throw std::logic_error("and another"); });
   QTimer::singleShot(20000, &app, [] { std::_Exit(98); });
   const int rc = app.exec();
   std::printf("EXIT[%d]\n", rc);
@@ -84,7 +86,8 @@ int RunNoMemoryChild() {
   });
   closer.start(20);
   QTimer::singleShot(30000, &app, [] { std::_Exit(98); });
-  QTimer::singleShot(0, &app, [] {
+  static QObject* outside = new QObject;  // no command's: the failure is no command's to end
+  QTimer::singleShot(0, outside, [] {
     // Held to the end: a limit lifted while the failure unwinds would leave room for anything.
     static AddressSpaceLimit* limit = new AddressSpaceLimit(0);
     if (!limit->ok) std::_Exit(97);
