@@ -91,6 +91,7 @@ void ExpectCanvasShowsComposition() {
 // space (which the case narrows) with the memory settings such a child needs, and expects it to
 // end well, having printed done.
 void RunThisCaseAsChild(const char* var, const char* done) {
+  if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
   const testing::TestInfo& info = *testing::UnitTest::GetInstance()->current_test_info();
   QProcess child;
   StartUnderAddressSpaceLimit(child);

@@ -184,6 +184,7 @@ TEST(FewThreads, SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit) {
   constexpr char kRoomVar[] = "TOVRIN_FEW_THREADS_ROOM";
   const int cores = std::max(1, QThread::idealThreadCount());
   if (!qEnvironmentVariableIsSet(kChildVar)) {
+    if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
     struct Case {
       int room;
       int pool;     // 0: the start refused
@@ -272,6 +273,7 @@ TEST(FewThreads, SmoothScalingPaintingAndTheDemoPlanFinishUnderALimit) {
 // its first: the least it runs with), it shows the plan and waits in its event loop; allowed 5 or
 // 2 it cannot run, and says so and ends.
 TEST(FewThreads, TheProgramShowsTheDemoPlanOrSaysWhyNot) {
+  if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
   struct Case {
     int tasks;
     bool runs;
@@ -357,6 +359,7 @@ QStringList ListedThenCancelled() {
 TEST(FewThreads, TheFileDialogsListTheirFolderAtTheLeastRoom) {
   constexpr char kRoomVar[] = "TOVRIN_FEW_THREADS_ROOM";
   if (!qEnvironmentVariableIsSet(kChildVar)) {
+    if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
     for (int room = 2; room <= 4 + 2 * std::max(1, QThread::idealThreadCount()); ++room) {
       SCOPED_TRACE(room);
       QProcessEnvironment extra;
@@ -419,6 +422,7 @@ TEST(FewThreads, TheFileDialogsListTheirFolderAtTheLeastRoom) {
 // short before the start so that what the start leaves of it shows at once.
 TEST(FewThreads, PoolThreadsOutliveAnIdleStretch) {
   if (!qEnvironmentVariableIsSet(kChildVar)) {
+    if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
     const std::optional<ChildRun> run = RunLimitedChild("PoolThreadsOutliveAnIdleStretch");
     if (!run) GTEST_SKIP() << "a user of its own for the child needs root";
     ASSERT_TRUE(run->finished) << "still running after a minute:\n" << run->out.toStdString();
@@ -455,6 +459,7 @@ TEST(FewThreads, PoolThreadsOutliveAnIdleStretch) {
 TEST(FewThreads, RoomTakenBetweenTheCountAndThePoolRefusesTheStart) {
   constexpr char kLeftVar[] = "TOVRIN_FEW_THREADS_LEFT";
   if (!qEnvironmentVariableIsSet(kChildVar)) {
+    if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
     for (const int left : {0, 1}) {
       SCOPED_TRACE(left);
       QProcessEnvironment extra;

@@ -190,6 +190,25 @@ const QString kExportRefused = QString::fromUtf8(
     "The map could not be exported to \"Exported\\.jpg\": There is not enough memory to (export|encode|write) the "
     "picture.*");
 
+// The zoom a step of the View menu asks for from the zoom shown: the step it names, or the next
+// of the zoom steps in or out.
+double Asked(const char* step, double shown) {
+  const QString s = QString::fromLatin1(step);
+  if (s == QLatin1String("ViewZoomIn") || s == QLatin1String("ViewZoomOut")) {
+    std::vector<double> steps = ZoomLevel;
+    std::sort(steps.begin(), steps.end());
+    if (s == QLatin1String("ViewZoomIn")) {
+      for (double z : steps)
+        if (z > shown) return z;
+      return steps.back();
+    }
+    for (auto z = steps.rbegin(); z != steps.rend(); ++z)
+      if (*z < shown) return *z;
+    return steps.front();
+  }
+  return s.mid(4).toDouble() / 100;
+}
+
 // One row of the table: the room past what the child holds once started.
 struct Row {
   int megabytes;
@@ -268,9 +287,13 @@ void Sweep(qint64 room) {
                              "ViewZoomIn", "ViewZoomIn", "ViewZoomIn", "ViewZoomOut", "ViewZoomOut", "ViewZoomOut",
                              "ViewZoomOut", "ViewZoomOut", "View100"}) {
       PilotUi ui;
+      const double asked = Asked(step, scale_factor);
       Item(step).trigger();
       ExpectOnlyMessages(step, ui.messages, {kZoomRefused, kRingsRefused, kStopped});
       EXPECT_TRUE(ui.others.isEmpty());
+      // The step asked is the one shown, unless the pilot was told which is shown instead.
+      if (!Matches(ui.messages, kZoomRefused + QStringLiteral("|") + kStopped))
+        EXPECT_DOUBLE_EQ(scale_factor, asked) << step << ": shown at another zoom without a word";
       expectKept(step, {});
     }
 
@@ -320,6 +343,7 @@ void Sweep(qint64 room) {
 
 TEST_P(UnderALimit, EveryCommandIsDoneOrRefusedAndThePlanKept) {
   if (!qEnvironmentVariableIsSet(kChildVar)) {
+    if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
     const testing::TestInfo& info = *testing::UnitTest::GetInstance()->current_test_info();
     QProcess child;
     // As the program runs under a user's ulimit -v: under a limit from its start, with the C

@@ -91,6 +91,7 @@ const int kChild = qEnvironmentVariableIsSet(kChildVar) ? (std::exit(RunChild())
 
 TEST(MenuShortcuts, FollowTheEnablingOfTheMoment) {
   ASSERT_EQ(kChild, 0);
+  if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
   QProcess child;
   ASSERT_TRUE(RunSelfAsChild(kChildVar, child));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());

@@ -115,6 +115,7 @@ const int kChild = qEnvironmentVariableIsSet(kChildVar)           ? (std::exit(R
 
 TEST(UnhandledError, ShowsOneMessageAndExitsWithFailure) {
   ASSERT_EQ(kChild, 0);
+  if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
   QProcess child;
   ASSERT_TRUE(RunSelfAsChild(kChildVar, child));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
@@ -140,6 +141,7 @@ TEST(UnhandledError, ShowsItsMessageWhenMemoryHasRunOut) {
   GTEST_SKIP() << "runs in builds without the sanitizers: under AddressSanitizer an allocation that fails ends "
                   "the process, whatever room is let go";
 #endif
+  if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
   QProcess child;
   ASSERT_TRUE(RunSelfAsChild(kNoMemoryChildVar, child));
   const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());

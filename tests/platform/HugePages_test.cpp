@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/HugePageStart.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -176,6 +177,7 @@ TEST(HugePageStart, DecidesFromEnvironmentSecureFlagExecutableAndMode) {
 // The probe runs again in place once, the C library takes the setting, and the program then has
 // (and so hands on) the environment the user gave.
 TEST(HugePageStart, RunsAgainInPlaceOnceAndRunsOnWithTheUsersEnvironment) {
+  if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
   const QString huge = SystemGivesHugePagesOnRequest() ? "yes" : "no";
   const QString mark = QString::fromLatin1(kStartedAgain);
   const QString kStartedAs = QString::fromLatin1(HugePageStart::kStartedAs);
@@ -218,6 +220,7 @@ TEST(HugePageStart, RunsAgainInPlaceOnceAndRunsOnWithTheUsersEnvironment) {
 // it was started by (a link of another name among them), not the name of the file the link leads
 // to, and not the first word of its command line.
 TEST(HugePageStart, RunsAgainUnderTheNameItWasStartedBy) {
+  if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString link = folder.filePath(QStringLiteral("soaring"));
@@ -245,6 +248,7 @@ TEST(HugePageStart, RunsAgainUnderTheNameItWasStartedBy) {
 // Through the loader /proc/self/exe is the loader, under valgrind the tool: running it again
 // would start something else. The probe runs once, without the setting.
 TEST(HugePageStart, ThroughTheLoaderOrUnderValgrindRunsOnceWithoutTheSetting) {
+  if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
   const QString loader = Loader();
   ASSERT_FALSE(loader.isEmpty());
   const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
@@ -270,6 +274,7 @@ TEST(HugePageStart, ThroughTheLoaderOrUnderValgrindRunsOnceWithoutTheSetting) {
 // gives huge pages on request) and keeps its name, through the loader or under valgrind it comes
 // up as it is.
 TEST(ProgramStart, ComesUpOnceDirectlyThroughTheLoaderAndUnderValgrind) {
+  if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
   const QString program = QStringLiteral(TOVRIN_PROGRAM);
   const QString plan = QStringLiteral(TOVRIN_MAPS "/Monterey_Bay_demo.tvr");
   const QString loader = Loader();

@@ -102,6 +102,7 @@ int ThreadArenasOf(qint64 pid) {
 // number no more than ArenasFor of the limit, and they with the threads' stacks take a fraction.
 // The probe is built without the sanitizers, so this holds in every build.
 TEST(MallocArenas, ThreadsUnderALimitHoldLittleOfItForArenas) {
+  if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
   for (const bool softAlone : {false, true}) {
     SCOPED_TRACE(softAlone ? "soft limit alone" : "hard limit");
     const ProbeRun asIs = EightThreadsUnderAGigabyte(softAlone, true);
@@ -124,6 +125,7 @@ TEST(MallocArenas, TheProgramUnderALimitHoldsItsArenasToIt) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "runs in the build without the sanitizers, which scripts/test.sh makes beside this one";
 #else
+  if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
   struct Case {
     const char* what;
     rlim_t soft, hard;
@@ -173,6 +175,7 @@ TEST(AllocatorMode, NamesTheModeInForceAndRestoresItAfterAStretch) {
   using AllocatorMode::Mode;
   constexpr char kChildVar[] = "TOVRIN_ALLOCATOR_MODE_CHILD";
   if (!qEnvironmentVariableIsSet(kChildVar)) {
+    if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
     QProcess child;
     ASSERT_TRUE(RunCaseAsChild(kChildVar, "AllocatorMode.NamesTheModeInForceAndRestoresItAfterAStretch", child));
     const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());

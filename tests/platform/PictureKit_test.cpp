@@ -162,6 +162,10 @@ int ThreadsOfAJobThatNeedsThemAll() {
 bool InFreshChild(const char* var, const char* name, const QProcessEnvironment& extra = {},
                   bool underALimit = false) {
   if (qEnvironmentVariableIsSet(var)) return true;
+  if (WholeRun()) {
+    [] { GTEST_SKIP() << kRunsInItsChild; }();
+    return false;
+  }
   QProcess child;
   if (underALimit) StartUnderAddressSpaceLimit(child);
   EXPECT_TRUE(RunCaseAsChild(var, QString::fromLatin1(name), child, extra)) << "the child still runs after two minutes";
@@ -885,6 +889,7 @@ TEST(HelperThreads, NoMoreThanTheLimitAndNoWaitForWorkQueuedBehind) {
 TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
   constexpr char kChildVar[] = "TOVRIN_NO_THREADS_CHILD";
   if (!qEnvironmentVariableIsSet(kChildVar)) {
+    if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
     QProcess child;
     ASSERT_TRUE(RunCaseAsChild(kChildVar, "HelperThreads.WhenNoneCanBeMadeTheCallerDoesTheWork", child,
                                UnderMemoryLimit()))

@@ -226,6 +226,7 @@ TEST(PrintJob, AJobThatRunsOutAtAPageGivesBackWhatItTook) {
 #endif
   constexpr char kChildVar[] = "TOVRIN_PRINT_GIVES_BACK_CHILD";
   if (!qEnvironmentVariableIsSet(kChildVar)) {
+    if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
     QProcess child;
     StartUnderAddressSpaceLimit(child);
     ASSERT_TRUE(RunCaseAsChild(kChildVar, "PrintJob.AJobThatRunsOutAtAPageGivesBackWhatItTook", child,

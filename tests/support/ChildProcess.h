@@ -18,6 +18,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The test program's whole run (Whole.<program>: all its cases in one process, in an order of its
+// own) is there to show a case that leans on what another left behind in the process. A case
+// whose work is all in a child adds nothing to it: the child runs the case alone, whatever ran
+// before it, and the case's own run has run that child already. Such a case starts with
+//   if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
+// tests/CMakeLists.txt sets the variable for the whole runs alone.
+inline bool WholeRun() { return qEnvironmentVariableIsSet("TOVRIN_WHOLE_RUN"); }
+inline constexpr char kRunsInItsChild[] = "its work runs in a child, which the case's own run has run";
+
 // Starts the child with `var` set and waits for it; false when it did not finish in time.
 inline bool RunSelfAsChild(const char* var, QProcess& child) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
