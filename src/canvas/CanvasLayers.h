@@ -17,10 +17,15 @@ struct LayerGestures {
   // (DragSteps::Start). Answers whether drag steps and the release follow.
   std::function<bool(CanvasPort&, int x, int y)> MouseDown;
   // A drag step. In the waypoint layer those of a move, once the pointer has moved with an
-  // object under it; in a placement mode every step.
+  // object under it; in a placement mode every step. A move's or a placement's steps begin
+  // once the pointer has left the drag distance of the press (Gestures::DragDistance).
   std::function<void(CanvasPort&, int x, int y)> MouseDrag;
-  // The release. In the waypoint layer that of a move; in a placement mode every one.
+  // The release after a drag step. In the waypoint layer that of a move; in a placement mode
+  // every one.
   std::function<void(CanvasPort&, int x, int y)> MouseUp;
+  // The release of a move or a placement that took no drag step, in place of MouseUp: a
+  // click, which moves nothing. Empty: the click does nothing.
+  std::function<void(CanvasPort&)> Click;
 };
 
 namespace CanvasLayers {

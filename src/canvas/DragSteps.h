@@ -13,7 +13,7 @@ namespace DragSteps {
 // Every press starts its drag afresh, whatever the layer and tool: the pointer of the last
 // step (lastdragx, lastdragy; LastX, LastY, where the loupe or the legend outline was drawn)
 // is the press point, so that a first step onto the pixel where an earlier gesture ended
-// still counts as a move; and no snap target is held, so that a click without a drag lands
+// still counts as a move; and no snap target is held, so that a drag that finds none lands
 // at the release point, never on the target of an earlier gesture.
 void Start(int x, int y);
 // Global_vars::lastdragx and lastdragy take the pointer.

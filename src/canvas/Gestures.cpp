@@ -1,7 +1,10 @@
 #include "canvas/Gestures.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "canvas/CanvasLayers.h"
 #include "canvas/DragSteps.h"
@@ -25,9 +28,17 @@ void LayerDrag(CanvasPort& canvas, int layer, int x, int y) {
   if (const LayerGestures* owner = CanvasLayers::GesturesOf(layer); owner && owner->MouseDrag)
     owner->MouseDrag(canvas, x, y);
 }
-void LayerRelease(CanvasPort& canvas, int layer, int x, int y) {
-  if (const LayerGestures* owner = CanvasLayers::GesturesOf(layer); owner && owner->MouseUp)
-    owner->MouseUp(canvas, x, y);
+// A release before any drag step goes to the layer's click, which moves nothing.
+void LayerRelease(CanvasPort& canvas, int layer, int x, int y, bool click) {
+  const LayerGestures* owner = CanvasLayers::GesturesOf(layer);
+  if (!owner) return;
+  if (!click && owner->MouseUp) owner->MouseUp(canvas, x, y);
+  if (click && owner->Click) owner->Click(canvas);
+}
+
+// The gestures that put what they drag where the pointer is let go.
+bool MovesWhatItDrags(int layer, const QString& tool) {
+  return layer >= 5 || (layer >= 1 && G::SameName(tool, "move"));
 }
 
 }  // namespace
@@ -60,10 +71,20 @@ void Gestures::DropHoverAwayFrom(int x, int y) {
     G::WPFlag = -1;
 }
 
+int Gestures::DragDistance() { return std::max(QGuiApplication::styleHints()->startDragDistance(), 1); }
+
 bool Gestures::MouseDown(int x, int y) {
   ChartPoints::ForgetStaleIndices();
   DropHoverAwayFrom(x, y);
   DragSteps::Start(x, y);
+  pressAt_ = {x, y};
+  const bool moves = MovesWhatItDrags(G::DrawMode, G::CursorType);
+  const bool goesOn = Press(x, y);
+  held_ = goesOn && moves;
+  return goesOn;
+}
+
+bool Gestures::Press(int x, int y) {
   const int layer = G::DrawMode;
   const QString& tool = G::CursorType;
   if (layer >= 1 && layer <= 4) {
@@ -89,6 +110,10 @@ bool Gestures::MouseDown(int x, int y) {
 }
 
 void Gestures::MouseDrag(int x, int y) {
+  if (held_) {
+    if ((QPoint(x, y) - pressAt_).manhattanLength() < DragDistance()) return;  // a trembling hand
+    held_ = false;
+  }
   G::T_Log(QStringLiteral("mouse drag triggered"));
   ChartPoints::ForgetStaleIndices();
   const int layer = G::DrawMode;
@@ -108,6 +133,7 @@ void Gestures::MouseDrag(int x, int y) {
 void Gestures::MouseUp(int x, int y) {
   canvas_.ShowPointer();  // the loupe hid it
   ChartPoints::ForgetStaleIndices();
+  const bool click = std::exchange(held_, false);
   const int layer = G::DrawMode;
   const QString& tool = G::CursorType;
   if (layer >= 1 && layer <= 4) {
@@ -115,13 +141,16 @@ void Gestures::MouseUp(int x, int y) {
     else if (G::SameName(tool, "lupe")) LupeRelease();
     else if (G::SameName(tool, "dragscale")) ZoomRelease();
     else if (G::SameName(tool, "move")) {
-      // Each layer moves only an object of its own kind that was under the pointer.
-      if (layer <= 2) {
+      // Each layer moves only an object of its own kind that was under the pointer, and only
+      // after a drag step: a click moves nothing.
+      if (click) {
+        LayerRelease(canvas_, layer, x, y, true);
+      } else if (layer <= 2) {
         if (G::LFlag != -1) MoveLandoutRelease(x, y);
       } else if (layer == 3) {
         if (G::TPFlag != -1) MoveTurnpointRelease(x, y);
       } else {
-        LayerRelease(canvas_, layer, x, y);
+        LayerRelease(canvas_, layer, x, y, false);
       }
     } else if (G::SameName(tool, "insert")) {
       if (G::TPFlag >= 0) InsertTurnpointRelease(x, y);
@@ -130,7 +159,7 @@ void Gestures::MouseUp(int x, int y) {
     // drag let it go.
     if (G::SameName(tool, "move") || G::SameName(tool, "insert")) ForgetSnapTargets();
   } else {
-    LayerRelease(canvas_, layer, x, y);  // a placement mode
+    LayerRelease(canvas_, layer, x, y, click);  // a placement mode
   }
 }
 

@@ -21,8 +21,19 @@ class Gestures {
   void MouseDrag(int x, int y);
   void MouseUp(int x, int y);
 
+  // How far, in canvas pixels along x and y together, the pointer goes from the press before
+  // a gesture that moves something takes its first drag step: the desktop's drag distance.
+  static int DragDistance();
+
  private:
   CanvasPort& canvas_;
+  // A press that moves what it drags (the Move tool, a placement) holds the drag back until
+  // the pointer leaves the drag distance: a hand that trembles in a click moves nothing, and
+  // a release while it is held is a click.
+  bool held_ = false;
+  QPoint pressAt_;
+
+  bool Press(int x, int y);
 
   // ---- view tools ----
   bool PanPress(int x, int y);

@@ -10,11 +10,24 @@
 namespace G = Global_vars;
 using Numbers::CInt;
 
+namespace {
+
+// Ended as every placement ends: the layer and tool back, the legend composed at its place
+// and the canvas repainted.
+void EndPlacement(CanvasPort& canvas) {
+  G::EndAnyPlacement();
+  canvas.SetCursorShape(CanvasPort::Cursor::Tool);
+}
+
+}  // namespace
+
 namespace LegendPlacement {
 
-bool MouseDown(CanvasPort& canvas, int x, int y) {
+// The outline stays where the legend is until the drag begins: a click leaves it there.
+bool MouseDown(CanvasPort& canvas, int, int) {
   canvas.Refresh();
-  canvas.DrawLegendRect(x, y);
+  const QPoint at = ChartPoints::CanvasPoint(G::legendLeft, G::LegendTop);
+  canvas.DrawLegendRect(at.x(), at.y());
   return true;
 }
 
@@ -34,14 +47,14 @@ void MouseUp(CanvasPort& canvas, int x, int y) {
   G::legendLeft = CInt(p.x());
   G::LegendTop = CInt(p.y());
   if (MainWindow* mw = MainWindow::existing()) mw->UpdateLegend();
-  // Ended as every placement ends: the layer and tool back, the legend composed at its new
-  // place and the canvas repainted.
-  G::EndAnyPlacement();
-  canvas.SetCursorShape(CanvasPort::Cursor::Tool);
+  EndPlacement(canvas);
 }
+
+void Click(CanvasPort& canvas) { EndPlacement(canvas); }
 
 }  // namespace LegendPlacement
 
 void RegisterLegendLayer() {
-  CanvasLayers::SetGestures(6, {LegendPlacement::MouseDown, LegendPlacement::MouseDrag, LegendPlacement::MouseUp});
+  CanvasLayers::SetGestures(6, {LegendPlacement::MouseDown, LegendPlacement::MouseDrag, LegendPlacement::MouseUp,
+                                LegendPlacement::Click});
 }

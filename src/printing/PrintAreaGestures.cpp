@@ -17,6 +17,9 @@ namespace {
 
 // The print area as the press found it, to tell whether the gesture changed it.
 std::array<int, 4> g_pressArea{};
+// The chart point of a Define press: the new area's corner, taken at the first drag step so
+// that a click leaves the area as it is.
+QPoint g_corner;
 
 void RememberPrintArea() {
   g_pressArea = {G::PrintAreaLeft, G::PrintAreaTop, G::PrintAreaWidth, G::PrintAreaHeight};
@@ -46,8 +49,7 @@ void MoveMouseDrag(CanvasPort& canvas, int x, int y) {
 bool DefineMouseDown(CanvasPort&, int x, int y) {
   RememberPrintArea();
   const QPointF p = ChartPoints::ChartPoint(x, y);
-  G::PrintAreaLeft = CInt(p.x());
-  G::PrintAreaTop = CInt(p.y());
+  g_corner = {CInt(p.x()), CInt(p.y())};
   return true;
 }
 
@@ -55,6 +57,8 @@ void DefineMouseDrag(CanvasPort& canvas, int x, int y) {
   canvas.AutoPan(x, y);
   if (x != G::lastdragx || y != G::lastdragy) {
     const double sf = G::scale_factor;
+    G::PrintAreaLeft = g_corner.x();
+    G::PrintAreaTop = g_corner.y();
     G::PrintAreaWidth = CInt(x / sf + G::dX - G::PrintAreaLeft);
     G::PrintAreaHeight = CInt(y / sf + G::dY - G::PrintAreaTop);
     canvas.Refresh();
@@ -70,11 +74,13 @@ void MouseUp(CanvasPort&, int x, int y) {
   G::DeactivateSetPrintArea();
 }
 
+void Click(CanvasPort&) { G::DeactivateSetPrintArea(); }
+
 }  // namespace PrintAreaGestures
 
 void RegisterPrintAreaLayer() {
   using namespace PrintAreaGestures;
-  CanvasLayers::SetGestures(5, {MoveMouseDown, MoveMouseDrag, MouseUp});
-  CanvasLayers::SetGestures(7, {DefineMouseDown, DefineMouseDrag, MouseUp});
+  CanvasLayers::SetGestures(5, {MoveMouseDown, MoveMouseDrag, MouseUp, Click});
+  CanvasLayers::SetGestures(7, {DefineMouseDown, DefineMouseDrag, MouseUp, Click});
   CanvasLayers::PrintAreaPreview = [](ImageView& v) { v.DrawTiledRect(); };
 }

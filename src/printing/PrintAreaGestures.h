@@ -10,8 +10,10 @@ bool MoveMouseDown(CanvasPort& canvas, int x, int y);
 void MoveMouseDrag(CanvasPort& canvas, int x, int y);
 bool DefineMouseDown(CanvasPort& canvas, int x, int y);
 void DefineMouseDrag(CanvasPort& canvas, int x, int y);
-// Both end alike: the print-area tool is given back while the palette is shown.
+// Both end alike: the print-area tool is given back while the palette is shown. A click,
+// released before any drag step, ends so too and changes nothing.
 void MouseUp(CanvasPort& canvas, int x, int y);
+void Click(CanvasPort& canvas);
 
 }  // namespace PrintAreaGestures
 

@@ -517,7 +517,7 @@ TEST_P(ChangedMarkByEdit, EveryEditMarksThePlanByItself) {
          LegendWindow::instance().PushButton1->click();
          Tovrin::instance().FileSave();
          ASSERT_FALSE(G::Changed());
-         Click(free + QPointF(-60, -60));
+         Gesture(free, free + QPointF(-60, -60));
        }},
       {5, "define the print area", 3, &MainWindow::SelectPointer,
        [&] {

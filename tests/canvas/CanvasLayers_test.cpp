@@ -21,7 +21,8 @@ struct RecordingLayer {
               return answer;
             },
             [this](CanvasPort&, int x, int y) { calls.push_back(QStringLiteral("drag %1 %2").arg(x).arg(y)); },
-            [this](CanvasPort&, int x, int y) { calls.push_back(QStringLiteral("up %1 %2").arg(x).arg(y)); }};
+            [this](CanvasPort&, int x, int y) { calls.push_back(QStringLiteral("up %1 %2").arg(x).arg(y)); },
+            [this](CanvasPort&) { calls.push_back(QStringLiteral("click")); }};
   }
 };
 
@@ -71,9 +72,9 @@ TEST_F(LayerTable, APlacementModeTakesEveryPressDragAndReleaseWhateverTheTool) {
       layer.calls.clear();
       canvas.calls.clear();
       EXPECT_TRUE(gestures.MouseDown(3, 4)) << mode << tool;
-      gestures.MouseDrag(5, 6);
+      gestures.MouseDrag(50, 6);
       gestures.MouseUp(7, 8);
-      EXPECT_EQ(layer.calls, (std::vector<QString>{"down 3 4", "drag 5 6", "up 7 8"})) << mode << tool;
+      EXPECT_EQ(layer.calls, (std::vector<QString>{"down 3 4", "drag 50 6", "up 7 8"})) << mode << tool;
       EXPECT_EQ(canvas.calls, (std::vector<QString>{"show pointer"})) << "the frame adds only the pointer";
     }
     CanvasLayers::SetGestures(mode, {});
@@ -111,13 +112,61 @@ TEST_F(LayerTable, TheWaypointLayerLeavesTheViewToolsToTheFrameAndGetsOnlyTheMov
   G::LFlag2 = 0;  // a snap target the release does not take
   G::landouts = {40, 40, 0};
   gestures.MouseDrag(3, 4);
-  gestures.MouseDrag(9, 4);
-  gestures.MouseUp(9, 4);
-  EXPECT_EQ(layer.calls, (std::vector<QString>{"down 3 4", "drag 9 4", "up 9 4"}));
+  gestures.MouseDrag(49, 4);
+  gestures.MouseUp(49, 4);
+  EXPECT_EQ(layer.calls, (std::vector<QString>{"down 3 4", "drag 49 4", "up 49 4"}));
   EXPECT_EQ(G::LFlag2, -1) << "the frame lets a snap target go after a move";
 
   layer.answer = false;
   layer.calls.clear();
   G::CursorType = "pointer";
   EXPECT_FALSE(gestures.MouseDown(3, 4));
+}
+
+// A move or a placement takes its first drag step once the pointer has gone the drag distance
+// from the press, along x and y together; from then on every step is a drag, back near the
+// press too. Released before that, the gesture is a click: the layer's release is not called,
+// so that whatever it would put at the pointer stays where it is. The view tools and the
+// insert follow the pointer from the first pixel.
+TEST_F(LayerTable, AMoveOrAPlacementDragsOnlyOnceThePointerLeavesTheDragDistance) {
+  const int d = Gestures::DragDistance();
+  G::Waypoints.Resize(1);
+  for (auto [col, text] : {std::pair{23, "1"}, {26, "1"}, {24, "100"}, {25, "100"}})  // shown, at (100, 100)
+    G::Waypoints.SetCell(0, col, QString::fromLatin1(text));
+  for (auto [mode, tool] : {std::pair{4, "move"}, {5, "print"}, {6, "hand"}, {7, "print"}}) {
+    SCOPED_TRACE(mode);
+    CanvasLayers::SetGestures(mode, layer.Gestures());
+    G::DrawMode = mode;
+    G::CursorType = QString::fromLatin1(tool);
+    const auto step = [&](int x, int y) {
+      G::WPFlag = 0;  // the hover keeps the waypoint under the pointer
+      gestures.MouseDrag(x, y);
+    };
+    // Within the distance on one axis and on both, then out and back.
+    layer.calls.clear();
+    G::WPFlag = 0;
+    ASSERT_TRUE(gestures.MouseDown(100, 100));
+    step(100 + d - 1, 100);
+    step(100 - d / 2, 100 + (d - 1) - d / 2);
+    step(100, 100 - d);
+    step(101, 100);
+    gestures.MouseUp(101, 100);
+    EXPECT_EQ(layer.calls, (std::vector<QString>{"down 100 100", QStringLiteral("drag 100 %1").arg(100 - d),
+                                                 "drag 101 100", "up 101 100"}));
+    // Never out: a click, wherever the release.
+    layer.calls.clear();
+    G::WPFlag = 0;
+    ASSERT_TRUE(gestures.MouseDown(100, 100));
+    step(99, 101);
+    gestures.MouseUp(130, 100);
+    EXPECT_EQ(layer.calls, (std::vector<QString>{"down 100 100", "click"}));
+    CanvasLayers::SetGestures(mode, {});
+  }
+  // The pan follows the first pixel.
+  G::DrawMode = 4;
+  G::CursorType = "hand";
+  canvas.horz = 500;
+  ASSERT_TRUE(gestures.MouseDown(100, 100));
+  gestures.MouseDrag(101, 100);
+  EXPECT_EQ(canvas.horz, 499);
 }

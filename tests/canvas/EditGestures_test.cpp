@@ -388,12 +388,13 @@ TEST_F(EditTest, DeleteLandout) {
   EXPECT_TRUE(G::Changed());
 }
 
-TEST_F(EditTest, AMoveClickLandsOnTheWholeChartPointOfTheRelease) {
+TEST_F(EditTest, AMovedLandoutLandsOnTheWholeChartPointOfTheRelease) {
   AddLandout(330, 250, 230);
   Layer(1, "move");
   hover.MouseMove(330, 250);
   ASSERT_TRUE(gestures.MouseDown(330, 250));
   View(10.0, 40, 130);  // so that the release at (1127, 952) is chart (112.7 + 40, 95.2 + 130)
+  gestures.MouseDrag(1127, 952);
   gestures.MouseUp(1127, 952);
   EXPECT_EQ(G::landouts, (std::vector<int>{152, 225, 230}));
   EXPECT_EQ(G::LFlag, 0) << "kept on the moved landout";
@@ -473,6 +474,7 @@ TEST_F(EditTest, MoveTurnpointToFreeChartKeepsTheExactPointAndTheAltitude) {
   View(0.75, 300, 600);
   hover.MouseMove(75, 56);  // chart (400, 674.66...)
   ASSERT_TRUE(gestures.MouseDown(75, 56));
+  gestures.MouseDrag(100, 61);
   gestures.MouseUp(100, 61);
   EXPECT_EQ(Numbers::Val(Row(0)[2]), 100 / 0.75 + 300);
   EXPECT_EQ(Numbers::Val(Row(0)[3]), 61 / 0.75 + 600);
@@ -484,7 +486,7 @@ TEST_F(EditTest, MoveTurnpointOntoItselfStays) {
   AddNumberedTurnpoint("455.25", "95", "230");
   AddNumberedTurnpoint("130", "410");
   Layer(3, "move");
-  Gesture({455, 95}, {{457, 96}}, {457, 96});
+  Gesture({455, 95}, {{300, 250}, {457, 96}}, {457, 96});  // away and back onto itself
   EXPECT_EQ(Row(0)[2], "455.25");
   EXPECT_EQ(Row(0)[3], "95");
   EXPECT_EQ(G::TPFlag, -1);
@@ -585,8 +587,8 @@ TEST_F(EditTest, InsertOntoThePointsItLiesBetweenIsRefused) {
   }
 }
 
-// A move click after a refused insert lands at its own release point.
-TEST_F(EditTest, AMoveClickAfterARefusedInsertLandsAtItsRelease) {
+// A move after a refused insert lands at its own release point.
+TEST_F(EditTest, AMoveAfterARefusedInsertLandsAtItsRelease) {
   AddNumberedTurnpoint("130", "410");
   AddNumberedTurnpoint("455", "95");
   AddNumberedTurnpoint("620", "240");
@@ -595,7 +597,7 @@ TEST_F(EditTest, AMoveClickAfterARefusedInsertLandsAtItsRelease) {
   Gesture({130, 410}, {{300, 250}, {455, 95}}, {455, 95});
   ASSERT_EQ(G::turnpoints.RowCount(), 3);
   Layer(3, "move");
-  Gesture({620, 240}, {}, {640, 270});
+  Gesture({620, 240}, {{640, 270}}, {640, 270});
   EXPECT_EQ(Row(2)[2], "640");
   EXPECT_EQ(Row(2)[3], "270");
 }

@@ -149,7 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
                         G::LastCursor = QStringLiteral("pointer");
                       },
                       nullptr,
-                      [](const RecordingCanvas& canvas) { EXPECT_EQ(canvas.Count("legendrect 40 30"), 1); }},
+                      [](const RecordingCanvas& canvas) {
+                        // The press shows the outline where the first gesture put the legend; the
+                        // step draws it again.
+                        ASSERT_FALSE(canvas.calls.empty());
+                        EXPECT_EQ(canvas.calls.back(), "legendrect 40 30");
+                      }},
         FreshDragCase{"pan", 1, "hand", {100, 100}, {140, 130}, {120, 120},
                       [](RecordingCanvas& canvas) { canvas.horz = canvas.vert = 1000; }, nullptr,
                       [](const RecordingCanvas& canvas) {
@@ -171,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                         AddNumberedTurnpoint("400", "100");
                       },
                       [] { G::TPFlag = 0; }, DrewABand},
-        FreshDragCase{"waypoint, Move", 4, "move", {100, 100}, {140, 130}, {135, 125},
+        FreshDragCase{"waypoint, Move", 4, "move", {100, 100}, {140, 130}, {130, 120},
                       [](RecordingCanvas&) { G::Waypoints.Append(ShownWaypoint(100, 100)); },
                       [] { G::WPFlag = 0; }, DrewABand}));
 

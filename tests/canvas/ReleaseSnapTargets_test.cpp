@@ -80,7 +80,7 @@ TEST_F(ReleaseTest, LeavesNoSnapTargetAndTheReadOutFollowsThePointerAgain) {
          AddWaypoint(465, 100);
        },
        {455, 95},
-       {{457, 96}}},
+       {{300, 250}, {457, 96}}},
       // The landout is taken, the waypoint on it is left.
       {"an insert onto a landout that carries a waypoint", 3, "insert",
        [] {

@@ -52,9 +52,11 @@ TEST_F(LegendOnTheChart, LandsAtTheReleaseAndGivesBackLayerAndTool) {
   G::scale_factor = 0.5;
   G::dX = 100;
   G::dY = 10;
+  G::legendLeft = 160;
+  G::LegendTop = 70;
   G::Graphics_Changed = false;
-  EXPECT_TRUE(gestures.MouseDown(20, 30));
-  EXPECT_EQ(canvas.calls, (std::vector<QString>{"refresh", "legendrect 20 30"}));
+  EXPECT_TRUE(gestures.MouseDown(20, 35));
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"refresh", "legendrect 30 30"})) << "where it is, until the drag";
   gestures.MouseDrag(41, 61);
   gestures.MouseUp(45, 65);
   EXPECT_EQ(G::legendLeft, 190);
@@ -80,7 +82,8 @@ TEST_F(LegendOnTheChart, LandsAtTheReleaseAndGivesBackLayerAndTool) {
                         Case{{47, 66}, 194, 142, true}}) {
     G::DrawMode = 6;
     G::FileUnchanged();
-    EXPECT_TRUE(gestures.MouseDown(c.release.x(), c.release.y()));
+    EXPECT_TRUE(gestures.MouseDown(200, 200));
+    gestures.MouseDrag(c.release.x(), c.release.y());
     gestures.MouseUp(c.release.x(), c.release.y());
     EXPECT_EQ(G::legendLeft, c.left);
     EXPECT_EQ(G::LegendTop, c.top);

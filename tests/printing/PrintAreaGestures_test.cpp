@@ -80,8 +80,8 @@ TEST_F(PrintAreaPlacement, DefineSizesFromTheCornerSignedAndAfterTheAutoPan) {
   G::dX = 40;
   G::dY = 130;
   Area(0, 0, 9, 9);
-  gestures.MouseDown(50, 40);  // corner (100 + 40, 80 + 130)
-  EXPECT_EQ(Area(), (std::array{140, 210, 9, 9}));
+  gestures.MouseDown(50, 40);  // corner (100 + 40, 80 + 130), taken at the first step
+  EXPECT_EQ(Area(), (std::array{0, 0, 9, 9}));
   gestures.MouseDrag(30, 10);  // chart (100, 150)
   EXPECT_EQ(Area(), (std::array{140, 210, -40, -60}));
   gestures.MouseDrag(30, 70);  // along y alone: chart (100, 270)
@@ -95,15 +95,26 @@ TEST_F(PrintAreaPlacement, DefineSizesFromTheCornerSignedAndAfterTheAutoPan) {
   EXPECT_EQ(G::PrintTop, 270);
 }
 
-TEST_F(PrintAreaPlacement, AClickDefinesTheCornerAndKeepsTheSize) {
-  G::DrawMode = 7;
-  Area(10, 10, 400, 300);
-  G::lastdragx = G::lastdragy = 77;
-  EXPECT_TRUE(gestures.MouseDown(77, 77));
-  gestures.MouseDrag(77, 77);  // where an earlier gesture left the pointer: no change
-  gestures.MouseUp(77, 77);
-  EXPECT_EQ(Area(), (std::array{77, 77, 400, 300}));
-  EXPECT_EQ(canvas.Count("tiledrect"), 0);
+// A click, or a hand that trembles in it, changes nothing, and with the palette shown gives back
+// the layer and tool all the same.
+TEST_F(PrintAreaPlacement, AClickLeavesTheAreaAsItIs) {
+  Services::PrintPaletteShown = [] { return true; };
+  for (int mode : {5, 7}) {
+    G::DrawMode = mode;
+    G::lastmode = 3;
+    G::LastCursor = QStringLiteral("insert");
+    Area(10, 10, 400, 300);
+    G::FileUnchanged();
+    EXPECT_TRUE(gestures.MouseDown(77, 77));
+    gestures.MouseDrag(77, 77);
+    gestures.MouseDrag(78, 76);
+    gestures.MouseUp(78, 76);
+    EXPECT_EQ(Area(), (std::array{10, 10, 400, 300})) << mode;
+    EXPECT_EQ(canvas.Count("tiledrect"), 0) << mode;
+    EXPECT_FALSE(G::Changed()) << mode;
+    EXPECT_EQ(G::DrawMode, 3) << mode;
+    EXPECT_EQ(G::CursorType, "insert") << mode;
+  }
 }
 
 TEST_F(PrintAreaPlacement, APointerAtRestOnlyAutoPans) {
@@ -127,8 +138,8 @@ TEST_F(PrintAreaPlacement, AnyToolPlacesTheSame) {
       Area(20, 30, 10, 10);
       G::lastdragx = G::lastdragy = -1;  // the last gesture ended elsewhere
       EXPECT_TRUE(gestures.MouseDown(20, 30));
-      gestures.MouseDrag(25, 36);
-      EXPECT_EQ(Area(), mode == 5 ? (std::array{25, 36, 10, 10}) : (std::array{20, 30, 5, 6})) << mode << tool;
+      gestures.MouseDrag(45, 56);
+      EXPECT_EQ(Area(), mode == 5 ? (std::array{45, 56, 10, 10}) : (std::array{20, 30, 25, 26})) << mode << tool;
     }
   }
 }
@@ -141,12 +152,11 @@ TEST_F(PrintAreaPlacement, AChangedAreaMarksThePlanAndTheModeStaysWithoutThePale
     QPoint press, release;
     bool changes;
   };
-  for (const Case& c : {Case{5, {10, 10}, {10, 10}, false}, Case{5, {10, 10}, {11, 10}, true},
-                        Case{5, {10, 10}, {10, 11}, true},      // the top alone
+  for (const Case& c : {Case{5, {10, 10}, {10, 10}, false}, Case{5, {10, 10}, {40, 10}, true},
+                        Case{5, {10, 10}, {10, 40}, true},      // the top alone
                         Case{7, {100, 100}, {250, 150}, true},  // the width alone
                         Case{7, {100, 100}, {200, 180}, true},  // the height alone
-                        Case{7, {130, 100}, {130, 100}, true},  // a click: the left alone
-                        Case{7, {100, 130}, {100, 130}, true},  // a click: the top alone
+                        Case{7, {130, 100}, {130, 100}, false},  // a click, off the corner
                         Case{7, {100, 100}, {100, 100}, false}}) {
     G::DrawMode = c.mode;
     Area(100, 100, 100, 50);

@@ -222,8 +222,8 @@ TEST_F(WaypointGesture, MoveDragTakesATurnpointOnlyWithoutALandoutTarget) {
 
 // ---- Move: the release ---------------------------------------------------------------------------
 
-// Let go where it began, the waypoint keeps the latitude and longitude it was imported with,
-// finer than its pixel, and the plan is not marked.
+// Dragged away and let go where it began, the waypoint keeps the latitude and longitude it was
+// imported with, finer than its pixel, and the plan is not marked.
 TEST_F(WaypointGesture, MoveReleaseOntoALandoutATurnpointOrTheFreeChart) {
   struct Case {
     const char* what;
@@ -254,7 +254,8 @@ TEST_F(WaypointGesture, MoveReleaseOntoALandoutATurnpointOrTheFreeChart) {
     Tool("move");
     const QPoint press(int(100 * c.sf), int(100 * c.sf));
     ASSERT_TRUE(gestures.MouseDown(press.x(), press.y()));
-    if (c.release != press) gestures.MouseDrag(c.release.x(), c.release.y());  // a click has no drag
+    gestures.MouseDrag(300, 500);  // away from everything
+    gestures.MouseDrag(c.release.x(), c.release.y());
     EXPECT_EQ(G::LFlag2, c.landout);
     EXPECT_EQ(G::TPFlag2, c.turnpoint);
     gestures.MouseUp(c.release.x(), c.release.y());
@@ -300,19 +301,21 @@ TEST_F(WaypointGesture, AMoveReloadsTheEditorsFormWhenItHoldsThatWaypoint) {
   EXPECT_EQ(G::Waypoints.Cell(0, WPCol::Elevation), "777");
 }
 
-// A click with the move tool puts the waypoint at the click, never on the target of an
-// earlier gesture.
-TEST_F(WaypointGesture, AMoveClickForgetsEarlierSnapTargets) {
+// A click with the move tool leaves the waypoint where it is: neither at the click nor on the
+// target of an earlier gesture.
+TEST_F(WaypointGesture, AMoveClickLeavesTheWaypointWhereItIs) {
   G::Waypoints.Append(Waypoint("1", 100, 100));
   G::landouts = {900, 900, 5};
   G::LFlag2 = 0;
   G::TPFlag2 = 0;
   G::WPFlag = 0;
   Tool("move");
+  const QStringList before = Row(0);
   ASSERT_TRUE(gestures.MouseDown(103, 104));
   gestures.MouseUp(103, 104);
-  EXPECT_EQ(Row(0)[WPCol::MapX], "103");
-  EXPECT_EQ(Row(0)[WPCol::Elevation], "123");
+  EXPECT_EQ(Row(0), before);
+  EXPECT_EQ(G::LFlag2, -1);
+  EXPECT_EQ(G::TPFlag2, -1);
 }
 
 // A waypoint hidden after the hover found it is no longer under the pointer.
