@@ -189,8 +189,9 @@ class WPEditor : public Commands::GuardedWidget<QWidget> {
   void BoxSwatch_MouseDown();
   void UpDownArrows1_Up();
   void UpDownArrows1_Down();
-  // Weighs the form against the stored waypoint and its style, sets Save and Save This Style,
-  // and redraws the preview; false (nothing done) with no waypoint loaded or updates held.
+  // Weighs the form against the waypoint as loaded and against its style, sets Save and Save
+  // This Style, and redraws the preview; false (nothing done) with no waypoint loaded or
+  // updates held.
   bool ShowWPChange();
   // SChanged and "Save This Style" from the form's look against the style chosen in StylePop.
   void CheckStyle();
@@ -272,6 +273,8 @@ class WPEditor : public Commands::GuardedWidget<QWidget> {
   void SetSaveEnabled(bool enabled, bool makeDefault);
   int StylePopRow() const;     // the style row of StylePop's entry, -1 for none or "No Style"
   QString StylePopID() const;  // the style ID a save stores; "0" when the entry names no style
+  // What a save writes from the form, by waypoint column; empty for the columns it leaves.
+  QStringList FormCells() const;
   int SourceRow(int line) const;
   void SetShownOfSelected(bool shown);  // Hide and Show
   void RestoreTableOrder();
@@ -282,4 +285,5 @@ class WPEditor : public Commands::GuardedWidget<QWidget> {
   bool loaded_ = false;        // a waypoint is in the form
   double loadedID_ = 0;        // its ID
   int loadedTable_ = 0;        // the waypoint table it came from (Global_vars::WaypointTables)
+  QStringList loadedCells_;    // FormCells() as loaded or last saved: a field is edited once it differs
 };

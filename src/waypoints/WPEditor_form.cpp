@@ -156,7 +156,39 @@ void WPEditor::LoadRow(int row) {
   // waypoint may carry a look that differs from its style.
   CheckStyle();
   UpdateMiniMap();
+  loadedCells_ = FormCells();
   SaveButton->setEnabled(false);
+}
+
+QStringList WPEditor::FormCells() const {
+  QStringList c(36);
+  const int entry = PopupWPType->currentIndex();
+  c[1] = WPName->text();
+  c[2] = WPCode->text();
+  c[4] = Numbers::Str(G::Deg(WPLat->text()));
+  c[5] = Numbers::Str(G::Deg(WPLong->text()));
+  c[6] = WPElev->text();
+  c[7] = Numbers::Str(entry + 1);
+  c[8] = RunwayEntry(entry) ? RWHead->text() : QString();
+  c[9] = RunwayEntry(entry) ? RWLen->text() : QString();
+  c[10] = ARPTFreq->text();
+  c[11] = descrip->text();
+  c[12] = Numbers::Flag(CName->isChecked());
+  c[13] = Numbers::Flag(CCode->isChecked());
+  c[15] = Numbers::Flag(CLat->isChecked());
+  c[17] = Numbers::Flag(CElev->isChecked());
+  c[18] = Numbers::Flag(CType->isChecked());
+  c[21] = Numbers::Flag(CFreq->isChecked());
+  c[22] = Numbers::Flag(CDescrip->isChecked());
+  c[27] = StylePopID();
+  c[28] = Numbers::ColorText(TextSwatch->FillColor());
+  c[29] = pts->text();
+  c[30] = Numbers::Str(CurrentWPPad);
+  c[31] = Numbers::Str(CurrentAngle);
+  c[32] = Numbers::Str(CurrentIcon);
+  c[33] = Numbers::Str(CurrentFrame);
+  c[34] = Numbers::ColorText(BoxSwatch->FillColor());
+  return c;
 }
 
 // ---- form events -----------------------------------------------------------------------------
@@ -217,40 +249,13 @@ bool WPEditor::ShowWPChange() {
   if (SupressMMUpdate) return false;
   const int row = FormRow();
   if (row < 0) return false;
-  const TextTable& t = G::Waypoints;
-  auto cell = [&](int c) { return t.Cell(row, c); };
-  auto flag = [&](int c, const QCheckBox* box) { return G::BooleanOf(cell(c)) != box->isChecked(); };
-  auto text = [&](int c, const QString& form) { return !SameText(cell(c), form); };
-
-  // Every comparison runs, in this order, for the messages a bad flag cell shows.
-  const bool differs[] = {
-      text(1, WPName->text()),
-      text(2, WPCode->text()),
-      text(3, QStringLiteral("US")),
-      text(4, Numbers::Str(G::Deg(WPLat->text()))),
-      text(5, Numbers::Str(G::Deg(WPLong->text()))),
-      text(6, WPElev->text()),
-      text(7, Numbers::Str(PopupWPType->currentIndex() + 1)),
-      text(10, ARPTFreq->text()),
-      text(11, descrip->text()),
-      flag(12, CName),
-      flag(13, CCode),
-      flag(15, CLat),
-      flag(17, CElev),
-      flag(18, CType),
-      flag(21, CFreq),
-      flag(22, CDescrip),
-      text(31, Numbers::Str(CurrentAngle)),
-      text(30, Numbers::Str(CurrentWPPad)),
-      text(32, Numbers::Str(CurrentIcon)),
-      text(33, Numbers::Str(CurrentFrame)),
-      text(34, Numbers::ColorText(BoxSwatch->FillColor())),
-      text(28, Numbers::ColorText(TextSwatch->FillColor())),
-      text(29, pts->text()),
-      text(27, StylePopID()),
-  };
+  // The form against itself as loaded, not against the stored cells: a field that shows a
+  // stored value rounded (a latitude to the second) is no edit. Letter case alone is none
+  // either; the runway fields count only in the save.
+  const QStringList form = FormCells();
   bool changed = false;
-  for (bool d : differs) changed = changed || d;
+  for (int c : {1, 2, 4, 5, 6, 7, 10, 11, 12, 13, 15, 17, 18, 21, 22, 27, 28, 29, 30, 31, 32, 33, 34})
+    changed = changed || !SameText(form[c], loadedCells_.value(c));
 
   CheckStyle();
   SetSaveEnabled(changed, changed);
@@ -297,47 +302,31 @@ void WPEditor::SaveButton_Action() {
   const int row = FormRow();
   if (row < 0) return;
 
+  // Only the fields the pilot edited are written: the others keep their cells as stored, a
+  // latitude to its last digit, an empty country empty, the chart point of an unmoved place.
   TextTable& t = G::Waypoints;
-  auto put = [&](int c, const QString& v) { t.SetCell(row, c, v); };
-  const int entry = PopupWPType->currentIndex();
-  const double lat = G::Deg(WPLat->text());
-  const double lon = G::Deg(WPLong->text());
-  put(1, WPName->text());
-  put(2, WPCode->text());
-  put(3, QStringLiteral("US"));
-  put(4, Numbers::Str(lat));
-  put(5, Numbers::Str(lon));
-  put(6, WPElev->text());
-  put(7, Numbers::Str(entry + 1));
-  put(8, RunwayEntry(entry) ? RWHead->text() : QString());
-  put(9, RunwayEntry(entry) ? RWLen->text() : QString());
-  put(10, ARPTFreq->text());
-  put(11, descrip->text());
-  G::LatLong_to_XY(lat, lon);
-  put(24, Numbers::Str(G::Map_X));
-  put(25, Numbers::Str(G::Map_Y));
-  put(12, Numbers::Flag(CName->isChecked()));
-  put(13, Numbers::Flag(CCode->isChecked()));
-  put(15, Numbers::Flag(CLat->isChecked()));
-  put(16, Numbers::Flag(CLat->isChecked()));
-  put(17, Numbers::Flag(CElev->isChecked()));
-  for (int c : {18, 19, 20}) put(c, Numbers::Flag(CType->isChecked()));
-  put(21, Numbers::Flag(CFreq->isChecked()));
-  put(22, Numbers::Flag(CDescrip->isChecked()));
-  put(31, Numbers::Str(CurrentAngle));
-  put(30, Numbers::Str(CurrentWPPad));
-  put(32, Numbers::Str(CurrentIcon));
-  put(33, Numbers::Str(CurrentFrame));
-  put(34, Numbers::ColorText(BoxSwatch->FillColor()));
-  put(28, Numbers::ColorText(TextSwatch->FillColor()));
-  put(29, pts->text());
+  const QStringList form = FormCells();
+  const auto edited = [&](int c) { return form[c] != loadedCells_.value(c); };
+  const auto put = [&](int c, int from) {
+    if (edited(from)) t.SetCell(row, c, form[from]);
+  };
+  for (int c : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 18, 21, 22, 28, 29, 30, 31, 32, 33, 34}) put(c, c);
+  put(16, 15);
+  put(19, 18);
+  put(20, 18);
+  if (edited(4) || edited(5)) {
+    G::LatLong_to_XY(Val(t.Cell(row, 4)), Val(t.Cell(row, 5)));
+    t.SetCell(row, 24, Numbers::Str(G::Map_X));
+    t.SetCell(row, 25, Numbers::Str(G::Map_Y));
+  }
   if (pointOnly) {
-    put(27, QStringLiteral("0"));
+    t.SetCell(row, 27, QStringLiteral("0"));
     StylePop->setCurrentIndex(0);
     SaveStyle->setEnabled(false);
   } else {
-    put(27, StylePopID());
+    put(27, 27);
   }
+  loadedCells_ = FormCells();
 
   Update_WPList();
   UpdateMiniMap();

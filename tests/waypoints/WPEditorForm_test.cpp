@@ -77,14 +77,16 @@ TEST(WPEditorForm, CoordinatesAndTypeFlagsLoadAndSaveAsGroups) {
   EXPECT_FALSE(e.SaveButton->isEnabled());
   e.WPName->setText("B");
   e.SaveButton_Action();
-  for (int c : {15, 16, 18, 19, 20}) EXPECT_EQ(Waypoints.Cell(0, c), "1") << c;
+  // The boxes the pilot left alone leave their groups as stored.
+  for (int c : {15, 16, 18}) EXPECT_EQ(Waypoints.Cell(0, c), "1") << c;
+  for (int c : {19, 20}) EXPECT_EQ(Waypoints.Cell(0, c), "0") << c;
   EXPECT_TRUE(Changed());
-  // Unticked, only column 15 is compared, and both coordinate flags are saved.
+  // Unticked, each box is one comparison and saves its whole group.
   e.CLat->setChecked(false);
   EXPECT_TRUE(e.SaveButton->isEnabled());
+  e.CType->setChecked(false);
   e.SaveButton_Action();
-  EXPECT_EQ(Waypoints.Cell(0, 15), "0");
-  EXPECT_EQ(Waypoints.Cell(0, 16), "0");
+  for (int c : {15, 16, 18, 19, 20}) EXPECT_EQ(Waypoints.Cell(0, c), "0") << c;
 }
 
 TEST(WPEditorForm, ALookUnlikeItsStyleStaysAndSaveStaysDisabled) {
@@ -186,16 +188,21 @@ TEST(WPEditorForm, ChangeCheck) {
   EXPECT_FALSE(e.SaveButton->isEnabled());
   EXPECT_TRUE(Graphics_Changed);
 
-  // An imported waypoint (no country) stays changed after an undone edit, and saves "US".
+  // An imported waypoint, with no country and a latitude finer than the form's seconds: an
+  // undone edit leaves Save disabled, and a save of another field keeps both as stored.
   QStringList imported = Row(2, "Imported");
   imported[3] = "";
+  imported[4] = "36.89305";
   Reset({imported});
   e.PopulateWPEditor();
   e.WPName->setText("Importedx");
   e.WPName->setText("Imported");
-  EXPECT_TRUE(e.SaveButton->isEnabled());
+  EXPECT_FALSE(e.SaveButton->isEnabled());
+  e.WPElev->setText("501");
   e.SaveButton_Action();
-  EXPECT_EQ(Waypoints.Cell(0, 3), "US");
+  EXPECT_EQ(Waypoints.Cell(0, 3), "");
+  EXPECT_EQ(Waypoints.Cell(0, 4), "36.89305");
+  EXPECT_EQ(Waypoints.Cell(0, 24), "100") << "the chart point of an unmoved place";
 }
 
 TEST(WPEditorForm, SaveWritesTheFormAndKeepsOnMap) {

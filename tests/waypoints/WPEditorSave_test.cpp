@@ -1,0 +1,83 @@
+// Save Changes in the waypoint editor writes what the pilot edited and keeps every other value
+// as stored: the demo plan's own waypoints, with latitudes finer than the form's seconds, no
+// country, and runway texts on a category that shows no runway fields.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/Tovrin.h"
+#include "state/Documents.h"
+#include "state/WPTables.h"
+#include "support/DemoPlanFixture.h"
+#include "waypoints/WPEditor.h"
+
+namespace G = Global_vars;
+
+namespace {
+
+int RowNamed(const QString& name) {
+  for (int r = 0; r < G::Waypoints.RowCount(); ++r)
+    if (G::Waypoints.Cell(r, WPCol::Name) == name) return r;
+  return -1;
+}
+
+// The editor open on the waypoint of that name, picked in its list and opened with Edit.
+WPEditor& EditorOn(const QString& name) {
+  Tovrin::instance().WindowWayPointEditor();
+  WPEditor& e = *WPEditor::existing();
+  e.UnselectAll();
+  for (int l = 0; l < e.ListCount(); ++l)
+    if (e.ListCell(l, 1) == name) e.SetListSelected(l, true);
+  e.EditButton->click();
+  return e;
+}
+
+// The pilot selects the whole field and types `text` over it.
+void TypeOver(QLineEdit* field, const QString& text) {
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+
+}  // namespace
+
+// A field typed over with the text it shows is no edit: Save Changes stays disabled, and a save
+// all the same writes the plan as it was. An edit writes that field alone.
+TEST_F(DemoPlanOnScreen, WaypointEditorSavesOnlyWhatThePilotEdited) {
+  struct Case {
+    const char* waypoint;
+    const char* what;
+    QLineEdit* WPEditor::*field;
+    const char* typed;  // nullptr: the text the field shows
+    int column;         // the one cell that changes, -1 for none
+  };
+  const Case cases[] = {
+      {"3Sisters", "elevation over itself", &WPEditor::WPElev, nullptr, -1},
+      {"3Sisters", "latitude over itself", &WPEditor::WPLat, nullptr, -1},
+      {"3Sisters", "longitude over itself", &WPEditor::WPLong, nullptr, -1},
+      {"3Sisters", "elevation", &WPEditor::WPElev, "2800", WPCol::Elevation},
+      {"Christensen", "elevation over itself", &WPEditor::WPElev, nullptr, -1},
+      {"Christensen", "name", &WPEditor::WPName, "Christensen Ranch", WPCol::Name},
+      {"Bikle", "latitude over itself", &WPEditor::WPLat, nullptr, -1},
+      {"Bikle", "elevation", &WPEditor::WPElev, "1021", WPCol::Elevation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.waypoint) + ", " + c.what);
+    const int row = RowNamed(c.waypoint);
+    ASSERT_GE(row, 0);
+    WPEditor& e = EditorOn(c.waypoint);
+    ASSERT_EQ(e.WPName->text(), c.waypoint);
+    const QStringList plan = G::PlanLines();
+    const QStringList stored = G::Waypoints.rows[size_t(row)];
+    QLineEdit* field = e.*c.field;
+    TypeOver(field, c.typed ? QString::fromUtf8(c.typed) : field->text());
+    EXPECT_EQ(e.SaveButton->isEnabled(), c.column >= 0);
+    e.SaveButton_Action();
+    QStringList want = stored;
+    if (c.column >= 0) want[c.column] = QString::fromUtf8(c.typed);
+    EXPECT_EQ(G::Waypoints.rows[size_t(row)], want);
+    if (c.column < 0) EXPECT_TRUE(G::PlanLines() == plan) << "the plan as it was";
+    EXPECT_FALSE(e.SaveButton->isEnabled());
+  }
+}
