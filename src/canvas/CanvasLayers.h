@@ -24,8 +24,8 @@ struct LayerGestures {
   // every one.
   std::function<void(CanvasPort&, int x, int y)> MouseUp;
   // The release of a move or a placement that took no drag step, in place of MouseUp: a
-  // click, which moves nothing. Empty: the click does nothing.
-  std::function<void(CanvasPort&)> Click;
+  // click, which moves nothing of what lies under it. Empty: the click does nothing.
+  std::function<void(CanvasPort&, int x, int y)> Click;
 };
 
 namespace CanvasLayers {

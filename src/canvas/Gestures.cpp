@@ -33,7 +33,7 @@ void LayerRelease(CanvasPort& canvas, int layer, int x, int y, bool click) {
   const LayerGestures* owner = CanvasLayers::GesturesOf(layer);
   if (!owner) return;
   if (!click && owner->MouseUp) owner->MouseUp(canvas, x, y);
-  if (click && owner->Click) owner->Click(canvas);
+  if (click && owner->Click) owner->Click(canvas, x, y);
 }
 
 // The gestures that put what they drag where the pointer is let go.

@@ -3,6 +3,7 @@
 #include "canvas/CanvasLayers.h"
 #include "canvas/CanvasPort.h"
 #include "canvas/ChartPoints.h"
+#include "canvas/Gestures.h"
 #include "mainwindow/MainWindow.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -19,14 +20,25 @@ void EndPlacement(CanvasPort& canvas) {
   canvas.SetCursorShape(CanvasPort::Cursor::Tool);
 }
 
+// Whether canvas point (x, y) is the legend's corner where it lies, within the trembling of a
+// hand that clicks (the drag distance): a click there leaves the legend where it is, as a
+// click on anything else that can be moved does.
+bool OnItsCorner(int x, int y) {
+  const QPoint at = ChartPoints::CanvasPoint(G::legendLeft, G::LegendTop);
+  return (QPoint(x, y) - at).manhattanLength() < Gestures::DragDistance();
+}
+
 }  // namespace
 
 namespace LegendPlacement {
 
-// The outline stays where the legend is until the drag begins: a click leaves it there.
-bool MouseDown(CanvasPort& canvas, int, int) {
+// The outline at the pointer, where a click puts the legend; pressed on the legend's corner, where
+// it lies.
+bool MouseDown(CanvasPort& canvas, int x, int y) {
+  G::LastX = x;
+  G::LastY = y;
   canvas.Refresh();
-  const QPoint at = ChartPoints::CanvasPoint(G::legendLeft, G::LegendTop);
+  const QPoint at = OnItsCorner(x, y) ? ChartPoints::CanvasPoint(G::legendLeft, G::LegendTop) : QPoint(x, y);
   canvas.DrawLegendRect(at.x(), at.y());
   return true;
 }
@@ -50,7 +62,11 @@ void MouseUp(CanvasPort& canvas, int x, int y) {
   EndPlacement(canvas);
 }
 
-void Click(CanvasPort& canvas) { EndPlacement(canvas); }
+// Locate asked where the legend goes: a click puts it there, but on its own corner.
+void Click(CanvasPort& canvas, int x, int y) {
+  if (OnItsCorner(x, y)) EndPlacement(canvas);
+  else MouseUp(canvas, x, y);
+}
 
 }  // namespace LegendPlacement
 

@@ -10,7 +10,7 @@ namespace LegendPlacement {
 bool MouseDown(CanvasPort& canvas, int x, int y);
 void MouseDrag(CanvasPort& canvas, int x, int y);
 void MouseUp(CanvasPort& canvas, int x, int y);
-void Click(CanvasPort& canvas);
+void Click(CanvasPort& canvas, int x, int y);
 
 }  // namespace LegendPlacement
 

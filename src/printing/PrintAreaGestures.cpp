@@ -74,7 +74,7 @@ void MouseUp(CanvasPort&, int x, int y) {
   G::DeactivateSetPrintArea();
 }
 
-void Click(CanvasPort&) { G::DeactivateSetPrintArea(); }
+void Click(CanvasPort&, int, int) { G::DeactivateSetPrintArea(); }
 
 }  // namespace PrintAreaGestures
 

@@ -13,7 +13,7 @@ void DefineMouseDrag(CanvasPort& canvas, int x, int y);
 // Both end alike: the print-area tool is given back while the palette is shown. A click,
 // released before any drag step, ends so too and changes nothing.
 void MouseUp(CanvasPort& canvas, int x, int y);
-void Click(CanvasPort& canvas);
+void Click(CanvasPort& canvas, int x, int y);
 
 }  // namespace PrintAreaGestures
 

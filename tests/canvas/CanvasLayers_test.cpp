@@ -22,7 +22,7 @@ struct RecordingLayer {
             },
             [this](CanvasPort&, int x, int y) { calls.push_back(QStringLiteral("drag %1 %2").arg(x).arg(y)); },
             [this](CanvasPort&, int x, int y) { calls.push_back(QStringLiteral("up %1 %2").arg(x).arg(y)); },
-            [this](CanvasPort&) { calls.push_back(QStringLiteral("click")); }};
+            [this](CanvasPort&, int x, int y) { calls.push_back(QStringLiteral("click %1 %2").arg(x).arg(y)); }};
   }
 };
 
@@ -159,7 +159,7 @@ TEST_F(LayerTable, AMoveOrAPlacementDragsOnlyOnceThePointerLeavesTheDragDistance
     ASSERT_TRUE(gestures.MouseDown(100, 100));
     step(99, 101);
     gestures.MouseUp(130, 100);
-    EXPECT_EQ(layer.calls, (std::vector<QString>{"down 100 100", "click"}));
+    EXPECT_EQ(layer.calls, (std::vector<QString>{"down 100 100", "click 130 100"}));
     CanvasLayers::SetGestures(mode, {});
   }
   // The pan follows the first pixel.

@@ -55,8 +55,8 @@ TEST_F(LegendOnTheChart, LandsAtTheReleaseAndGivesBackLayerAndTool) {
   G::legendLeft = 160;
   G::LegendTop = 70;
   G::Graphics_Changed = false;
-  EXPECT_TRUE(gestures.MouseDown(20, 35));
-  EXPECT_EQ(canvas.calls, (std::vector<QString>{"refresh", "legendrect 30 30"})) << "where it is, until the drag";
+  EXPECT_TRUE(gestures.MouseDown(20, 30));
+  EXPECT_EQ(canvas.calls, (std::vector<QString>{"refresh", "legendrect 20 30"})) << "at the pointer";
   gestures.MouseDrag(41, 61);
   gestures.MouseUp(45, 65);
   EXPECT_EQ(G::legendLeft, 190);
@@ -88,5 +88,42 @@ TEST_F(LegendOnTheChart, LandsAtTheReleaseAndGivesBackLayerAndTool) {
     EXPECT_EQ(G::legendLeft, c.left);
     EXPECT_EQ(G::LegendTop, c.top);
     EXPECT_EQ(G::Changed(), c.changes) << c.release.x() << ' ' << c.release.y();
+  }
+}
+
+// Locate asks where the legend goes: a click away from it puts its corner at the click's chart
+// point, but a click on its corner, or a hand's tremble off it, leaves it exactly where it lies at
+// any zoom, its outline shown there.
+TEST_F(LegendOnTheChart, AClickPutsItThereButOnItsOwnCorner) {
+  struct Case {
+    double zoom;
+    QPoint click;
+    int left, top;
+    QString outline;
+  };
+  // The legend at chart (161, 71): at 50 % scrolled to (100, 10) its corner shows at (30, 30).
+  for (const Case& c : {Case{0.5, {30, 30}, 161, 71, "legendrect 30 30"}, Case{0.5, {33, 30}, 161, 71, "legendrect 30 30"},
+                        Case{0.5, {27, 32}, 161, 71, "legendrect 30 30"}, Case{0.5, {80, 90}, 260, 190, "legendrect 80 90"},
+                        Case{1.0, {61, 60}, 161, 71, "legendrect 61 61"}, Case{1.0, {150, 20}, 250, 30, "legendrect 150 20"}}) {
+    SCOPED_TRACE(std::to_string(c.zoom) + " " + std::to_string(c.click.x()) + " " + std::to_string(c.click.y()));
+    G::scale_factor = c.zoom;
+    G::dX = 100;
+    G::dY = 10;
+    G::legendLeft = 161;
+    G::LegendTop = 71;
+    G::DrawMode = 6;
+    G::lastmode = 1;
+    G::LastCursor = QStringLiteral("pointer");
+    G::CursorType = QStringLiteral("print");
+    G::FileUnchanged();
+    canvas.calls.clear();
+    EXPECT_TRUE(gestures.MouseDown(c.click.x(), c.click.y()));
+    ASSERT_GE(canvas.calls.size(), 2u);
+    EXPECT_EQ(canvas.calls[1], c.outline);
+    gestures.MouseUp(c.click.x(), c.click.y());
+    EXPECT_EQ(G::legendLeft, c.left);
+    EXPECT_EQ(G::LegendTop, c.top);
+    EXPECT_EQ(G::Changed(), c.left != 161 || c.top != 71);
+    EXPECT_EQ(G::DrawMode, 1) << "the placement ends either way";
   }
 }
