@@ -2,14 +2,17 @@
 # Builds the benchmarks in Release and runs them; not part of the tests (CI never runs it).
 # Every heavy path is timed beside a reference measured in the same run (a reference tool,
 # or memcpy/memset of as many bytes), and each row shows ours, the reference, their ratio
-# and the goal. The last line says how many goals were met; the exit status is non-zero
-# when a goal is missed or a benchmark fails.
+# and the goal. Memory is measured in a fresh process: the peak against the decoded chart,
+# and what each waypoint of an import adds (import_bench) against 2 KB. The last line says
+# how many goals were met; the exit status is non-zero when a goal is missed or a benchmark
+# fails.
 #
-#   scripts/bench.sh [--quick]    --quick: a smaller chart, for a fast look (goals as usual)
+#   scripts/bench.sh [--quick]    --quick: a smaller chart and 5,000 waypoints, for a fast look
+#                                 (goals as usual)
 #
-# The first run generates the test chart under bench/data (ignored by git). Timings move
-# with whatever else the machine is doing: compare runs on a quiet machine. To compare the
-# canvas rows with an older commit's in one run, see scripts/bench_against.sh.
+# The first run generates the test chart and the waypoint file under bench/data (ignored by
+# git). Timings move with whatever else the machine is doing: compare runs on a quiet machine.
+# To compare the canvas rows with an older commit's in one run, see scripts/bench_against.sh.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/deps.sh"
