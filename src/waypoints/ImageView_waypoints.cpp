@@ -15,19 +15,25 @@
 
 using Numbers::CInt;
 
-// A label patch as the chart composites it: premultiplied at zoom 1.0, and resampled for
-// the zoom it was last drawn at.
+// A label as the chart composites it: premultiplied at zoom 1.0, and resampled for the zoom it
+// was last drawn at.
 struct WPLabelEntry {
-  QImage full;
+  QImage full;    // null unless kept for the next zoom step
   QImage zoomed;
   double zoom = 0;
-  bool used = false;
-  bool rendered = false;
+  bool made = false;  // zoomed is this pass's (null: no label, or no memory for one)
+  bool used = false;  // drawn in this pass
+  bool kept = false;  // zoomed stays for the next pass
 };
 
-// What the waypoint layer keeps between passes: every label drawn in the last pass, by the
-// cells and metrics that shape it (not by its place), and the icons at the last zoom. A
-// save recomposes the chart; only the labels whose look changed are rendered again.
+// What the waypoint layer keeps between passes: labels drawn in the last pass, by the cells
+// and metrics that shape them (not by their place), and the icons at the last zoom. A pass
+// after an edit or a save renders only the labels whose look changed, a zoom step only
+// resamples them. Their memory has bounds all the same: the labels at the zoom shown take no
+// more than the view they are drawn on (in table order, as many as fit), and those at zoom 1.0
+// are kept only while all of them take no more than the chart. With thousands of waypoints on
+// a small chart the rest are drawn afresh at each pass and let go, so that a waypoint holds its
+// cells and not its picture.
 struct WPLayerCache {
   std::unordered_map<QString, WPLabelEntry> labels;
   struct Icon {
@@ -92,6 +98,25 @@ QString LabelKey(const LabelPatchInput& in) {
 
 int Zoomed(double v, double zoom) { return CInt(v * zoom); }
 
+// A label's picture as the chart composites it: rendered at zoom 1.0 and premultiplied. Null
+// for a label with no patch, or none to be had.
+QImage MakeLabel(const LabelPatchInput& in) {
+  const LabelPatch p = RenderLabelPatch(in);
+  if (p.Patch.IsNull()) return {};  // empty, or too big to be made: the icon still shows
+  return PictureKit::MaskedToPremultiplied(p.Patch.image, p.Patch.mask, p.Patch.image.rect(), p.Patch.image.width(),
+                                           p.Patch.image.height());
+}
+
+// The same resampled for zoom: truncate(size x zoom).
+QImage AtZoom(const QImage& full, double zoom) {
+  const int w = Zoomed(full.width(), zoom), h = Zoomed(full.height(), zoom);
+  return w > 0 && h > 0 ? ScalePicture(full, w, h) : QImage();
+}
+
+// Labels made at once on several cores before they are blended: enough to keep every core
+// busy, few enough that those not kept never hold much memory together.
+constexpr int kLabelsAtOnce = 256;
+
 }  // namespace
 
 // ---- the label of one row ------------------------------------------------------------
@@ -155,7 +180,7 @@ void ImageView::DrawWaypoints() {
   Ui::MessageHold hold(InPaint() ? Ui::MessageHold::Show::Later : Ui::MessageHold::Show::Now);
   if (!wpCache_) wpCache_ = std::make_shared<WPLayerCache>();
   WPLayerCache& cache = *wpCache_;
-  for (auto& [key, e] : cache.labels) e.used = false;
+  for (auto& [key, e] : cache.labels) e.used = e.made = e.kept = false;
   const double zoom = scale_factor;
 
   // First the rows in table order, as the flags and cells say: which are drawn, their
@@ -165,9 +190,11 @@ void ImageView::DrawWaypoints() {
     int left = 0, top = 0;  // the patch's top-left, chart pixels
     int icon = -1;
     int x = 0, y = 0;
+    LabelPatchInput in;  // what makes the label
   };
   std::vector<Draw> draws;
-  std::vector<std::pair<WPLabelEntry*, LabelPatchInput>> toRender;
+  draws.reserve(size_t(Waypoints.RowCount()));
+  qint64 fullBytes = 0;  // every label at zoom 1.0
   int last = -1;
   for (int row = 0; row < Waypoints.RowCount(); ++row) {
     // The shown flag is read only for a waypoint on the chart.
@@ -189,40 +216,25 @@ void ImageView::DrawWaypoints() {
       FrameStyleCount = 9;  // as every render for the chart does
       auto [it, added] = cache.labels.try_emplace(LabelKey(in));
       d.label = &it->second;
-      if (!d.label->used && !d.label->rendered) toRender.emplace_back(d.label, std::move(in));
+      if (!d.label->used && g.width > 0 && g.height > 0) fullBytes += qint64(g.width) * g.height * 4;
       d.label->used = true;
+      d.in = std::move(in);
     }
-    draws.push_back(d);
+    draws.push_back(std::move(d));
   }
-
-  // New labels, rendered on several cores: each is a picture of its own.
-  PictureKit::ParallelFor(int(toRender.size()), 8, [&toRender](int b, int e) {
-    for (int i = b; i < e; ++i) {
-      auto& [entry, in] = toRender[size_t(i)];
-      const LabelPatch p = RenderLabelPatch(in);
-      entry->rendered = true;
-      if (p.Patch.IsNull()) continue;  // empty, or too big to be made: the icon still shows
-      entry->full = PictureKit::MaskedToPremultiplied(p.Patch.image, p.Patch.mask, p.Patch.image.rect(),
-                                                      p.Patch.image.width(), p.Patch.image.height());
-    }
-  });
-  // Forget the labels this pass did not draw.
+  // The labels this pass does not draw, those made for another zoom and those at zoom 1.0 that
+  // are not to be kept go before any label is made: theirs is the room the new ones take.
+  const bool keepFull = fullBytes <= map.sizeInBytes();
   for (auto it = cache.labels.begin(); it != cache.labels.end();) {
-    if (it->second.used) ++it;
-    else it = cache.labels.erase(it);
-  }
-  // Resampled for the zoom: the patch at truncate(size x zoom), once per zoom.
-  std::vector<WPLabelEntry*> toZoom;
-  for (auto& [key, e] : cache.labels)
-    if (!e.full.isNull() && e.zoom != zoom) toZoom.push_back(&e);
-  PictureKit::ParallelFor(int(toZoom.size()), 16, [&toZoom, zoom](int b, int e) {
-    for (int i = b; i < e; ++i) {
-      WPLabelEntry& l = *toZoom[size_t(i)];
-      const int w = Zoomed(l.full.width(), zoom), h = Zoomed(l.full.height(), zoom);
-      l.zoomed = w > 0 && h > 0 ? ScalePicture(l.full, w, h) : QImage();
-      l.zoom = zoom;
+    WPLabelEntry& l = it->second;
+    if (!l.used) {
+      it = cache.labels.erase(it);
+      continue;
     }
-  });
+    if (!keepFull) l.full = QImage();
+    if (l.zoom != zoom) l.zoomed = QImage();
+    ++it;
+  }
 
   // The icons, each row's icon picture through its mask at its own size, resampled once per zoom.
   auto iconAt = [&cache, zoom](int icon, const std::array<QImage, 4>& pics) -> const QImage* {
@@ -239,19 +251,62 @@ void ImageView::DrawWaypoints() {
     return c.zoomed.isNull() ? nullptr : &c.zoomed;
   };
 
-  // In table order, each label and then its icon: later rows over earlier ones.
+  // Then in table order, each label and then its icon, later rows over earlier ones, in runs
+  // of up to kLabelsAtOnce labels to make: made on several cores, then blended. A label at the
+  // zoom shown is kept while it and those kept before it take no more memory than the view; the
+  // others go once their run is blended.
+  const qint64 room = MapScaled.sizeInBytes();
+  qint64 keptBytes = 0;
   std::vector<PictureKit::Placed> placed;
-  placed.reserve(draws.size() * 2);
-  for (const Draw& d : draws) {
-    if (d.label && !d.label->zoomed.isNull())
-      placed.push_back({&d.label->zoomed, Zoomed(d.left, zoom), Zoomed(d.top, zoom)});
-    const auto& pics = WPTables::IconPictures(d.icon);
-    if (const QImage* icon = iconAt(d.icon, pics)) {
-      const QSize size = pics[0].size();
-      placed.push_back({icon, Zoomed(d.x - size.width() / 2.0, zoom), Zoomed(d.y - size.height() / 2.0, zoom)});
+  std::vector<WPLabelEntry*> run;  // the labels of the run, each once
+  std::vector<std::pair<WPLabelEntry*, const LabelPatchInput*>> toMake;
+  for (size_t begin = 0, end = 0; begin < draws.size(); begin = end) {
+    run.clear();
+    toMake.clear();
+    for (end = begin; end < draws.size() && int(toMake.size()) < kLabelsAtOnce; ++end) {
+      WPLabelEntry* l = draws[end].label;
+      if (!l || l->made) continue;
+      l->made = true;
+      run.push_back(l);
+      if (l->zoom != zoom || l->zoomed.isNull()) toMake.emplace_back(l, &draws[end].in);
+    }
+    PictureKit::ParallelFor(int(toMake.size()), 8, [&toMake, zoom, keepFull](int b, int e) {
+      for (int i = b; i < e; ++i) {
+        auto& [entry, in] = toMake[size_t(i)];
+        const QImage full = entry->full.isNull() ? MakeLabel(*in) : entry->full;
+        entry->zoomed = AtZoom(full, zoom);
+        entry->zoom = zoom;
+        if (keepFull) entry->full = full;
+      }
+    });
+    for (WPLabelEntry* l : run) {
+      const qint64 bytes = l->zoomed.sizeInBytes();
+      l->kept = keptBytes + bytes <= room;
+      if (l->kept) keptBytes += bytes;
+    }
+
+    placed.clear();
+    for (size_t i = begin; i < end; ++i) {
+      const Draw& d = draws[i];
+      if (d.label && !d.label->zoomed.isNull())
+        placed.push_back({&d.label->zoomed, Zoomed(d.left, zoom), Zoomed(d.top, zoom)});
+      const auto& pics = WPTables::IconPictures(d.icon);
+      if (const QImage* icon = iconAt(d.icon, pics)) {
+        const QSize size = pics[0].size();
+        placed.push_back({icon, Zoomed(d.x - size.width() / 2.0, zoom), Zoomed(d.y - size.height() / 2.0, zoom)});
+      }
+    }
+    PictureKit::BlendInOrder(MapScaled, placed);
+    for (WPLabelEntry* l : run) {
+      if (l->kept) continue;
+      l->zoomed = QImage();
+      l->made = false;
     }
   }
-  PictureKit::BlendInOrder(MapScaled, placed);
+  for (auto it = cache.labels.begin(); it != cache.labels.end();) {
+    if (it->second.kept || !it->second.full.isNull()) ++it;
+    else it = cache.labels.erase(it);
+  }
 
   // The last waypoint drawn leaves its icon and its highlight, the highlight at the icon's size.
   if (last >= 0) {
