@@ -99,9 +99,11 @@ std::vector<Field> Split(const QString& line) {
       QString rest;
       while (i < n && line[i] != u',') rest += line[i++];
       f.value += rest.trimmed();
+      f.value.squeeze();  // kept in a waypoint's cell: no room for more
     } else {
-      while (i < n && line[i] != u',') f.value += line[i++];
-      f.value = f.value.trimmed();
+      const qsizetype from = i;
+      while (i < n && line[i] != u',') ++i;
+      f.value = line.mid(from, i - from).trimmed();
     }
     fields.push_back(std::move(f));
     if (i >= n) break;

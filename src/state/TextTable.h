@@ -22,8 +22,12 @@ struct TextTable {
     while (int(rows.size()) > n) rows.pop_back();
     while (int(rows.size()) < n) rows.push_back(BlankRow());
   }
+  // Made at its size: a row grown a cell at a time would hold room for more cells all its life.
+  // Reserved, then filled: a list made at its size in one step writes into memory that could not
+  // be had rather than throwing.
   QStringList BlankRow() const {
     QStringList r;
+    r.reserve(columns);
     for (int c = 0; c < columns; ++c) r << QString();
     return r;
   }
