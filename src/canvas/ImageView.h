@@ -110,6 +110,8 @@ class ImageView : public Commands::GuardedWidget<QWidget> {
   void MakeWPPatch(int row);  // WPPatch from both, for the chart
   // Draws every shown waypoint on the chart, label and icon, into MapScaled at the zoom.
   void DrawWaypoints();
+  // Lets go of every label picture kept between passes (the next pass makes them again).
+  void LetWaypointLabelsGo();
   void UpdateWayMarkHi(int row);
   void ShowWPinfo(int row, int x, int y);  // the info window beside a chart point (WPWindow)
   void HideWPinfo();                       // hides it when it exists

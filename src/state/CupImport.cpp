@@ -1,3 +1,5 @@
+#include "state/CupImport.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -108,19 +110,25 @@ void ImportRows() {
 
 }  // namespace
 
+WaypointsKept::WaypointsKept()
+    : waypoints_(Waypoints), erased_(WaypointsErased), graphicsChanged_(Graphics_Changed), doctext_(doctext) {}
+
+void WaypointsKept::PutBack() noexcept {
+  Waypoints = std::move(waypoints_);
+  WaypointsErased = erased_;
+  Graphics_Changed = graphicsChanged_;
+  doctext = std::move(doctext_);
+  WPFlag = WPFlag2 = -1;
+}
+
 void Import_CUP() {
   // Memory that runs out part way through (the table grows a row at a time) leaves the
-  // waypoints as they were: the command is refused, not half done. Moved back, they need none.
-  TextTable waypointsBefore = Waypoints;
-  const int erasedBefore = WaypointsErased;
-  const bool graphicsBefore = Graphics_Changed;
+  // waypoints as they were: the command is refused, not half done.
+  WaypointsKept before;
   try {
     ImportRows();
   } catch (const std::bad_alloc&) {
-    Waypoints = std::move(waypointsBefore);
-    WaypointsErased = erasedBefore;
-    Graphics_Changed = graphicsBefore;
-    WPFlag = WPFlag2 = -1;
+    before.PutBack();
     Services::Call(Services::HideProgress);
     throw;
   }

@@ -316,6 +316,8 @@ void ImageView::DrawWaypoints() {
   }
 }
 
+void ImageView::LetWaypointLabelsGo() { wpCache_.reset(); }
+
 void ImageView::UpdateWayMarkHi(int row) {
   using namespace Global_vars;
   const auto& pics = WPTables::IconPictures(Waypoints.Cell(row, WPCol::Icon));

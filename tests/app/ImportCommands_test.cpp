@@ -1,16 +1,35 @@
 // The Import Waypoint File command.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QAbstractItemModel>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <functional>
+#include <new>
 
+#include "app/MenuBar1.h"
 #include "app/Tovrin.h"
+#include "canvas/CanvasLayers.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/OutOfMemory.h"
+#include "platform/PictureKit.h"
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
+#include "state/Numbers.h"
+#include "state/Services.h"
 #include "support/DemoWindow.h"
+#include "support/ManyWaypoints.h"
 #include "support/ScriptedUi.h"
+#include "waypoints/WPEditor.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 using namespace Global_vars;
 
@@ -22,6 +41,28 @@ QString WriteCup(const QTemporaryDir& dir, const QByteArray& text) {
   f.write(text);
   return path;
 }
+// What the pilot is told of an import that did not finish.
+const QString kStopped = QString::fromUtf8(
+    "There is not enough memory to finish “Import Waypoint File”: what it needed did not fit, and it was stopped "
+    "there.");
+
+// Bytes the allocator has handed out and not had back, once the pictures given up have gone.
+qint64 HeapInUse() {
+  PictureKit::WaitForReleases();
+#if defined(__SANITIZE_ADDRESS__)
+  return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return qint64(m.uordblks + m.hblkhd);
+#endif
+}
+
+// The pilot opens the menu (its items enabled as the plan has it) and picks item.
+void Trigger(const char* item) {
+  Tovrin::instance().EnableMenuItems();
+  Tovrin::instance().menuBar()->Item(QString::fromLatin1(item))->trigger();
+}
+
 const QByteArray kTwo =
     "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n"
     "\"Hollister\",,,3653.600N,12126.900W,70.1m,5,130,914.0m,\"122.700\",\"Glider port\"\n"
@@ -65,7 +106,7 @@ TEST(ImportCommand, ImportsCancelsAndAppends) {
   EXPECT_EQ(Waypoints.Cell(0, 1), "Hollister");
   EXPECT_EQ(Waypoints.Cell(0, 10), "122.700");
   EXPECT_EQ(Waypoints.Cell(1, 11), "2/20 22.8");
-  EXPECT_EQ(doctext.size(), 3);
+  EXPECT_TRUE(doctext.isEmpty()) << "the file's lines are waypoints now";
   EXPECT_TRUE(Changed());
 
   // The same file again, appended: every waypoint twice, with new IDs.
@@ -127,4 +168,125 @@ TEST(ImportCommand, EachLabelIsDrawnOnceWhateverTheAnswer) {
     ASSERT_FALSE(Graphics_Changed);
     EXPECT_TRUE(shown == MapScaled) << c.what;
   }
+}
+
+// A pilot imports 2,000 waypoints, and memory runs out part way: after the existing waypoints
+// were deleted, while rows are added, once the layer has made every new label, in the
+// composition after it. Each time the import is undone whole (the plan's lines, the chart's
+// labels and the editor's list as before, the memory given back, the plan's mark as it was) and
+// the pilot is told once; Save then writes the plan with the pilot's edit. An import that
+// finishes says nothing of being stopped.
+TEST(ImportCommand, AnImportThatRunsOutIsUndoneWholeAndTheEditSavedAfterIt) {
+  doctest::DemoPlanFolder folder;
+  ASSERT_TRUE(folder.copied);
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  ASSERT_FALSE(Changed());
+  QTemporaryDir dir;
+  const QString cup = dir.filePath("many.cup");
+  constexpr int kMany = 2000;
+  ASSERT_TRUE(ManyWaypoints::Write(cup, kMany, {Map_Boundary_South, Map_Boundary_North, Map_Boundary_West, Map_Boundary_East},
+                                   QStringLiteral(TOVRIN_FIXTURES "/cup")));
+
+  // Where memory runs out: each depth's hook runs out once, when the depth is armed.
+  enum Depth { Deleted, Rows, Labels, Composition, None };
+  Depth armed = None;
+  auto runOut = [&armed](Depth here) {
+    if (armed != here) return;
+    armed = None;
+    throw std::bad_alloc();
+  };
+  Services::ShowProgress = [&, kept = Services::ShowProgress](const QString& t, int v, int m) {
+    runOut(Deleted);
+    Services::Call(kept, t, v, m);
+  };
+  Services::SetProgress = [&, kept = Services::SetProgress](int v) {
+    if (v == kMany / 2) runOut(Rows);
+    Services::Call(kept, v);
+  };
+  CanvasLayers::ComposeWaypoints = [&, kept = CanvasLayers::ComposeWaypoints](ImageView& v) {
+    Services::Call(kept, v);
+    runOut(Labels);
+  };
+  Services::SetProgressText = [&, kept = Services::SetProgressText](const QString& t) {
+    if (t == QLatin1String("Drawing Legend")) runOut(Composition);
+    Services::Call(kept, t);
+  };
+  // What the program holds when the pilot is told: the import's memory already given back.
+  qint64 whenTold = 0;
+  OutOfMemory::Recover = [&, kept = OutOfMemory::Recover](const QString& what) {
+    whenTold = HeapInUse();
+    Services::Call(kept, what);
+  };
+  struct Case {
+    const char* what;
+    Depth depth;
+    Ui::Button answer;
+  };
+  const Case depths[] = {
+      {"the waypoints there were deleted", Deleted, Ui::Button::Alternate},
+      {"rows being added", Rows, Ui::Button::Default},
+      {"every new label made", Labels, Ui::Button::Default},
+      {"the composition after the labels", Composition, Ui::Button::Default},
+  };
+  const int waypoints = Waypoints.RowCount();
+  const QStringList read = doctext;  // the lines read last, the plan's
+  // The first labels drawn fill the font engine's caches for good: once before anything is measured.
+  armed = Composition;
+  {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(cup).ExpectThreeButton(Ui::Button::Default).ExpectMessage(kStopped);
+    Trigger("FileLoadTurnpointFile");
+  }
+  // Once as the plan was opened; then with an edit of the pilot's not saved yet (a glide ratio of
+  // their own, stored as the parameters palette does) and the waypoint editor open, which lists
+  // the waypoints imported and composes the chart with them before the command does.
+  const QAbstractItemModel* listed = nullptr;
+  for (const bool edited : {false, true}) {
+    if (edited) {
+      glide_ratio = 31;
+      Tovrin::instance().WindowWayPointEditor();
+      listed = WPEditor::existing()->WPList->model();
+    }
+    for (const Case& d : depths) {
+      SCOPED_TRACE(std::string(d.what) + (edited ? ", the plan edited" : ""));
+      const QStringList plan = PlanLines();
+      const QImage shown = MapScaled.copy();
+      const int lines = listed ? listed->rowCount() : 0;
+      const qint64 heap = HeapInUse();
+      armed = d.depth;
+      {
+        ScriptedUi ui;
+        ui.ExpectOpenFile(cup).ExpectThreeButton(d.answer, "already contains").ExpectMessage(kStopped);
+        Trigger("FileLoadTurnpointFile");
+      }
+      EXPECT_EQ(armed, None) << "it ran out";
+      EXPECT_EQ(Waypoints.RowCount(), waypoints);
+      EXPECT_TRUE(PlanLines() == plan) << "the plan as before";
+      EXPECT_TRUE(doctext == read) << "none of the file's lines kept";
+      EXPECT_EQ(Changed(), edited);
+      EXPECT_TRUE(MapScaled == shown) << "the labels as before";
+      if (listed) EXPECT_EQ(listed->rowCount(), lines);
+      EXPECT_LT(whenTold - heap, 256 * 1024) << "given back before the pilot is told";
+      EXPECT_LT(HeapInUse() - heap, 256 * 1024) << "given back";
+    }
+  }
+
+  // Save writes the plan, its edit with it.
+  {
+    ScriptedUi ui;
+    Trigger("FileSave");
+  }
+  EXPECT_FALSE(Changed());
+  QFile saved(folder.plan);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("<glide_ratio>\t31")) << "the edit saved";
+
+  // An import that finishes says nothing of being stopped.
+  {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(cup).ExpectThreeButton(Ui::Button::Default, "already contains");
+    Trigger("FileLoadTurnpointFile");
+  }
+  EXPECT_EQ(Waypoints.RowCount(), waypoints + kMany);
+  EXPECT_TRUE(Changed());
 }
