@@ -18,7 +18,6 @@
 #include "canvas/CanvasPort.h"
 #include "canvas/Gestures.h"
 #include "canvas/PointerHover.h"
-#include "canvas/Rings.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/OutOfMemory.h"
 #include "platform/PictureKit.h"
@@ -174,124 +173,13 @@ void ImageView::Refresh(bool) {
   }
 }
 
-QRect ImageView::OverlayTarget() const {
-  using namespace Global_vars;
-  // No ring drawing yet, or an overlay whose mask belongs to another picture (the blank
-  // overlay of a new chart over an older mask): nothing to composite.
-  if (q.isNull() || QMask.isNull() || q.size() != QMask.size()) return {};
-  const double sf = scale_factor;
-  const QRect target(CInt(MinX * sf), CInt(MinY * sf), CInt(q.width() * sf), CInt(q.height() * sf));
-  if (target.width() <= 0 || target.height() <= 0) return {};
-  return target;
-}
-
-bool ImageView::ComposeChartAndOverlay() {
-  using namespace Global_vars;
-  // MapScaled = MapBuffer with the ring overlay over it, in one pass over the rows; into
-  // MapScaled's own memory when the size is unchanged.
-  const QRect target = OverlayTarget();
-  QSize leftOut = RingsRefused;  // the rings whose picture could not be had
-  if (MapBuffer.isNull() || target.isEmpty()) {
-    PictureKit::CopyPicture(MapScaled, MapBuffer);
-  } else {
-    PictureKit::Layer layer;
-    layer.x = target.x();
-    layer.y = target.y();
-    if (target.size() == q.size()) {
-      layer.colours = &q;
-      layer.mask = &QMask;
-    } else {
-      // Resampled overlays are kept until the overlay, its mask or the zoom changes, so that a
-      // waypoint or task edit does not resample the rings again.
-      if (overlayScaled_.size() != target.size() || overlayKeyQ_ != q.cacheKey() ||
-          overlayKeyMask_ != QMask.cacheKey()) {
-        PictureKit::ReleaseLater(overlayScaled_);
-        overlayScaled_ =
-            PictureKit::MaskedToPremultiplied(q, QMask, q.rect(), target.width(), target.height());
-        // One that could not be made is tried again next time.
-        overlayKeyQ_ = overlayScaled_.isNull() ? 0 : q.cacheKey();
-        overlayKeyMask_ = overlayScaled_.isNull() ? 0 : QMask.cacheKey();
-      }
-      layer.premultiplied = &overlayScaled_;
-      if (overlayScaled_.isNull()) leftOut = target.size();
-    }
-    PictureKit::CopyPicture(MapScaled, MapBuffer, layer);
-  }
-  // Without a composition nothing is shown, with or without the rings.
-  if (MapScaled.isNull()) {
-    ringsLeftOut_.reset();
-    return false;
-  }
-  ringsLeftOut_ = leftOut;
-  // Without their rings the landouts still show where they are.
-  if (!leftOut.isEmpty()) {
-    const double sf = scale_factor;
-    for (const Rings::MarkPiece& p : Rings::LandoutMarks()) {
-      const int w = p.colours.width(), h = p.colours.height();
-      DrawPictureMask(MapScaled, p.colours, p.mask, 0, 0, w, h, CInt(p.x * sf), CInt(p.y * sf), CInt(w * sf),
-                      CInt(h * sf));
-    }
-  }
-  return true;
-}
-
-void ImageView::TellRingsLeftOut() {
-  using namespace Global_vars;
-  // The print says so itself, and the view's own composition follows; a view that could not
-  // be composed at all has said so.
-  if (Printing || !ringsLeftOut_) return;
-  if (ringsLeftOut_->isEmpty()) {
-    ringsTold_ = false;  // drawn: a refusal after this is told again
-    return;
-  }
-  if (ringsTold_) return;
-  ringsTold_ = true;
-  Ui::Message(QStringLiteral("There is not enough memory to draw the rings: their picture would be %1 \u00D7 %2 "
-                             "pixels.  The landouts are shown without their rings.")
-                  .arg(ringsLeftOut_->width())
-                  .arg(ringsLeftOut_->height()));
-}
-
-bool ImageView::DrawRingsAgain() {
-  using namespace Global_vars;
-  if (RingsRefused.isEmpty() || MapScaled.isNull()) return false;  // none left out, or no view
-  // The resampled overlay the composition will need is had first: rings that could not be shown
-  // are not drawn.
-  const QSize rings = RingsRefused;
-  const double sf = scale_factor;
-  QImage room;
-  if (sf != 1.0) {
-    room = PictureKit::NewPicture(std::max(1, CInt(rings.width() * sf)), std::max(1, CInt(rings.height() * sf)),
-                                  QImage::Format_ARGB32_Premultiplied);
-    if (room.isNull()) return false;
-  }
-  const bool drawn = Rings::DrawAgain();
-  PictureKit::ReleaseLater(room);  // kept idle for the resampled overlay
-  return drawn;
-}
-
-void ImageView::RingsNotShownGo() {
-  if (RingsLeftOut()) RingsGiveWay();
-}
-
-bool ImageView::RingsGiveWay() {
-  using namespace Global_vars;
-  // The empty overlay (20 x 20) holds nothing worth giving.
-  if (q.sizeInBytes() + QMask.sizeInBytes() < (qsizetype(1) << 20)) return false;
-  const QSize rings = q.size();
-  PictureKit::ReleaseLater(overlayScaled_);
-  BlankOverlay();  // the overlay's own memory goes back as it is blanked
-  RingsRefused = rings;
-  return true;
-}
-
 void ImageView::LetViewGo() {
   using namespace Global_vars;
   PictureKit::ReleaseLater(MapScaled);
   PictureKit::ReleaseLater(MapBuffer);
   PictureKit::ReleaseLater(overlayScaled_);
   overlayKeyQ_ = overlayKeyMask_ = 0;
-  ringsLeftOut_.reset();  // no composition, nothing it lacks
+  RingsOnView.NotComposed();  // no composition, nothing it lacks
 }
 
 QSize ImageView::ScaledSize(double sf) {
@@ -336,7 +224,7 @@ std::vector<double> ImageView::StepsOnward(double before, double asked) {
   return onward;
 }
 
-bool ImageView::KeepAnotherZoom(double before, double asked) {
+void ImageView::KeepAnotherZoom(double before, double asked) {
   using namespace Global_vars;
   const auto percent = [](double scale) {
     return Numbers::Str(Numbers::Round(scale * 1000.0) / 10.0) + QStringLiteral("%");
@@ -359,12 +247,11 @@ bool ImageView::KeepAnotherZoom(double before, double asked) {
   // Else the rings give way before the pilot's zoom does: the asked step and those beyond it are
   // tried without them (the landouts keep their marks, and the pilot is told) until the rings
   // are drawn again.
-  bool ringsMadeRoom = false;
   if (shown == 0 && RingsGiveWay()) {
     std::vector<double> again{asked};
     again.insert(again.end(), onward.begin(), onward.end());
     shown = firstMade(again);
-    ringsMadeRoom = shown != 0;
+    if (shown != 0) RingsOnView.MadeRoomFor(shown);
   }
   // Only then the zoom shown before, else the least zoom step.
   if (shown == 0) {
@@ -379,7 +266,7 @@ bool ImageView::KeepAnotherZoom(double before, double asked) {
   }
   if (shown == asked) {
     if (host_) host_->ShowZoom();
-    return ringsMadeRoom;
+    return;
   }
   const QSize size = ScaledSize(asked);
   QString text = QStringLiteral("There is not enough memory to show the map at %1: its picture would be %2 \u00D7 %3 "
@@ -400,17 +287,13 @@ bool ImageView::KeepAnotherZoom(double before, double asked) {
   ResetScrollbars();
   dragging = wasDragging;
   if (host_) host_->ShowZoom();
-  return ringsMadeRoom;
 }
 
 void ImageView::clip() {
   using namespace Global_vars;
   if (map.isNull()) return;
-  // Rings left out of the view are drawn again at each recomposition, where they fit beside it:
-  // not for a print, whose composition at full size they give way to, nor right after a drawing
-  // of them that could not get its memory.
-  const bool ringsMayComeBack = !Printing && !(ringsJustDrawn_ && !RingsRefused.isEmpty());
-  ringsJustDrawn_ = false;
+  RingsOnView.Recomposing();
+  const bool rescale = Scale_Changed;
   if (Scale_Changed) {
     if (!Printing && !painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Sectional..."), 0, 100);
     else Progress(QStringLiteral("Scaling Sectional..."), 0);  // printing: set, never shown
@@ -423,36 +306,28 @@ void ImageView::clip() {
       made = Rescale();
       PictureKit::GiveBackIdleMemory();
     }
-    bool ringsMadeRoom = false;
-    if (!made && !Printing) ringsMadeRoom = KeepAnotherZoom(before, asked);
-    // The zoom comes first; rings left out take what room it leaves, unless the zoom shown is
-    // one they have just made room for.
-    if (ringsMayComeBack && !ringsMadeRoom && DrawRingsAgain()) {
-      ComposeChartAndOverlay();
-      RingsNotShownGo();
-    }
-    // What the new pictures did not reuse of the old ones' memory goes back. Printing keeps
-    // it for the view's own composition that follows.
-    if (!Printing) PictureKit::GiveBackIdleMemory();
+    if (!made && !Printing) KeepAnotherZoom(before, asked);
+  } else if (Graphics_Changed) {
+    if (!painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Graphics..."), 0, -1);
+  }
+  if (rescale || Graphics_Changed) {
+    // Rings left out get one try to come back, in the room the view leaves: the zoom comes
+    // first. The chart and the overlay are then composed in one pass (a zoom step composed
+    // its own already), the restore and the overlay both steps after it.
+    const bool back = DrawRingsAgain();
+    if (!rescale || back) ComposeChartAndOverlay();
+    if (back) RingsNotShownGo();
+    // What the new pictures of a zoom did not reuse of the old ones' memory goes back.
+    // Printing keeps it for the view's own composition that follows.
+    if (rescale && !Printing) PictureKit::GiveBackIdleMemory();
     TellRingsLeftOut();
+    if (!rescale) Progress(QString(), 40);
     Progress(QString(), 70);
     Scale_Changed = false;
     Graphics_Changed = false;
-  } else if (Graphics_Changed) {
-    if (!painting_) Services::Call(Services::ShowProgress, QStringLiteral("Scaling Graphics..."), 0, -1);
-    const bool drawnAgain = ringsMayComeBack && DrawRingsAgain();
-    ComposeChartAndOverlay();  // the restore and the overlay in one pass: both steps after it
-    if (drawnAgain) RingsNotShownGo();
-    TellRingsLeftOut();
-    Progress(QString(), 40);
-    Progress(QString(), 70);
-    Graphics_Changed = false;
   }
   // A ring layer's hint says whether the view lacks the rings.
-  if (const bool out = !RingsRefused.isEmpty() || RingsLeftOut(); out != ringsOutHinted_) {
-    ringsOutHinted_ = out;
-    if (host_) host_->RingsShownChanged();
-  }
+  if (RingsOnView.HintDue() && host_) host_->RingsShownChanged();
   const double sf = scale_factor;
   Progress(QStringLiteral("Drawing task"), 75);
   DrawTask();

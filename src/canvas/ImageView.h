@@ -8,7 +8,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "state/Global_vars.h"
@@ -53,23 +52,21 @@ class ImageView : public Commands::GuardedWidget<QWidget> {
   void AddFeedback(FeedbackItem item);
   void ClearFeedback();
   bool InPaint() const { return painting_; }  // true while paintEvent runs
-  // The composition in MapScaled lacks the rings of its landouts: their memory could not be
-  // had. It shows the landouts' marks instead.
-  bool RingsLeftOut() const { return ringsLeftOut_ && !ringsLeftOut_->isEmpty(); }
-  // A print has told the pilot that it went without the rings: the view does not tell it again
-  // until it has them.
-  void RingsLeftOutTold() {
-    if (RingsLeftOut()) ringsTold_ = true;
-  }
   // Lets the pictures of the view go (the scaled chart, its composition, the resampled rings),
   // to make room for another chart; the chart and the ring overlay stay. Until Scale_Changed asks
   // for a view again, the canvas is white.
   void LetViewGo();
 
-  // ---- glide range rings (ImageView_rings.cpp) ----
+  // ---- glide range rings (ImageView_rings.cpp); their state is Global_vars::RingsOnView ----
   void DrawRing();
   void DrawRing2();
   static QString FormatAlt(int value);  // ring label numbers: "8,000"
+  // The composition in MapScaled lacks the rings of its landouts: their memory could not be
+  // had. It shows the landouts' marks instead.
+  bool RingsLeftOut() const { return Global_vars::RingsOnView.ViewLacks(); }
+  // A print has told the pilot that it went without the rings: the view does not tell it again
+  // until it has them.
+  void RingsLeftOutTold() { Global_vars::RingsOnView.Told(); }
 
   // ---- task course (ImageView_task.cpp) ----
   void DrawTask();
@@ -155,35 +152,27 @@ class ImageView : public Commands::GuardedWidget<QWidget> {
   // view and redraw pipeline (ImageView.cpp)
   bool painting_ = false;
   QPoint wheelRest_;      // wheel turns not yet worth a whole step
-  QImage overlayScaled_;  // the ring overlay through its mask, resampled for the zoom
-  qint64 overlayKeyQ_ = 0, overlayKeyMask_ = 0;
   double composedScale_ = 0;  // the zoom of the last composition that could be made, 0: none
   qint64 composedChart_ = 0;  // and the chart it was of (its cache key)
+  // the rings in the view (ImageView_rings.cpp)
+  QImage overlayScaled_;  // the ring overlay through its mask, resampled for the zoom
+  qint64 overlayKeyQ_ = 0, overlayKeyMask_ = 0;
   QRect OverlayTarget() const;    // where the ring overlay goes in MapScaled; empty: nowhere
   // MapScaled from MapBuffer and the ring overlay; false when the memory for it could not be
   // had. Rings whose overlay (or its resampled form) could not be had are left out, their
-  // landouts' marks drawn instead.
+  // landouts' marks drawn instead; RingsOnView keeps what it lacks.
   bool ComposeChartAndOverlay();
-  // What the composition lacks of the rings, kept by ComposeChartAndOverlay alone: the size of
-  // their picture, or an empty size where it has them; nothing while there is no composition,
-  // which lacks nothing worth telling.
-  std::optional<QSize> ringsLeftOut_;
-  bool ringsTold_ = false;  // the pilot has been told, and no composition has had the rings since
   // Tells the pilot, once, that the composition lacks the rings; told again after one that has
-  // them. It tells what ringsLeftOut_ holds and nothing without it.
+  // them.
   void TellRingsLeftOut();
   // Lets the ring overlay go, to make room for a view: false when it held nothing to give.
   bool RingsGiveWay();
-  // Rings left out (RingsRefused) drawn again for the view at scale_factor, once the room for
-  // their resampled picture is had too; false when none were left out, there is no view, or
-  // they cannot be had.
+  // The recomposition's one try to bring rings left out back (RingsOnView.MayComeBack): drawn
+  // again for the view at scale_factor, once the room for their resampled picture is had too;
+  // false when none may come back, there is no view, or they cannot be had.
   bool DrawRingsAgain();
   // Rings drawn again that the composition could not have after all give their memory back.
   void RingsNotShownGo();
-  // A ring drawing came since the last recomposition: one that was refused is not tried again
-  // at once.
-  bool ringsJustDrawn_ = false;
-  bool ringsOutHinted_ = false;  // what the host was last told of the rings: left out
   static QSize ScaledSize(double sf);  // the chart's size at the zoom sf
   // MapBuffer and MapScaled made again for scale_factor, in the memory of the ones before;
   // false when the memory for them could not be had.
@@ -191,8 +180,8 @@ class ImageView : public Commands::GuardedWidget<QWidget> {
   // The pictures for the zoom asked (before: the zoom shown) could not be had: the canvas shows
   // the next zoom step on the way asked that can be had with the rings, else the rings give way
   // to the zoom asked (or the steps beyond it), else it goes back to the zoom shown before, or
-  // to the least step; it says which. True when the rings gave way to the zoom shown.
-  bool KeepAnotherZoom(double before, double asked);
+  // to the least step; it says which.
+  void KeepAnotherZoom(double before, double asked);
   double ZoomShown() const;  // the zoom this chart was last composed at; 0: not yet
   // The zoom steps past asked on the way from before to it, nearest first; none without a before.
   static std::vector<double> StepsOnward(double before, double asked);

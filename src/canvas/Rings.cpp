@@ -484,7 +484,7 @@ void DrawMarkAndElevation(LabelPainters& lp, QImage& mask, QPoint origin, const 
 void EmptyOverlay() {
   Global_vars::q = QImage(20, 20, QImage::Format_RGB32);
   Global_vars::q.fill(Qt::white);
-  Global_vars::RingsRefused = QSize();
+  Global_vars::RingsOnView.Drawn();  // none to draw
   Global_vars::Graphics_Changed = true;
 }
 
@@ -493,7 +493,7 @@ Kind KindDrawnLast() {
 }
 
 // Quiet: no progress window and no refresh of the canvas, for the canvas that composes the rings
-// itself.
+// itself (its try to bring them back, tried again at the next recomposition when refused).
 void Draw(Kind kind, bool quiet = false) {
   using namespace Global_vars;
   LastDrawn = kind == Kind::Altitude ? QStringLiteral("alt") : QStringLiteral("dist");
@@ -521,10 +521,10 @@ void Draw(Kind kind, bool quiet = false) {
   if (q.isNull() || QMask.isNull()) {  // no memory for so large an overlay
     QMask = QImage();
     EmptyOverlay();
-    RingsRefused = QSize(box.Width(), box.Height());  // the canvas shows the marks and says so
+    RingsOnView.Refused(QSize(box.Width(), box.Height()), quiet);  // the canvas shows the marks and says so
     return;
   }
-  RingsRefused = QSize();
+  RingsOnView.Drawn();
   {
     // The ring colour and a clear mask everywhere, on several cores.
     const QRgb ring = look.ringColor.rgb();
@@ -699,7 +699,7 @@ void DrawDistanceRings() { Draw(Kind::Distance); }
 
 bool DrawAgain() {
   Draw(KindDrawnLast(), true);
-  return Global_vars::RingsRefused.isEmpty();
+  return Global_vars::RingsOnView.Overlay() == Global_vars::RingState::Out::No;
 }
 
 }  // namespace Rings

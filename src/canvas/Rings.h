@@ -62,7 +62,7 @@ void BuildMarks(int thick, int grey);
 
 // Rebuild the whole overlay: altitude rings (ImageView::DrawRing) or distance rings
 // (ImageView::DrawRing2), with progress and the final canvas refresh through Services. An
-// overlay whose memory cannot be had is left empty, its size in Global_vars::RingsRefused.
+// overlay whose memory cannot be had is left empty, refused in Global_vars::RingsOnView.
 void DrawAltitudeRings();
 void DrawDistanceRings();
 // The rings of the kind drawn last, drawn again into the overlay without progress and without

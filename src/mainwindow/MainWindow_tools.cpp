@@ -208,9 +208,7 @@ const char kRingsLeftOutHint[] =
 // A ring layer's hint invites a landout that makes rings; while the rings cannot be drawn, it
 // says what a landout placed then shows.
 void LayerHint(MainWindow& w, int layer) {
-  const bool ringsLeftOut =
-      !gv::RingsRefused.isEmpty() || (w.ImageView1 && w.ImageView1->RingsLeftOut());
-  if ((layer == 1 || layer == 2) && ringsLeftOut)
+  if ((layer == 1 || layer == 2) && gv::RingsOnView.LeftOut())
     SetHint(w, kRingsLeftOutHint);
   else
     SetHint(w, kLayerHints[layer - 1]);

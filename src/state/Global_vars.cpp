@@ -158,7 +158,7 @@ void BlankOverlay() {
   QMask.fill(255);
   MinX = 0;
   MinY = 0;
-  RingsRefused = QSize();
+  RingsOnView.Blank();
 }
 
 void FlightPresets() {

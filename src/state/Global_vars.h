@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "state/PageSetupData.h"
@@ -139,14 +140,117 @@ inline bool Graphics_Changed = true;
 inline bool supress = false;
 inline QString LastDrawn = QStringLiteral("alt");
 
+// ---- The rings on the view -----------------------------------------------------
+// Whether the view shows the landouts' rings and, where it does not, why and whether the pilot
+// was told: one state, kept by the ring layer. Its drawing (canvas/Rings.cpp) records what the
+// overlay (q, QMask) holds; the canvas (canvas/ImageView_rings.cpp) records the rings it let go
+// to make room for a picture and what its composition lacks, tries once after each
+// recomposition to bring them back, and tells the pilot; the ring layer's hint, the print and
+// the export read it. It lives beside the overlay, which a new chart blanks together with it.
+class RingState {
+ public:
+  // Why the overlay lacks the rings.
+  enum class Out {
+    No,       // it holds the rings drawn last, or there are none to draw
+    Refused,  // their drawing could not get its memory
+    GaveWay,  // its memory was let go to make room for a picture of the view or of a print
+  };
+  Out Overlay() const { return out_; }
+  // The overlay the rings need, chart pixels, while they are out of it; empty otherwise.
+  QSize Missing() const { return missing_; }
+  // The view's composition (MapScaled) lacks the rings, out of the overlay or for want of
+  // their picture resampled for the zoom; the landouts' marks stand in for them.
+  bool ViewLacks() const { return lacking_ && !lacking_->isEmpty(); }
+  QSize Lacking() const { return lacking_.value_or(QSize()); }  // the picture it lacks
+  // What the ring layer's hint says: the rings cannot be shown.
+  bool LeftOut() const { return out_ != Out::No || ViewLacks(); }
+
+  // ---- the ring drawing ----
+  // The overlay holds what the drawing drew (nothing, where there are no rings to draw).
+  void Drawn() {
+    out_ = Out::No;
+    missing_ = {};
+    refusedJustNow_ = false;
+  }
+  // The overlay's memory could not be had. A drawing that a command asked for is not tried
+  // again by the recomposition right after it; the canvas's own try (again) is, at the next.
+  void Refused(QSize rings, bool again) {
+    out_ = Out::Refused;
+    missing_ = rings;
+    refusedJustNow_ = !again;
+  }
+  // The overlay blanked: no rings, none refused.
+  void Blank() {
+    out_ = Out::No;
+    missing_ = {};
+    refusedJustNow_ = false;
+  }
+
+  // ---- the canvas ----
+  // The overlay's memory let go to make room for a picture.
+  void GaveWay(QSize rings) {
+    out_ = Out::GaveWay;
+    missing_ = rings;
+  }
+  // A recomposition begins: a drawing refused just before it, or room the rings make for its
+  // zoom, keeps its try from bringing them back.
+  void Recomposing() {
+    barred_ = refusedJustNow_;
+    refusedJustNow_ = false;
+    madeRoomFor_ = 0;
+  }
+  // The view at zoom was made in the room the rings gave.
+  void MadeRoomFor(double zoom) { madeRoomFor_ = zoom; }
+  // The recomposition's one try to draw rings out of the overlay again, for the view at zoom:
+  // never while printing, nor right after a drawing that was refused, nor for the zoom they
+  // have just made room for. (Rings that gave way in vain, the view kept at another zoom, are
+  // tried at once.)
+  bool MayComeBack(double zoom, bool printing) const {
+    return out_ != Out::No && !printing && !barred_ && madeRoomFor_ != zoom;
+  }
+  // The view composed, lacking the rings' picture of that size (empty: lacking none); or no
+  // view, which lacks nothing worth telling.
+  void Composed(QSize lacking) { lacking_ = lacking; }
+  void NotComposed() { lacking_.reset(); }
+  // Whether the pilot is to be told now that the view lacks the rings: once, until a
+  // composition has them again. Not asked while printing: the print says what it printed.
+  bool ToTell() {
+    if (!lacking_) return false;
+    if (lacking_->isEmpty()) {
+      told_ = false;  // shown: a refusal after this is told again
+      return false;
+    }
+    if (told_) return false;
+    told_ = true;
+    return true;
+  }
+  // The pilot has been told (a print said it went without them).
+  void Told() {
+    if (ViewLacks()) told_ = true;
+  }
+  // Whether the hint is to follow: LeftOut() has changed since it last did.
+  bool HintDue() {
+    if (LeftOut() == hinted_) return false;
+    hinted_ = LeftOut();
+    return true;
+  }
+
+ private:
+  Out out_ = Out::No;
+  QSize missing_;
+  std::optional<QSize> lacking_;  // nothing while there is no composition
+  bool told_ = false;             // told, and no composition has had them since
+  bool hinted_ = false;           // what the hint last followed: left out
+  bool refusedJustNow_ = false;   // a command's drawing was refused since the last recomposition
+  bool barred_ = false;           // ... before the one under way
+  double madeRoomFor_ = 0;        // the zoom of the view under way made in their room; 0: none
+};
+
 // ---- Pictures and overlays -----------------------------------------------------
 inline QImage q;       // ring overlay
 inline QImage QMask;   // its grey-level mask, 0 opaque
 inline int MinX = 0, MinY = 0;
-// The size of a ring overlay whose memory could not be had, chart pixels; empty while the
-// overlay holds what the last ring drawing drew. The canvas then shows the landouts' marks
-// without their rings, and says so.
-inline QSize RingsRefused;
+inline RingState RingsOnView;  // whether the view shows the rings, and why not
 inline QImage MapScaled;
 inline QImage MapBuffer;
 inline MaskedPicture Lupe;
@@ -222,7 +326,7 @@ QString ShownTool();
 // palette is shown.
 void DeactivateSetPrintArea();
 // The empty ring overlay: a blank 20 x 20 picture whose mask lets nothing through, at 0, 0,
-// and no refusal (RingsRefused) left from the plan or the chart before.
+// and no refusal (RingsOnView) left from the plan or the chart before.
 void BlankOverlay();
 // The same, and what the rings and the pictures let go before held (the chart before, once its
 // undo has gone) given back to the system before it returns: room for a new chart's view and

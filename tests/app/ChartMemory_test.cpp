@@ -415,7 +415,7 @@ TEST_P(RingsGiveWayToTheMap, ThatLeaveNoRoomForAnyView) {
       EXPECT_EQ(scale_factor, 1.0);
       EXPECT_EQ(MapScaled.size(), QSize(4000, 3000)) << "the map at the plan's own zoom";
       EXPECT_EQ(mw.View->text(), "View: 100%");
-      EXPECT_EQ(RingsRefused, QSize(4000, 3000)) << "the rings gave way";
+      EXPECT_EQ(RingsOnView.Missing(), QSize(4000, 3000)) << "the rings gave way";
       ExpectLandoutsMarked();
       ScriptedUi ui;
       mw.ScaleTo(0.75);
@@ -496,7 +496,7 @@ TEST(OutOfMemory, AZoomStepWhosePicturesCannotBeHadKeepsTheZoomBefore) {
       EXPECT_EQ(mw.VertScrollBar->maximum(), std::max(0, Numbers::CInt(1961 - mw.ImageView1->height() / c.shown)));
     }
     EXPECT_FALSE(Scale_Changed);
-    EXPECT_TRUE(RingsRefused.isEmpty());
+    EXPECT_TRUE(RingsOnView.Missing().isEmpty());
     ExpectCanvasShowsComposition();
     PictureKit::PretendMemoryLimit(std::nullopt);
     mw.ScaleTo(c.asked);
@@ -574,7 +574,7 @@ TEST(OutOfMemory, AZoomStepThatDoesNotFitGoesOnToTheNextAndAPrintGoesWithoutTheR
   EXPECT_EQ(scale_factor, 0.33);
   EXPECT_FALSE(Printing);
   EXPECT_EQ(MapScaled.size(), QSize(1320, 990));
-  EXPECT_EQ(RingsRefused, QSize(4000, 3000)) << "the rings gave way";
+  EXPECT_EQ(RingsOnView.Missing(), QSize(4000, 3000)) << "the rings gave way";
   EXPECT_TRUE(mw.ImageView1->RingsLeftOut());
   ExpectLandoutsMarked();
   EXPECT_EQ(PictureKit::IdleMemory(), 0) << "the composition at full size gave its memory back";
@@ -628,7 +628,7 @@ TEST_P(RingsGiveWayToAZoomStep, WithNoStepPastIt) {
     EXPECT_EQ(scale_factor, 0.75);
     EXPECT_EQ(MapScaled.size(), QSize(3000, 2250));
     EXPECT_EQ(mw.View->text(), "View: 75%");
-    EXPECT_EQ(RingsRefused, QSize(4000, 3000));
+    EXPECT_EQ(RingsOnView.Missing(), QSize(4000, 3000));
     EXPECT_EQ(q.size(), QSize(20, 20)) << "their memory let go";
     ExpectLandoutsMarked();
   }
@@ -678,7 +678,7 @@ TEST_P(RefusedRings, WhoseColoursOrMaskCannotBeHadHoldNoneOfTheirMemory) {
       }
       again = PictureKit::NewPicture(4000, 3000, QImage::Format_Grayscale8);
     }
-    EXPECT_EQ(RingsRefused, QSize(4000, 3000));
+    EXPECT_EQ(RingsOnView.Missing(), QSize(4000, 3000));
     EXPECT_EQ(q.size(), QSize(20, 20));
     ExpectLandoutsMarked();
     EXPECT_FALSE(again.isNull()) << "the memory the rings had is free again";
@@ -760,7 +760,7 @@ TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
   } else {
     EXPECT_EQ(landouts, spread);
     EXPECT_EQ(q.size(), QSize(4000, 3000)) << "the rings drawn";
-    EXPECT_TRUE(RingsRefused.isEmpty());
+    EXPECT_TRUE(RingsOnView.Missing().isEmpty());
     EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
   }
   if (!HasFailure()) std::printf("THE CHART BEFORE MADE ROOM\n");
@@ -788,7 +788,7 @@ TEST(OutOfMemory, RingsThatGaveWayComeBackAtTheFirstZoomOutWhereTheyFit) {
   ASSERT_EQ(mw.Hint->text(), kAltitudeHint);
   const auto rings = [&](bool shown) {
     EXPECT_EQ(q.size(), shown ? QSize(4000, 3000) : QSize(20, 20));
-    EXPECT_EQ(RingsRefused, shown ? QSize() : QSize(4000, 3000));
+    EXPECT_EQ(RingsOnView.Missing(), shown ? QSize() : QSize(4000, 3000));
     EXPECT_EQ(mw.ImageView1->RingsLeftOut(), !shown);
     if (!shown) ExpectLandoutsMarked();
     EXPECT_EQ(mw.Hint->text(), shown ? kAltitudeHint : kNoRingsHint);
@@ -872,7 +872,7 @@ TEST(OutOfMemory, AZoomStepRefusedWithoutTheRingsGoesOnToTheStepPastIt) {
   EXPECT_EQ(scale_factor, 1.0);
   EXPECT_EQ(MapScaled.size(), QSize(8000, 6000));
   EXPECT_EQ(mw.View->text(), "View: 100%");
-  EXPECT_EQ(RingsRefused, box) << "the rings gave way";
+  EXPECT_EQ(RingsOnView.Missing(), box) << "the rings gave way";
   EXPECT_TRUE(mw.ImageView1->RingsLeftOut());
   ExpectLandoutsMarked();
   if (!HasFailure()) std::printf("THE STEP PAST IT\n");

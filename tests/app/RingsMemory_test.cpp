@@ -1,11 +1,14 @@
 // Rings whose overlay cannot get its memory: the pilot is told once, the landouts' marks stay on
-// the chart, the hint invites no rings, and an export or a print made without the rings says so.
+// the chart, the hint invites no rings, and an export or a print made without the rings says so;
+// rings that gave way to a zoom or were refused come back at the recomposition their state lets
+// try them.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
@@ -194,7 +197,7 @@ TEST(RingsWithoutMemory, AZoomStepWithNoViewAtAllLeavesThemToldOnce) {
     Global_vars::enlarge();
   }
   EXPECT_EQ(MapScaled.size(), QSize(2094, 1961));
-  EXPECT_TRUE(RingsRefused.isEmpty());
+  EXPECT_TRUE(RingsOnView.Missing().isEmpty());
   EXPECT_EQ(q.size(), QSize(2094, 1961)) << "the rings drawn again";
   EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
   EXPECT_EQ(mw.Hint->text().toStdString(),
@@ -208,7 +211,7 @@ TEST(RingsWithoutMemory, AZoomStepWithNoViewAtAllLeavesThemToldOnce) {
     mw.ScaleTo(0.75);
   }
   EXPECT_EQ(MapScaled.size(), QSize(1570, 1470));
-  EXPECT_EQ(RingsRefused, QSize(2094, 1961));
+  EXPECT_EQ(RingsOnView.Missing(), QSize(2094, 1961));
   EXPECT_EQ(mw.Hint->text().toStdString(), kHint.toStdString());
 }
 
@@ -241,6 +244,99 @@ TEST(RingsWithoutMemory, ThatGaveWayInVainToAZoomStepAreDrawnAgainBesideTheViewK
   EXPECT_EQ(scale_factor, 0.5);
   EXPECT_EQ(MapScaled.size(), QSize(1047, 980));
   EXPECT_EQ(q.size(), box) << "the rings drawn again";
-  EXPECT_TRUE(RingsRefused.isEmpty());
+  EXPECT_TRUE(RingsOnView.Missing().isEmpty());
+  EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
+}
+
+// The rings' state through the ways a pilot meets, on the demo plan with rings over the whole
+// chart and room for big pictures (40 MB) that holds the chart, the rings and the view at 50 %,
+// and at 75 % or 100 % the view without the rings only: Zoom to 100 % lets them give way, said once, the
+// hint following; a redraw there tries them again without a word; Zoom Out to 75 % still finds
+// no room for them, 50 % draws them again, without a word, and the hint follows back; Zoom to
+// 100 % again lets them give way and says so again.
+TEST(RingsWithoutMemory, GiveWayToAZoomComeBackAtTheZoomOutWhereTheyFitAndAreToldAgainOnlyAfter) {
+  DemoPlanFolder folder;
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  MainWindow& mw = MainWindow::instance();
+  turnpoints.Clear();
+  Waypoints.Clear();
+  RingAlt_Max = 12000;
+  RebuildMap();
+  ASSERT_EQ(q.size(), QSize(2094, 1961));
+  ASSERT_EQ(scale_factor, 0.5);
+  mw.add_Button_Action();
+  const QString invite = "Click the cursor on the map to place a landout point that creates Altitude rings.";
+  ASSERT_EQ(mw.Hint->text(), invite);
+  const QString gaveWay = QString::fromUtf8(
+      "There is not enough memory to draw the rings: their picture would be 2094 × 1961 pixels.  The landouts are "
+      "shown without their rings.");
+  PictureKit::GiveBackIdleMemory();
+  PictureKit::PretendMemoryLimit(40 << 20);
+  const struct {
+    const char* what;
+    std::function<void()> step;
+    double zoom;
+    bool rings;
+    bool said;
+  } steps[] = {
+      {"Zoom to 100 %", [&] { mw.ScaleTo(1.0); }, 1.0, false, true},
+      {"a redraw at 100 %",
+       [&] {
+         Graphics_Changed = true;
+         mw.ImageView1->Refresh(false);
+       },
+       1.0, false, false},
+      {"Zoom Out to 75 %", [] { Global_vars::reduce(); }, 0.75, false, false},
+      {"Zoom Out to 50 %", [] { Global_vars::reduce(); }, 0.5, true, false},
+      {"Zoom to 100 % again", [&] { mw.ScaleTo(1.0); }, 1.0, false, true},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    {
+      ScriptedUi ui;
+      if (s.said) ui.ExpectMessage(gaveWay);
+      s.step();
+    }
+    EXPECT_EQ(scale_factor, s.zoom);
+    EXPECT_EQ(MapScaled.size(), QSize(Numbers::CInt(2094 * s.zoom), Numbers::CInt(1961 * s.zoom)));
+    EXPECT_EQ(q.size(), s.rings ? QSize(2094, 1961) : QSize(20, 20));
+    EXPECT_EQ(RingsOnView.LeftOut(), !s.rings);
+    EXPECT_EQ(mw.ImageView1->RingsLeftOut(), !s.rings);
+    if (!s.rings) ExpectMarksOnComposition(s.what);
+    EXPECT_EQ(mw.Hint->text(), s.rings ? invite : kHint);
+  }
+}
+
+// A ring drawing refused is not tried again by the recomposition right after it, even where their
+// memory is there by then (here the drawing's own refresh held back): that one shows the marks and
+// says so once; the next draws them.
+TEST(RingsWithoutMemory, ARefusedDrawingIsNotTriedAgainByTheRecompositionRightAfterIt) {
+  DemoPlanFolder folder;
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  MainWindow& mw = MainWindow::instance();
+  turnpoints.Clear();
+  Waypoints.Clear();
+  PictureKit::PretendMemoryLimit(0);
+  supress = true;
+  RingAlt_Max = 12000;
+  mw.ImageView1->DrawRing();
+  supress = false;
+  ASSERT_EQ(RingsOnView.Overlay(), RingState::Out::Refused);
+  PictureKit::PretendMemoryLimit(std::nullopt);
+  {
+    ScriptedUi ui;
+    ui.ExpectMessage(QString::fromUtf8("There is not enough memory to draw the rings: their picture would be "
+                                       "2094 × 1961 pixels.  The landouts are shown without their rings."));
+    Graphics_Changed = true;
+    mw.ImageView1->Refresh(false);
+  }
+  EXPECT_TRUE(mw.ImageView1->RingsLeftOut());
+  ExpectMarksOnComposition("right after");
+  {
+    ScriptedUi ui;
+    Graphics_Changed = true;
+    mw.ImageView1->Refresh(false);
+  }
+  EXPECT_EQ(q.size(), QSize(2094, 1961)) << "drawn by the next recomposition";
   EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
 }

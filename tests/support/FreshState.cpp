@@ -47,7 +47,7 @@ namespace {
   X(PrintTop) X(Printing) X(scale_factor) X(ZoomLevel) X(dX) X(dY) X(ZoomLeft) X(ZoomTop) X(ZoomWidth) \
   X(ZoomHeight) X(DragScaleTool) X(DrawMode) X(CursorType) X(lastmode) X(LastCursor) X(KeyOn) X(lupeon) \
   X(tab) X(LFlag) X(TPFlag) X(WPFlag) X(LFlag2) X(TPFlag2) X(WPFlag2) X(CurrentWPID) X(Scale_Changed) \
-  X(Graphics_Changed) X(supress) X(LastDrawn) X(q) X(QMask) X(MinX) X(MinY) X(RingsRefused) X(MapScaled) \
+  X(Graphics_Changed) X(supress) X(LastDrawn) X(q) X(QMask) X(MinX) X(MinY) X(RingsOnView) X(MapScaled) \
   X(MapBuffer) X(Lupe) X(Marker) X(MarkerHi) X(TaskMark) X(TaskMarkHi) X(WayMark) X(WayMarkHi) X(PWtop) \
   X(PWleft) X(TWTop) X(TWLeft) X(LWTop) X(LWLeft) X(WPtop) X(WPleft) X(PW_was_open) X(TW_was_open) \
   X(LW_was_open) X(WP_was_open) X(WPEditor_Expanded) X(newtask) X(TPRowIndex) X(LastTPX) X(LastTPY) \
