@@ -23,7 +23,8 @@ namespace {
 // to a destructor: both may run out of memory, and a destructor that throws ends the program.
 class FullSizeComposition {
  public:
-  explicit FullSizeComposition(ImageView& canvas) : canvas_(canvas), kept_(G::scale_factor) {}
+  explicit FullSizeComposition(ImageView& canvas)
+      : canvas_(canvas), kept_(G::scale_factor), ringsKept_(G::RingsOnView.Overlay() == G::RingState::Out::No) {}
   FullSizeComposition(const FullSizeComposition&) = delete;
   FullSizeComposition& operator=(const FullSizeComposition&) = delete;
 
@@ -55,6 +56,12 @@ class FullSizeComposition {
       throw;
     }
     G::Printing = false;
+    // Rings that gave way to the composition at full size come back to the view as it had them,
+    // where they fit beside it, before an export or the next print finds the view without them.
+    if (ringsKept_ && G::RingsOnView.Overlay() != G::RingState::Out::No) {
+      G::Graphics_Changed = true;
+      canvas_.clip();
+    }
     // The view's composition was made in the memory of the one at full size; what it did
     // not take would otherwise stay idle until the next zoom step.
     PictureKit::GiveBackIdleMemory();
@@ -63,6 +70,7 @@ class FullSizeComposition {
  private:
   ImageView& canvas_;
   double kept_;
+  bool ringsKept_;  // the overlay held the rings before the print
 };
 
 // A PDF file is written under a name of its own beside the one asked for, and takes that name
@@ -135,7 +143,11 @@ Printers::PrintOutcome PrintComposed(ImageView& canvas, QPrinter& printer, const
   if (r.failed) return PrintOutcome::CouldNotBegin;
   if (!r.begun) return PrintOutcome::NothingInRange;
   if (!file.Commit()) return PrintOutcome::CouldNotBegin;
-  return withoutRings ? PrintOutcome::PrintedWithoutRings : PrintOutcome::Printed;
+  if (!withoutRings) return PrintOutcome::Printed;
+  // The command says the pages went without them: the view, given back without them too, does
+  // not say it again.
+  canvas.RingsLeftOutTold();
+  return PrintOutcome::PrintedWithoutRings;
 }
 
 }  // namespace

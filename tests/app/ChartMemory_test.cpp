@@ -510,8 +510,8 @@ TEST(OutOfMemory, AZoomStepWhosePicturesCannotBeHadKeepsTheZoomBefore) {
 // resampled rings pass 100 %'s pictures by 37 MB): Zoom Out from 100 % passes 75 % for 50 %, and
 // Zoom In from 50 % passes it for 100 %, each with the rings and saying so. With less room, a
 // print from 33 % lets the rings give way to the composition at full size: printed without them
-// and said so once, the view back at 33 % with the landouts' marks, and the memory of the
-// composition at full size given back.
+// and said so once, the view back at 33 % with its rings drawn again beside it (an export then
+// has them), and the memory of the composition at full size given back.
 TEST(OutOfMemory, AZoomStepThatDoesNotFitGoesOnToTheNextAndAPrintGoesWithoutTheRings) {
   constexpr char kVar[] = "TOVRIN_ZOOM_ONWARD_CHILD";
   if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "ON TO THE NEXT, PRINTED");
@@ -564,26 +564,26 @@ TEST(OutOfMemory, AZoomStepThatDoesNotFitGoesOnToTheNextAndAPrintGoesWithoutTheR
     // nor with the room their mask held kept idle.
     const RoomPast100 limit(at100, -kChart / 3);
     ASSERT_TRUE(limit.ok);
+    {
+      ScriptedUi ui;
+      ui.ExpectPrint(true, {1, 0, 0, pdf})
+          .ExpectMessage("There is not enough memory to draw the rings: the pages were printed without them, with "
+                         "the landouts' marks.");
+      Tovrin::instance().FilePrint();
+    }
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(scale_factor, 0.33);
+    EXPECT_FALSE(Printing);
+    EXPECT_EQ(MapScaled.size(), QSize(1320, 990));
+    EXPECT_EQ(q.size(), QSize(4000, 3000)) << "the rings drawn again for the view";
+    EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
+    EXPECT_EQ(PictureKit::IdleMemory(), 0) << "the composition at full size gave its memory back";
     ScriptedUi ui;
-    ui.ExpectPrint(true, {1, 0, 0, pdf})
-        .ExpectMessage("There is not enough memory to draw the rings: the pages were printed without them, with "
-                       "the landouts' marks.");
-    Tovrin::instance().FilePrint();
+    ui.ExpectMessage()  // the zoom the export is made at
+        .ExpectSaveFile(folder.Path("Exported.jpg"));
+    Tovrin::instance().FileExport();
   }
-  EXPECT_TRUE(QFile::exists(pdf));
-  EXPECT_EQ(scale_factor, 0.33);
-  EXPECT_FALSE(Printing);
-  EXPECT_EQ(MapScaled.size(), QSize(1320, 990));
-  EXPECT_EQ(RingsOnView.Missing(), QSize(4000, 3000)) << "the rings gave way";
-  EXPECT_TRUE(mw.ImageView1->RingsLeftOut());
-  ExpectLandoutsMarked();
-  EXPECT_EQ(PictureKit::IdleMemory(), 0) << "the composition at full size gave its memory back";
-  {
-    ScriptedUi ui;  // the print has said it: the view does not say it again
-    Graphics_Changed = true;
-    mw.ImageView1->Refresh(false);
-    mw.ScaleTo(0.5);
-  }
+  EXPECT_TRUE(QFile::exists(folder.Path("Exported.jpg"))) << "exported with the rings, without a word of them";
   if (!HasFailure()) std::printf("ON TO THE NEXT, PRINTED\n");
   std::fflush(stdout);
 }

@@ -273,6 +273,70 @@ TEST_F(PrintCommand, ACompositionThatCannotBeMadePrintsNothingAndSaysSo) {
   }
 }
 
+// The composition at full size cannot be had with the rings: they give way to it, and the view
+// gets them back as it had them. Rings about one landout, with no room for the composition even
+// without them: the print is refused, the rings are drawn again beside the view, and the export
+// after it has them. Rings over the whole chart, with room for the composition without them but
+// not for the view's rings again: printed without them, said once by the print, the view keeping
+// the landouts' marks, and the export after it says so.
+TEST_F(PrintCommand, RingsThatGaveWayToTheCompositionAtFullSizeGoBackToTheView) {
+  const QString exportScale =
+      "Export uses the current scale of the viewed map (50%) to create the exported JPEG file.  Maximum resolution "
+      "can be achieved by viewing the map at 100% before exporting.";
+  const struct {
+    const char* what;
+    int highestRing;  // feet
+    int roomMB;       // for big pictures, past what the view and its rings hold
+    const char* printSaid;
+    bool printed, ringsBack;
+    const char* exportSaid;  // null: nothing of the rings
+  } cases[] = {
+      {"refused, rings about one landout", 6000, 30,
+       "There is not enough memory to compose the chart at full size for printing.  Nothing was printed.", false,
+       true, nullptr},
+      {"printed without the rings over the whole chart", 14000, 50,
+       "There is not enough memory to draw the rings: the pages were printed without them, with the landouts' marks.",
+       true, false,
+       "There is not enough memory to draw the rings: the map was exported to \"Exported.jpg\" without them, with the "
+       "landouts' marks."},
+  };
+  ImageView& view = *MainWindow::instance().ImageView1;
+  G::FlightPresets();
+  G::FormatAltPresets();
+  G::InchesPerNM = 0.1435;
+  G::landouts = {1700, 1750, 120};
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureKit::PretendMemoryLimit(std::nullopt);
+    G::RingAlt_Max = c.highestRing;
+    view.DrawRing();
+    view.clip();
+    ASSERT_GT(G::q.sizeInBytes(), qsizetype(4) << 20);
+    ASSERT_FALSE(view.RingsLeftOut());
+    const QSize rings = G::q.size();
+    PictureKit::GiveBackIdleMemory();
+    PictureKit::PretendMemoryLimit(qsizetype(c.roomMB) << 20);
+    const QString pdf = Pdf("rings") + QString::number(++k) + ".pdf";
+    ui.ExpectPrint(true, {1, 0, 0, pdf}).ExpectMessage(QString::fromUtf8(c.printSaid));
+    Tovrin::instance().FilePrint();
+    EXPECT_TRUE(ui.AllUsed());
+    EXPECT_EQ(QFile::exists(pdf), c.printed);
+    EXPECT_DOUBLE_EQ(G::scale_factor, 0.5);
+    EXPECT_EQ(G::MapScaled.size(), QSize(1700, 1750));
+    EXPECT_EQ(G::q.size(), c.ringsBack ? rings : QSize(20, 20));
+    EXPECT_EQ(view.RingsLeftOut(), !c.ringsBack);
+    EXPECT_EQ(G::RingsOnView.LeftOut(), !c.ringsBack);
+    const QString jpeg = dir.filePath("Exported.jpg");
+    QFile::remove(jpeg);
+    ui.ExpectMessage(exportScale).ExpectSaveFile(jpeg);
+    if (c.exportSaid) ui.ExpectMessage(QString::fromUtf8(c.exportSaid));
+    Tovrin::instance().FileExport();
+    EXPECT_TRUE(ui.AllUsed());
+    EXPECT_TRUE(QFile::exists(jpeg));
+  }
+}
+
 TEST_F(PrintCommand, RangeAndCopiesAndARangePastTheGrid) {
   ui.ExpectPrint(true, {2, 2, 3, Pdf("range.pdf")});
   Tovrin::instance().FilePrint();
