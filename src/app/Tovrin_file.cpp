@@ -68,29 +68,38 @@ bool PickChart(PickedChart* chart) {
 // to put back when it does not: the chart, the document's name and the title, and the view of
 // the chart, whose pictures made room for the new one's, composed again.
 struct ChartUndo {
-  ChartSnapshot chart = ChartSnapshot::Take();
+  ChartBefore chart;
   QString docFileName = DocFileName;
   QString title = Services::Get(Services::GetTitle, QString());
-  void operator()() const {
-    chart.Restore();
-    DocFileName = docFileName;
-    Services::Call(Services::SetTitle, title);
-    Scale_Changed = true;
-    Services::Call(Services::RefreshCanvas);
-    Services::Call(Services::HideProgress);
+  // The command refused with why (none: said already): all put back, or, where the chart before
+  // cannot be read again, said too and the start-up state taken.
+  void operator()(const QString& why) const {
+    QString lost;
+    const bool back = chart.PutBack(&lost);
+    if (back) {
+      DocFileName = docFileName;
+      Services::Call(Services::SetTitle, title);
+      Scale_Changed = true;
+      Services::Call(Services::RefreshCanvas);
+      Services::Call(Services::HideProgress);
+    }
+    if (!why.isEmpty()) Ui::Get().MsgBox(why);
+    if (back) return;
+    Ui::Get().MsgBox(lost);
+    Reinitialize();
   }
 };
 
 // Decodes the picked chart while the progress window shows, once the pictures of the view have
-// made room for it (the chart and its rings stay for the undo); false (with the view composed
-// again, the window hidden and the user told) when the picture cannot be decoded.
-bool DecodePicked(PickedChart* chart, const ChartUndo& undo) {
+// made room for it (the chart before makes room too where it can be read again for the undo);
+// false (with the view composed again, the window hidden and the user told) when the picture
+// cannot be decoded.
+bool DecodePicked(PickedChart* chart, ChartUndo& undo) {
   Services::Call(Services::LetViewGo);
   QString noMemory;
-  chart->picture = DecodeChart(chart->path, &noMemory);
+  chart->picture = DecodeChartReplacing(chart->path, undo.chart, &noMemory);
   if (chart->picture.isNull()) {
-    undo();
-    Ui::Get().MsgBox(noMemory.isEmpty() ? kNotAValidMapFile : noMemory + QStringLiteral("  The map was not loaded."));
+    undo(noMemory.isEmpty() ? kNotAValidMapFile : noMemory + QStringLiteral("  The map was not loaded."));
     return false;
   }
   return true;
@@ -260,10 +269,9 @@ void Tovrin::FileNew() {
   if (!DecodePicked(&chart, *undo)) return;
   if (!InstallChart(&chart)) {
     // A missing entry has no message of its own.
-    (*undo)();
-    if (!WorldFileMessageShown())
-      Ui::Get().MsgBox(QStringLiteral(
-          "Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."));
+    (*undo)(WorldFileMessageShown()
+                ? QString()
+                : QStringLiteral("Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."));
     return;
   }
   // The chart before and its rings go back to the system before the new view is made.
@@ -328,8 +336,7 @@ void Tovrin::FileReplaceMap() {
   std::optional<ChartUndo> undo(std::in_place);
   if (!DecodePicked(&chart, *undo)) return;
   if (!InstallChart(&chart)) {
-    (*undo)();
-    Ui::Get().MsgBox(QStringLiteral(".tfw file is FUBAR"));
+    (*undo)(QStringLiteral(".tfw file is FUBAR"));
     return;
   }
   // The chart before and its rings go back to the system before the new view and rings are made.

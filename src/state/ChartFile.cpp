@@ -5,7 +5,9 @@
 
 #include "platform/PictureKit.h"
 #include "platform/SystemMemory.h"
+#include "state/Documents.h"
 #include "state/Global_vars.h"
+#include "state/Services.h"
 
 namespace Global_vars {
 
@@ -58,6 +60,63 @@ QImage DecodeChart(const QString& path, QString* noMemory) {
                     .arg(Gigabytes(bytes));
   }
   return picture;
+}
+
+ChartBefore::ChartBefore() : chart_(ChartSnapshot::Take()), size_(map.size()) {}
+
+bool ChartBefore::LetPictureGo() {
+  if (readAgain_ || chart_.map.isNull() || chart_.MapFilePath.isEmpty()) return false;
+  // A file changed since it was read would give another picture, or none.
+  const JpegHeader::Info header = JpegHeader::Read(chart_.MapFilePath);
+  if (!header.ok || QSize(header.width, header.height) != size_ || header.TooShort()) return false;
+  chart_.map = QImage();
+  // Held by anything else (the view is let go first), it would free nothing.
+  if (!map.isDetached()) {
+    chart_.map = map;
+    return false;
+  }
+  PictureKit::ReleaseLater(map);
+  readAgain_ = true;
+  return true;
+}
+
+bool ChartBefore::PutBack(QString* lost) const {
+  chart_.Restore();  // without its picture where that was let go: the new one's goes first
+  if (!readAgain_) return true;
+  QString noMemory;
+  QImage picture = DecodeChart(chart_.MapFilePath, &noMemory);
+  if (!picture.isNull() && picture.size() == size_) {
+    map = std::move(picture);
+    return true;
+  }
+  picture = QImage();
+  *lost = QStringLiteral("The map \u201C") + chart_.MapFileName + QStringLiteral("\u201D that was open cannot be read again");
+  if (!noMemory.isEmpty())
+    *lost += QStringLiteral(": there is not enough memory for its picture of %1 \u00D7 %2 pixels")
+                 .arg(size_.width())
+                 .arg(size_.height());
+  else
+    *lost += QStringLiteral(" from its file");
+  *lost += QStringLiteral(".  Tovrin must now re-initialize.");
+  return false;
+}
+
+QImage DecodeChartReplacing(const QString& path, ChartBefore& before, QString* noMemory) {
+  QImage picture = DecodeChart(path, noMemory);
+  if (picture.isNull() && !noMemory->isEmpty() && before.LetPictureGo()) picture = DecodeChart(path, noMemory);
+  return picture;
+}
+
+void Reinitialize() {
+  DeleteAllData();
+  scale_factor = 1.0;
+  ChartSnapshot{}.Restore();
+  DocFileName.clear();
+  DocFolderItem.clear();
+  UpdateTitle(MapFileName, DocFileName);
+  Services::Call(Services::InitializeApp);
+  FileUnchanged();
+  Services::Call(Services::HideProgress);
 }
 
 }  // namespace Global_vars

@@ -94,30 +94,27 @@ QString Field(const QStringList& fields, int k) { return fields.value(k - 1); }
 // projection, the title and the redraw hold go back as they were, and the view of them, whose
 // pictures made room for the new chart's, is composed again.
 struct Undo {
-  ChartSnapshot chart = ChartSnapshot::Take();
+  ChartBefore chart;
   bool supress = Global_vars::supress;
   QString title = Services::Get(Services::GetTitle, QString());
-  void operator()() const {
-    chart.Restore();
-    Services::Call(Services::SetTitle, title);
+  // The read refused with why: all put back, or, where the chart before cannot be read again,
+  // said too and the start-up state taken.
+  void operator()(const QString& why) const {
+    QString lost;
+    const bool back = chart.PutBack(&lost);
     Global_vars::supress = supress;
-    Scale_Changed = true;
-    Services::Call(Services::RefreshCanvas);
-    Services::Call(Services::HideProgress);
+    if (back) {
+      Services::Call(Services::SetTitle, title);
+      Scale_Changed = true;
+      Services::Call(Services::RefreshCanvas);
+      Services::Call(Services::HideProgress);
+    }
+    Ui::Get().MsgBox(why);
+    if (back) return;
+    Ui::Get().MsgBox(lost);
+    Reinitialize();
   }
 };
-
-// The reset after a document with missing values: the start-up state, with no chart and no
-// document, so that nothing can be saved over the file that failed or the previous one.
-void Reinitialize() {
-  DeleteAllData();
-  scale_factor = 1.0;
-  ChartSnapshot{}.Restore();
-  DocFileName.clear();
-  DocFolderItem.clear();
-  UpdateTitle(MapFileName, DocFileName);
-  Services::Call(Services::InitializeApp);
-}
 
 // The chart the document names, or the one the user picks when it has moved (`userPicked`
 // says which); empty when none.
@@ -229,11 +226,9 @@ bool OpenFile(const QString& path) {
   std::optional<Undo> undo(std::in_place);
   Services::Call(Services::LetViewGo);
   QString noMemory;
-  QImage picture = DecodeChart(chartPath, &noMemory);
+  QImage picture = DecodeChartReplacing(chartPath, undo->chart, &noMemory);
   if (picture.isNull()) {
-    (*undo)();
-    Ui::Get().MsgBox(!noMemory.isEmpty() ? noMemory + QStringLiteral("  The document was not opened.")
-                                         : NotAValidMapFile());
+    (*undo)(!noMemory.isEmpty() ? noMemory + QStringLiteral("  The document was not opened.") : NotAValidMapFile());
     return false;
   }
 
@@ -250,9 +245,7 @@ bool OpenFile(const QString& path) {
   // 9. World file. On failure the previous chart and plan stay.
   Load_Map_Projection(MapFilePath);
   if (Bailout) {
-    (*undo)();
-    Ui::Get().MsgBox(QStringLiteral(
-        "Some Parameters in the .tfw file are missing or corrupted.  The document was not opened."));
+    (*undo)(QStringLiteral("Some Parameters in the .tfw file are missing or corrupted.  The document was not opened."));
     return false;
   }
   // The new chart is in place: the previous one and its rings go back to the system before the
@@ -429,9 +422,7 @@ bool OpenFile(const QString& path) {
     Ui::Get().MsgBox(QStringLiteral(
         "Some values in the .tvr file are corrupted or missing.  Tovrin must now re-initialize."));
     Reinitialize();
-    FileUnchanged();
     supress = false;
-    Services::Call(Services::HideProgress);
     return false;
   }
 

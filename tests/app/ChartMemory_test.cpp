@@ -1,6 +1,7 @@
-// The memory of a big chart: given back once the demo plan replaces it; and when the memory for
-// a chart or a zoom step cannot be had, a message naming the picture's size, with the plan, the
-// chart and the view kept as they were.
+// The memory of a big chart: given back once the demo plan replaces it; a plan or chart opened over
+// the chart before wherever a fresh start opens it; and when the memory for a chart or a zoom step
+// cannot be had, a message naming the picture's size, with the plan, the chart and the view kept as
+// they were and shown at once.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -204,12 +205,21 @@ class RingsGiveWayToTheMap : public ::testing::TestWithParam<Row> {};
 class RingsGiveWayToAZoomStep : public ::testing::TestWithParam<Row> {};
 class RefusedRings : public ::testing::TestWithParam<Row> {};
 class OverAPlanOnABigChart : public ::testing::TestWithParam<Row> {};
+class InTheRoomOfAFreshStart : public ::testing::TestWithParam<Row> {};
+class RefusedOverThePlan : public ::testing::TestWithParam<Row> {};
 class ZoomStepsInTheRoomBefore : public ::testing::TestWithParam<Row> {};
 const Row kFirstOrAfterAPrint[] = {{0, "TheFirstTime"}, {1, "AfterAPrint"}};
 const Row kZoomTables[] = {{0, "NoSmallStepToFallBackTo"}, {1, "TheProgramsZoomSteps"}};
 const Row kZoomWays[] = {{0, "ZoomOutFrom100"}, {1, "ZoomInFrom50"}};
 const Row kRingsRefused[] = {{0, "TheMask"}, {1, "TheColours"}};
 const Row kOverAPlan[] = {{0, "OpenThePlanAgain"}, {1, "ReplaceMapWithItsChart"}, {2, "LoadItsChartAsANewMap"}};
+const Row kRefusals[] = {{0, "NewMapOfAChartWithADamagedWorldFile"},
+                         {1, "ReplaceMapByAChartWithADamagedWorldFile"},
+                         {2, "NewMapOfAChartTooBig"},
+                         {3, "ReplaceMapByAChartTooBig"},
+                         {4, "OpenOfAPlanOnAChartTooBig"},
+                         {5, "NewMapOfAChartTooBigTheFileOfTheChartBeforeGone"},
+                         {6, "NewMapOfAChartTooBigTheChartBeforeTooBigToReadAgain"}};
 
 // The ring layer's hint, with the rings and without them.
 constexpr char kAltitudeHint[] = "Click the cursor on the map to place a landout point that creates Altitude rings.";
@@ -767,6 +777,168 @@ TEST_P(OverAPlanOnABigChart, TheChartBeforeMakesRoomForTheNew) {
   std::fflush(stdout);
 }
 
+// A chart command refused once the view has let its pictures go for the new chart shows the chart
+// before again at once, composed with its rings at its zoom, with nothing refreshed from here:
+// refused for the new chart's world file, the chart before kept; or for want of memory for the
+// new chart's picture, the chart before having let its own go and read again from its file, or
+// kept where its file has gone since. Where it cannot be read again either, that is said too, and
+// the program starts afresh.
+TEST_P(RefusedOverThePlan, ShowsTheChartBeforeAtOnce) {
+  DemoPlanFolder folder;
+  const QString big = BandedChart(folder, 4000, 3000), onBig = PlanNaming(folder, big);
+  const QString damaged = folder.Path("Half.jpg");
+  ASSERT_TRUE(QFile::copy(folder.chart, damaged));
+  WriteDoc(folder.Path("Half.tfw"), {"<file_format>\t2.0", "<std_par_1>\t33"});
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  const Seen before = Look();
+  const QSize rings = q.size();
+  const qint64 chartBefore = map.cacheKey();
+  ASSERT_GT(rings.width(), 20);
+  ASSERT_FALSE(MainWindow::instance().ImageView1->RingsLeftOut());
+  const QString tooBig = QString::fromUtf8(
+      "The map “Big.jpg” cannot be opened: there is not enough memory for its picture of 4000 × 3000 pixels (0.0 GB).");
+  enum class Kept { Stayed, ReadAgain, Lost };
+  const struct {
+    void (Tovrin::*command)();
+    QString chart;
+    QStringList said;
+    Kept kept;
+    std::function<void()> before;
+  } cases[] = {
+      {&Tovrin::FileNew, damaged,
+       {"Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded."}, Kept::Stayed, {}},
+      {&Tovrin::FileReplaceMap, damaged, {".tfw file is FUBAR"}, Kept::Stayed, {}},
+      {&Tovrin::FileNew, big, {tooBig + "  The map was not loaded."}, Kept::ReadAgain,
+       [] { PictureKit::PretendMemoryLimit(40 << 20); }},
+      {&Tovrin::FileReplaceMap, big, {tooBig + "  The map was not loaded."}, Kept::ReadAgain,
+       [] { PictureKit::PretendMemoryLimit(40 << 20); }},
+      {&Tovrin::FileOpen, onBig, {tooBig + "  The document was not opened."}, Kept::ReadAgain,
+       [] { PictureKit::PretendMemoryLimit(40 << 20); }},
+      {&Tovrin::FileNew, big, {tooBig + "  The map was not loaded."}, Kept::Stayed,
+       [&] {
+         ASSERT_TRUE(QFile::remove(folder.chart));
+         PictureKit::PretendMemoryLimit(40 << 20);
+       }},
+      {&Tovrin::FileNew, big,
+       {tooBig + "  The map was not loaded.",
+        QString::fromUtf8("The map “Monterey_Bay.jpg” that was open cannot be read again: there is not enough "
+                          "memory for its picture of 2094 × 1961 pixels.  Tovrin must now re-initialize.")},
+       Kept::Lost, [] { PictureKit::PretendMemoryLimit(8 << 20); }},
+  };
+  ASSERT_EQ(std::size(cases), std::size(kRefusals));
+  const auto& c = cases[GetParam().index];
+  PictureKit::GiveBackIdleMemory();
+  if (c.before) c.before();
+  {
+    ScriptedUi ui;
+    ui.ExpectOpenFile(c.chart);
+    for (const QString& m : c.said) ui.ExpectMessage(m);
+    (Tovrin::instance().*c.command)();
+  }
+  PictureKit::PretendMemoryLimit(std::nullopt);
+  if (c.kept == Kept::Lost) {
+    EXPECT_TRUE(MapFilePath.isEmpty());
+    EXPECT_TRUE(DocFileName.isEmpty());
+    EXPECT_TRUE(landouts.empty());
+    EXPECT_FALSE(Changed());
+    return;
+  }
+  EXPECT_EQ(Look(), before);
+  EXPECT_EQ(map.cacheKey() == chartBefore, c.kept == Kept::Stayed) << "read again from its file";
+  EXPECT_FALSE(Scale_Changed || Graphics_Changed) << "composed, not only due";
+  EXPECT_EQ(q.size(), rings);
+  EXPECT_FALSE(MainWindow::instance().ImageView1->RingsLeftOut());
+  EXPECT_FALSE(Changed());
+  ExpectCanvasShowsComposition();
+}
+
+// In a child whose address space has room past the demo chart for a plan on a 4000 x 3000 chart
+// opened afresh (the chart, 48 MB, rings over all of it, 60 MB, and the view at 25 %, 9 MB) with
+// 17 MB to spare, but not for the new chart's picture beside the chart before and its rings:
+// opened over itself, the plan shows with its rings; Replace Map with the same chart carries the
+// plan onto it with its rings; Load New Map shows the chart. Each without a word: the chart before
+// lets its picture go, to be read again from its file should the new one fail.
+TEST_P(InTheRoomOfAFreshStart, APlanOrChartOpensOverTheChartBefore) {
+  constexpr char kVar[] = "TOVRIN_IN_THE_ROOM_OF_A_FRESH_START_CHILD";
+  if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "OPENED OVER THE CHART BEFORE");
+  ChartFolder folder;
+  const QString chart = BandedChart(folder, 4000, 3000), plan = folder.Path("Spread.tvr");
+  ASSERT_TRUE(OpenDemoChart(chart));
+  MainWindow& mw = MainWindow::instance();
+  RingAlt_Max = 14000;
+  SpreadLandouts();
+  mw.ImageView1->DrawRing();
+  mw.ScaleTo(0.25);
+  ASSERT_EQ(q.size(), QSize(4000, 3000));
+  {
+    ScriptedUi ui;
+    ui.ExpectSaveFile(plan);
+    Tovrin::instance().FileSaveAs();
+  }
+  const std::vector<int> spread = landouts;
+  const auto open = [&] {
+    ScriptedUi ui;
+    if (Changed()) ui.ExpectThreeButton(Ui::Button::Alternate);  // Don't Save
+    ui.ExpectOpenFile(plan);
+    Tovrin::instance().FileOpen();
+  };
+  const auto pick = [&](void (Tovrin::*command)()) {
+    return [&chart, command] {
+      ScriptedUi ui;
+      if (Changed()) ui.ExpectThreeButton(Ui::Button::Alternate);
+      ui.ExpectOpenFile(chart);
+      (Tovrin::instance().*command)();
+    };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> command;
+  } commands[] = {
+      {"File Open of the plan", open},
+      {"Replace Map with its chart", pick(&Tovrin::FileReplaceMap)},
+      {"Load New Map of its chart", pick(&Tovrin::FileNew)},
+  };
+  ASSERT_EQ(std::size(commands), std::size(kOverAPlan));
+  const auto& c = commands[GetParam().index];
+  SCOPED_TRACE(c.what);
+  // Once without a limit, as a first time makes it; then the demo chart, as the program starts.
+  open();
+  c.command();
+  {
+    ScriptedUi ui;
+    if (Changed()) ui.ExpectThreeButton(Ui::Button::Alternate);
+    ui.ExpectOpenFile(folder.chart);
+    Tovrin::instance().FileNew();
+  }
+  ASSERT_EQ(MapFilePath, folder.chart);
+  {
+    MakeHelpersFirst();
+    PictureKit::GiveBackIdleMemory();
+    const PictureRoom limit(kChart + kChart * 5 / 4 + kChart * 3 / 16 + 17 * kMiB);
+    ASSERT_TRUE(limit.ok);
+    open();
+    ASSERT_EQ(MapFilePath, chart) << "opened afresh";
+    ASSERT_EQ(q.size(), QSize(4000, 3000)) << "with its rings";
+    c.command();
+  }
+  const double fit = std::min(double(mw.ImageView1->width()) / 4000, double(mw.ImageView1->height()) / 3000);
+  const double zoom = GetParam().index == 0 ? 0.25 : fit;
+  EXPECT_EQ(MapFilePath, chart);
+  EXPECT_EQ(map.size(), QSize(4000, 3000));
+  EXPECT_EQ(scale_factor, zoom);
+  EXPECT_EQ(MapScaled.size(), QSize(Numbers::CInt(4000 * zoom), Numbers::CInt(3000 * zoom)));
+  ExpectCanvasShowsComposition();
+  if (GetParam().index == 2) {
+    EXPECT_TRUE(landouts.empty());
+  } else {
+    EXPECT_EQ(landouts, spread);
+    EXPECT_EQ(q.size(), QSize(4000, 3000)) << "the rings drawn";
+    EXPECT_FALSE(mw.ImageView1->RingsLeftOut());
+  }
+  if (!HasFailure()) std::printf("OPENED OVER THE CHART BEFORE\n");
+  std::fflush(stdout);
+}
+
 // In a child whose address space has room, beside a 4000 x 3000 chart and rings over all of it,
 // for the view at 33 % (10 MB to spare) but not at 50 % (9 MB short) nor at 100 %, and for the
 // view at 100 % without the rings: Zoom to 100 % lets the rings give way, said, and the ring layer's hint says
@@ -880,6 +1052,8 @@ TEST(OutOfMemory, AZoomStepRefusedWithoutTheRingsGoesOnToTheStepPastIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, OverAPlanOnABigChart, ::testing::ValuesIn(kOverAPlan));
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, InTheRoomOfAFreshStart, ::testing::ValuesIn(kOverAPlan));
+INSTANTIATE_TEST_SUITE_P(OutOfMemory, RefusedOverThePlan, ::testing::ValuesIn(kRefusals));
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, ZoomStepsInTheRoomBefore, ::testing::ValuesIn(kFirstOrAfterAPrint));
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToTheMap, ::testing::ValuesIn(kZoomTables));
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToAZoomStep, ::testing::ValuesIn(kZoomWays));
