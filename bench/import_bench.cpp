@@ -18,6 +18,7 @@
 #include <malloc.h>
 
 #include "../tests/support/ManyWaypoints.h"
+#include "../tests/support/ProcessMemory.h"
 #include "app/MenuBar1.h"
 #include "app/Tovrin.h"
 #include "bench_util.h"
@@ -54,21 +55,11 @@ class PilotUi : public Ui {
   void OpenURL(const QString&) override {}
 };
 
-// A "Vm..." line of /proc/self/status, in bytes.
-qint64 Status(const char* field) {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith(field) && line.at(qsizetype(qstrlen(field))) == ':')
-      return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
-  return -1;
-}
-
 // Resident memory and address space once what was freed has gone back.
 std::pair<qint64, qint64> Settled() {
   PictureKit::WaitForReleases();
   malloc_trim(0);
-  return {Status("VmRSS"), Status("VmSize")};
+  return {StatusBytes("VmRSS"), StatusBytes("VmSize")};
 }
 
 // The probe's path, in a fresh process: the demo plan opened and shown at its zoom, then the

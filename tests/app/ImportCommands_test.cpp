@@ -22,14 +22,9 @@
 #include "state/Services.h"
 #include "support/DemoWindow.h"
 #include "support/ManyWaypoints.h"
+#include "support/ProcessMemory.h"
 #include "support/ScriptedUi.h"
 #include "waypoints/WPEditor.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#elif defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 using namespace Global_vars;
 
@@ -45,17 +40,6 @@ QString WriteCup(const QTemporaryDir& dir, const QByteArray& text) {
 const QString kStopped = QString::fromUtf8(
     "There is not enough memory to finish “Import Waypoint File”: what it needed did not fit, and it was stopped "
     "there.");
-
-// Bytes the allocator has handed out and not had back, once the pictures given up have gone.
-qint64 HeapInUse() {
-  PictureKit::WaitForReleases();
-#if defined(__SANITIZE_ADDRESS__)
-  return qint64(__sanitizer_get_current_allocated_bytes());
-#else
-  const struct mallinfo2 m = mallinfo2();
-  return qint64(m.uordblks + m.hblkhd);
-#endif
-}
 
 // The pilot opens the menu (its items enabled as the plan has it) and picks item.
 void Trigger(const char* item) {

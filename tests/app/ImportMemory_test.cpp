@@ -39,16 +39,6 @@ const QString kStopped = QString::fromUtf8(
     "there.");
 
 // The pilot opens the menu (its items enabled as the plan has it) and picks item.
-// Bytes the C library's allocator has handed out and not had back.
-qint64 HeapInUse() {
-#if defined(__GLIBC__)
-  const struct mallinfo2 m = mallinfo2();
-  return qint64(m.uordblks + m.hblkhd);
-#else
-  return 0;
-#endif
-}
-
 void Trigger(const char* item) {
   Tovrin::instance().EnableMenuItems();
   Tovrin::instance().menuBar()->Item(QString::fromLatin1(item))->trigger();

@@ -19,6 +19,7 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 extern "C" void __sanitizer_purge_allocator();
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -68,6 +69,19 @@ inline qint64 SettledResident() {
   malloc_trim(0);
 #endif
   return ProgramResident();
+}
+
+// Bytes the allocator has handed out and not had back, once the pictures given up have gone.
+inline qint64 HeapInUse() {
+  PictureKit::WaitForReleases();
+#if defined(__SANITIZE_ADDRESS__)
+  return qint64(__sanitizer_get_current_allocated_bytes());
+#elif defined(__GLIBC__)
+  const struct mallinfo2 m = mallinfo2();
+  return qint64(m.uordblks + m.hblkhd);
+#else
+  return 0;
+#endif
 }
 
 // While it lives, the address space may grow by room bytes at most; it is lifted again after.

@@ -9,27 +9,11 @@
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
 #include "state/WPTables.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#elif defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "support/ProcessMemory.h"
 
 using namespace Global_vars;
 
 namespace {
-
-// Bytes the allocator has handed out and not had back, once the pictures given up have gone.
-qint64 HeapInUse() {
-  PictureKit::WaitForReleases();
-#if defined(__SANITIZE_ADDRESS__)
-  return qint64(__sanitizer_get_current_allocated_bytes());
-#else
-  const struct mallinfo2 m = mallinfo2();
-  return qint64(m.uordblks + m.hblkhd);
-#endif
-}
 
 void WhiteChart(int w, int h, double zoom) {
   scale_factor = zoom;
