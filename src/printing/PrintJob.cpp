@@ -54,7 +54,11 @@ namespace {
 // and the job gives back all it took.
 constexpr qsizetype kPageWrite = (qsizetype(32) << 20) + (qsizetype(320) << 10);
 
+// Picture memory kept idle for the next picture (such as a ring mask whose colours could not be
+// had) holds address space the write can have: it goes back before the write is refused.
 void ThrowUnlessPageWriteFits() {
+  if (Headroom::Fits(kPageWrite)) return;
+  PictureKit::GiveBackIdleMemory();
   if (!Headroom::Fits(kPageWrite)) throw std::bad_alloc();
 }
 

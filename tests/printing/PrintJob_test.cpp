@@ -2,11 +2,13 @@
 // when the job begins, turns the page and ends.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "platform/Headroom.h"
+#include "platform/PictureKit.h"
 #include "printing/PageGrid.h"
 #include "printing/PrintJob.h"
 #include "state/Global_vars.h"
@@ -258,4 +260,47 @@ TEST(PrintJob, AJobThatRunsOutAtAPageGivesBackWhatItTook) {
     EXPECT_EQ(Numbers(r), std::vector<int>{1}) << "round " << round;
     EXPECT_LE(StatusBytes("VmSize") - before, qint64(1) << 20) << "round " << round << ": what it took stays held";
   }
+}
+
+// Picture memory kept idle for the next picture (a ring mask made for rings whose colours could not
+// be had leaves such a block) is address space a page's write can have: the job prints where it
+// would fit with that memory given back, rather than stop at its first page (run in a child).
+TEST(PrintJob, AJobHasTheRoomOfIdlePictureMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "runs in builds without the sanitizers: under AddressSanitizer an allocation that fails ends "
+                  "the process";
+#endif
+  constexpr char kChildVar[] = "TOVRIN_PRINT_IDLE_ROOM_CHILD";
+  if (!qEnvironmentVariableIsSet(kChildVar)) {
+    if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
+    QProcess child;
+    StartUnderAddressSpaceLimit(child);
+    ASSERT_TRUE(RunCaseAsChild(kChildVar, "PrintJob.AJobHasTheRoomOfIdlePictureMemory", child, UnderMemoryLimit()));
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    return;
+  }
+  const QImage chart = BlockChart(3600, 3600);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto print = [&](const QString& name) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(name));
+    PrinterSurface surface(printer, 72, 72);
+    return RunPrintJob(Job(chart), surface);
+  };
+  ASSERT_EQ(print("Whole.pdf").pages.size(), 4u) << "without a limit";  // Qt's first-time room
+  MakeHelpersFirst();
+  { const QImage gone = PictureKit::NewPicture(4096, 4096); }
+  ASSERT_GE(PictureKit::IdleMemory(), qsizetype(64) << 20);
+  // Room for a page's tile, not for the writer's buffers, but for the idle memory.
+  const AddressSpaceLimit limit(24 << 20);
+  ASSERT_TRUE(limit.ok);
+  const PrintJobResult r = print("Idle.pdf");
+  EXPECT_FALSE(r.outOfMemory);
+  EXPECT_EQ(Numbers(r), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_TRUE(QFile::exists(dir.filePath("Idle.pdf")));
 }
