@@ -6,8 +6,8 @@
 //
 // What it costs, measured on 8 cores: a row is one child of about 1 s on a quiet machine (the
 // twenty one at a time: 20 s; side by side under ctest -j8: 1.7 to 2.9 s each, 11 s in all), and
-// 6 to 13 s each under ctest -j8 beside 16 busy loops, a parallel build and other work (load
-// 50). The whole run passes every row over: each has run in its own child already.
+// 6 to 16 s each under ctest -j8 beside 16 busy loops, a parallel build and other work (load
+// 50 to 60). The whole run passes every row over: each has run in its own child already.
 //
 // A throwing allocation that fails ends a process under AddressSanitizer whatever it is told,
 // so this program is built without the sanitizers only.
