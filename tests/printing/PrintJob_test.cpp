@@ -217,6 +217,20 @@ TEST(PrintJob, DecorationsOnThePage) {
   EXPECT_EQ(first.pixel(300, 20), qRgb(255, 255, 255)) << "the header band is blank paper";
 }
 
+// Runs the current case again in a child under a limit on its address space, as a user's
+// ulimit -v would have it, and expects it to pass there.
+void RunUnderALimitInAChild(const char* childVar) {
+  const testing::TestInfo& info = *testing::UnitTest::GetInstance()->current_test_info();
+  QProcess child;
+  StartUnderAddressSpaceLimit(child);
+  ASSERT_TRUE(RunCaseAsChild(childVar, QStringLiteral("%1.%2").arg(info.test_suite_name(), info.name()), child,
+                             UnderMemoryLimit()));
+  const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+  EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
 // Under a limit on the address space, a PDF job that runs out of memory at a page's write gives
 // back all it took, so that the next print has the room the first had: Qt's writer never frees
 // what it held when a failure passes through it, so the job stops before it (run in a child,
@@ -229,14 +243,7 @@ TEST(PrintJob, AJobThatRunsOutAtAPageGivesBackWhatItTook) {
   constexpr char kChildVar[] = "TOVRIN_PRINT_GIVES_BACK_CHILD";
   if (!qEnvironmentVariableIsSet(kChildVar)) {
     if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
-    QProcess child;
-    StartUnderAddressSpaceLimit(child);
-    ASSERT_TRUE(RunCaseAsChild(kChildVar, "PrintJob.AJobThatRunsOutAtAPageGivesBackWhatItTook", child,
-                               UnderMemoryLimit()));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    RunUnderALimitInAChild(kChildVar);
     return;
   }
   const QImage chart = BlockChart(3600, 3600);
@@ -273,13 +280,7 @@ TEST(PrintJob, AJobHasTheRoomOfIdlePictureMemory) {
   constexpr char kChildVar[] = "TOVRIN_PRINT_IDLE_ROOM_CHILD";
   if (!qEnvironmentVariableIsSet(kChildVar)) {
     if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
-    QProcess child;
-    StartUnderAddressSpaceLimit(child);
-    ASSERT_TRUE(RunCaseAsChild(kChildVar, "PrintJob.AJobHasTheRoomOfIdlePictureMemory", child, UnderMemoryLimit()));
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    RunUnderALimitInAChild(kChildVar);
     return;
   }
   const QImage chart = BlockChart(3600, 3600);
