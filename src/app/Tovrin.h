@@ -36,6 +36,8 @@ class Tovrin : public QObject {
   // A command ran out of memory and was ended (OutOfMemory::Guard): the view is composed again
   // at a zoom that fits, and the pilot is told.
   void CommandOutOfMemory(const QString& what);
+  // Where the headroom cannot be held again (OutOfMemory::MakeRoom).
+  void MakeRoomForHeadroom();
 
  public slots:
   // ---- File: documents and charts (Tovrin_file.cpp) ----
@@ -113,10 +115,16 @@ class Tovrin : public QObject {
   void FeedbackTovrinWebsite();
   void FeedbackEmailBugReport();
 
+ // The Quit item, and the end the system asks for (SIGTERM): the main window closes as its
+  // close box would, asking about unsaved changes, and the program ends with it.
+  void QuitApp();
+
  private:
   Tovrin();
   void BindMenuHandlers();
-  void QuitApp();  // the Quit item: the framework closes the windows and quits
+  // The view composed again at a zoom that fits; `again` makes its pictures again even where
+  // they stand at the zoom shown, so that what they hold is had within the room there is now.
+  void ComposeWhereItFits(bool again);
   MenuBar1* menuBar_ = nullptr;
   bool reportedUnhandled_ = false;
 };

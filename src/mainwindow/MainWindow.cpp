@@ -85,6 +85,9 @@ MainWindow::MainWindow() {
 }
 
 MainWindow::~MainWindow() {
+  // Gone for the rest of the program from here on: what runs while its widgets go (a command
+  // making room) finds no window to draw in.
+  g_main = nullptr;
   // The menu bar belongs to the application object and outlives the window.
   if (QMenuBar* mb = Tovrin::existing() ? Tovrin::existing()->menuBar() : nullptr)
     if (mb->parent() == this) mb->setParent(nullptr);

@@ -1,7 +1,10 @@
+#include <cstdio>
 #include "platform/Headroom.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -10,10 +13,30 @@
 #include <unistd.h>
 #endif
 
+// The sanitizers bring allocators of their own: the C library's is not the program's there.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define TOVRIN_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TOVRIN_OWN_ALLOCATOR 1
+#endif
+#if defined(__linux__) && defined(__GLIBC__) && !defined(TOVRIN_OWN_ALLOCATOR)
+#define TOVRIN_SERVES_ALLOCATIONS 1
+#endif
+
 namespace Headroom {
 namespace {
 
 std::atomic<void*> g_mapping{nullptr};
+std::atomic<int> g_lent{0};
+std::atomic<bool> g_served{false};
+std::atomic<bool> g_taken{false};
+
+// The last words, as UTF-8, written out should the program end for want of memory.
+char g_words[4096];
+std::atomic<size_t> g_wordsLength{0};
 
 #if defined(Q_OS_UNIX)
 using u64 = unsigned long long;
@@ -38,15 +61,43 @@ bool AddressSpaceHeld(u64* bytes) {
   *bytes = std::strtoull(text, nullptr, 10) * u64(sysconf(_SC_PAGESIZE));
   return true;
 }
+
+// What the address space holds apart from the headroom's own mapping.
+u64 HeldApart(u64 held) {
+  const u64 mapped = Held() ? u64(kBytes) : 0;
+  return held > mapped ? held - mapped : 0;
+}
+
+void Write(const char* text, size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(STDERR_FILENO, text, length);
+    if (n <= 0) return;
+    text += n;
+    length -= size_t(n);
+  }
+}
+
+// Memory ran out where no room was held for it: the program's words, then the end, before Qt's
+// code can go on without the memory it asked for. Allocates nothing.
+[[noreturn]] void End() noexcept {
+  if (const size_t n = g_wordsLength.load()) {
+    Write(g_words, n);
+    Write("\n", 1);
+  }
+  static const char kClosing[] = "Tovrin has run out of memory and has to close.\n";
+  Write(kClosing, sizeof kClosing - 1);
+  ::_exit(kEndedExitCode);
+}
 #endif
 
 }  // namespace
 
 bool Hold() {
 #if defined(Q_OS_UNIX)
+  if (g_lent.load() > 0) return false;
   if (g_mapping.load()) return true;
   u64 limit = 0, held = 0;
-  if (Limit(&limit) && AddressSpaceHeld(&held) && held + 2 * u64(kBytes) > limit) return false;
+  if (Limit(&limit) && AddressSpaceHeld(&held) && held + u64(kBytes) + u64(kBeside) > limit) return false;
   // Address space only: nothing is written to it, so it costs no memory, while a limit on the
   // address space counts it until it is unmapped.
   void* p = mmap(nullptr, size_t(kBytes), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -67,19 +118,20 @@ void LetGo() noexcept {
 
 bool Held() { return g_mapping.load() != nullptr; }
 
-bool LeavesRoom(qsizetype bytes) {
+qsizetype Spare() {
 #if defined(Q_OS_UNIX)
   u64 limit = 0, held = 0;
-  if (!Limit(&limit) || !AddressSpaceHeld(&held)) return true;
-  const u64 mapped = Held() ? u64(kBytes) : 0;
-  const u64 others = held > mapped ? held - mapped : 0;
-  if (others + u64(bytes) + u64(kBytes) > limit) return false;
-  if (held + u64(bytes) + u64(kBytes) > limit) LetGo();  // lent to the windows
-  return true;
+  if (!Limit(&limit) || !AddressSpaceHeld(&held)) return -1;
+  const u64 kept = HeldApart(held) + u64(kBytes) + u64(kBeside);
+  return kept >= limit ? 0 : qsizetype(limit - kept);
 #else
-  Q_UNUSED(bytes);
-  return true;
+  return -1;
 #endif
+}
+
+bool LeavesRoom(qsizetype bytes) {
+  const qsizetype spare = Spare();
+  return spare < 0 || bytes <= spare;
 }
 
 bool Fits(qsizetype bytes) {
@@ -93,4 +145,122 @@ bool Fits(qsizetype bytes) {
 #endif
 }
 
+void ServeFailedAllocations() { g_served.store(true); }
+
+bool Taken() noexcept { return g_taken.exchange(false); }
+
+Lend::Lend() {
+  ++g_lent;
+  LetGo();
+}
+
+Lend::~Lend() {
+  if (--g_lent == 0) Hold();
+}
+
+bool Lent() { return g_lent.load() > 0; }
+
+void LastWords(QStringView text) noexcept {
+  // UTF-8 by hand: converting would ask for memory.
+  size_t n = 0;
+  const auto put = [&n](unsigned c) {
+    if (n < sizeof g_words) g_words[n++] = char(c);
+  };
+  for (qsizetype i = 0; i < text.size() && n + 4 <= sizeof g_words; ++i) {
+    unsigned c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+      c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+    if (c < 0x80) {
+      put(c);
+    } else if (c < 0x800) {
+      put(0xC0 | (c >> 6));
+      put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      put(0xE0 | (c >> 12));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    } else {
+      put(0xF0 | (c >> 18));
+      put(0x80 | ((c >> 12) & 0x3F));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
+  }
+  g_wordsLength.store(n);
+}
+
+namespace Detail {
+// An allocation of n bytes made by make came back empty: made again in the headroom's room where
+// it is served (above), else given back empty as the C library gave it.
+template <typename Make>
+void* Served(size_t n, Make make) noexcept {
+  void* p = make();
+#if defined(TOVRIN_SERVES_ALLOCATIONS)
+  if (p || errno != ENOMEM || !g_served.load(std::memory_order_relaxed) || n == 0) return p;
+  if (n >= size_t(kBytes)) return p;  // a picture the room could not hold: its maker copes
+  if (void* room = g_mapping.exchange(nullptr)) {
+    munmap(room, size_t(kBytes));
+    g_taken.store(true);
+  }
+  // Once more also where another thread has just let it go. A picture that still does not fit
+  // comes back empty, for its maker to cope with.
+  p = make();
+  if (!p && n < size_t(kServed)) End();
+#else
+  Q_UNUSED(n);
+#endif
+  return p;
+}
+}  // namespace Detail
+
 }  // namespace Headroom
+
+#if defined(TOVRIN_SERVES_ALLOCATIONS)
+// The C library's allocation functions, each through Served. The program's own definitions stand
+// in for the library's for every library it loads, Qt's among them.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* __libc_memalign(size_t, size_t);
+
+void* malloc(size_t n) noexcept {
+  return Headroom::Detail::Served(n, [n] { return __libc_malloc(n); });
+}
+
+void* calloc(size_t count, size_t size) noexcept {
+  size_t n = 0;
+  if (__builtin_mul_overflow(count, size, &n)) return __libc_calloc(count, size);
+  return Headroom::Detail::Served(n, [count, size] { return __libc_calloc(count, size); });
+}
+
+void* realloc(void* p, size_t n) noexcept {
+  if (!p || n == 0) return p ? __libc_realloc(p, n) : malloc(n);
+  return Headroom::Detail::Served(n, [p, n] { return __libc_realloc(p, n); });
+}
+
+void* memalign(size_t alignment, size_t n) noexcept {
+  return Headroom::Detail::Served(n, [alignment, n] { return __libc_memalign(alignment, n); });
+}
+
+void* aligned_alloc(size_t alignment, size_t n) noexcept {
+  if (alignment == 0 || (alignment & (alignment - 1)) != 0) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return memalign(alignment, n);
+}
+
+int posix_memalign(void** out, size_t alignment, size_t n) noexcept {
+  if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0 || alignment == 0) return EINVAL;
+  const int before = errno;
+  void* p = memalign(alignment, n);
+  if (!p && n != 0) {
+    errno = before;
+    return ENOMEM;
+  }
+  *out = p;
+  return 0;
+}
+}
+#endif

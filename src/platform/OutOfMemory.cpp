@@ -1,12 +1,54 @@
+#include <cstdio>
 #include "platform/OutOfMemory.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <new>
+#include <utility>
 
 #include "platform/Headroom.h"
 
 namespace OutOfMemory {
+namespace {
+
+// The view is being put right (Recover, MakeRoom): a command run meanwhile (a repaint's) that
+// runs out too is ended without putting it right again from inside.
+bool g_puttingRight = false;
+
+class PuttingRight {
+ public:
+  PuttingRight() : was_(std::exchange(g_puttingRight, true)) {}
+  ~PuttingRight() { g_puttingRight = was_; }
+
+ private:
+  bool was_;
+};
+
+// Room was made and the headroom still did not fit: not made again until something takes room
+// anew, so that every command after does not compose the view again for nothing.
+bool g_madeInVain = false;
+
+// The headroom held again after a command, with room made for it where it does not fit. Not
+// while a window is built in its room, nor from inside the putting right.
+void HoldAgain() noexcept {
+  if (Headroom::Taken()) g_madeInVain = false;  // what took it has had its say here
+  if (Headroom::Lent() || g_puttingRight) return;
+  if (Headroom::Hold()) {
+    g_madeInVain = false;
+    return;
+  }
+  if (g_madeInVain || !MakeRoom) return;
+  {
+    const PuttingRight right;
+    try {
+      MakeRoom();
+    } catch (...) {
+    }
+  }
+  g_madeInVain = !Headroom::Hold();
+}
+
+}  // namespace
 
 bool Guard(const QString& what, const std::function<void()>& command) {
   return Guard([&] { return what; }, command);
@@ -19,13 +61,25 @@ bool Guard(const std::function<QString()>& what, const std::function<void()>& co
     done = true;
   } catch (const std::bad_alloc&) {
     Headroom::LetGo();
-    try {
-      if (Recover) Recover(what());
-    } catch (const std::bad_alloc&) {
+    if (!g_puttingRight) {
+      const PuttingRight right;
+      try {
+        if (Recover) Recover(what());
+      } catch (const std::bad_alloc&) {
+      }
     }
   }
-  Headroom::Hold();
+  HoldAgain();
   return done;
+}
+
+void AfterQtWork() noexcept {
+  if (!Headroom::Taken()) return;
+  try {
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QTimer::singleShot(0, app, [] { Guard(QString(), [] {}); });
+  } catch (...) {
+  }
 }
 
 void RecoverLater(const QString& what) noexcept {

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "platform/Ui.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <utility>
 
 #include "platform/Commands.h"
+#include "platform/Headroom.h"
 
 namespace {
 Ui* g_installed = nullptr;
@@ -74,7 +76,20 @@ static QWidget* DialogParent() {
   return w && w->property(Ui::kClosesOnItsOwn).toBool() ? nullptr : w;
 }
 
+// A message box is built and shown in the headroom's room, let go for it: Qt's code does not
+// survive memory it cannot have, and the message may be that memory ran out. Its words are kept
+// for the end should not even that fit.
+class RoomForMessage {
+ public:
+  explicit RoomForMessage(const QString& text) { Headroom::LastWords(text); }
+  ~RoomForMessage() { Headroom::LastWords({}); }
+
+ private:
+  Headroom::Lend lend_;
+};
+
 void QtUi::MsgBox(const QString& text) {
+  const RoomForMessage room(text);
   QMessageBox box(DialogParent());
   box.setWindowTitle(QStringLiteral("Tovrin"));
   box.setText(text);
@@ -85,6 +100,7 @@ void QtUi::MsgBox(const QString& text) {
 Ui::Button QtUi::ThreeButton(Icon icon, const QString& message, const QString& explanation,
                              const QString& defaultCaption, const QString& alternateCaption,
                              const QString& cancelCaption) {
+  const RoomForMessage room(message + QLatin1Char(' ') + explanation);
   QMessageBox box(DialogParent());
   box.setWindowTitle(QStringLiteral("Tovrin"));
   box.setIcon(icon == Icon::Stop ? QMessageBox::Critical

@@ -82,7 +82,8 @@ TEST(ImportUnderALimit, IsDoneOrUndoneWholeAndSaveWritesThePlanAfterIt) {
     const qint64 heap = HeapInUse();
     qint64 heapAfter = 0;
     {
-      const PictureRoom limit(room.bytes);
+      // The room past what the program holds and its headroom.
+      const AddressSpaceLimit limit(room.bytes + (Headroom::Held() ? 0 : Headroom::kBytes));
       ASSERT_TRUE(limit.ok);
       {
         ScriptedUi ui;

@@ -914,7 +914,7 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
     ASSERT_TRUE(limit.ok);
     QImage fresh = PictureKit::NewPicture(3000, 2000);
     ASSERT_FALSE(fresh.isNull());
-    void* windows = mmap(nullptr, size_t(Headroom::kBytes), PROT_NONE,
+    void* windows = mmap(nullptr, size_t(Headroom::kBytes + Headroom::kBeside), PROT_NONE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     ASSERT_NE(windows, MAP_FAILED);
     EXPECT_THROW(std::thread([] {}).join(), std::system_error) << "no room for a thread";
@@ -935,7 +935,7 @@ TEST(HelperThreads, WhenNoneCanBeMadeTheCallerDoesTheWork) {
       PictureKit::PretendMemoryLimit(std::nullopt);
     }
     // The chart's picture in the same room, mapped afresh.
-    munmap(windows, size_t(Headroom::kBytes));
+    munmap(windows, size_t(Headroom::kBytes + Headroom::kBeside));
     fresh = QImage();
     PictureKit::GiveBackIdleMemory();
     loaded = LoadPicture(chart);
@@ -994,27 +994,20 @@ TEST(OutOfMemory, PicturesAndHelpersLeaveTheWindowsTheirRoom) {
     ASSERT_TRUE(limit.ok);
     EXPECT_FALSE(ScalePicture(small, 3000, 2000).isNull());
   }
-  // The headroom held as a mapping is the same room: a picture that fits only in the room the
-  // mapping holds is had, and the mapping goes, so that the room stays free for the windows; it
-  // is not held again while that would leave less than its room free beside it.
+  // The headroom held as a mapping stays beside a big picture: the picture is had only where it
+  // leaves the mapping, and the room beside it that the windows take as they go, both in place.
   PictureKit::GiveBackIdleMemory();
   PictureKit::LimitHelpers(0);  // no helper's stack in the room left
   for (const bool qts : {false, true}) {
     ASSERT_TRUE(Headroom::Hold());
-    QImage big;
-    {
-      // Room for the picture and half the headroom, the mapping aside.
-      const AddressSpaceLimit limit(picture + (qint64(4) << 20) + Headroom::kBytes / 2);
+    for (const bool beside : {false, true}) {
+      // Room for the picture and half, or all, of the room beside the mapping.
+      const AddressSpaceLimit limit(picture + (qint64(4) << 20) + (beside ? Headroom::kBeside : Headroom::kBeside / 2));
       ASSERT_TRUE(limit.ok);
-      big = qts ? ScalePicture(small, 3000, 2000) : PictureKit::NewPicture(3000, 2000);
-      EXPECT_FALSE(big.isNull()) << "Qt's: " << qts;
-      EXPECT_FALSE(Headroom::Held()) << "lent to the windows; Qt's: " << qts;
-      std::vector<char> windows(size_t(Headroom::kBytes / 2));
-      EXPECT_EQ(windows.size(), size_t(Headroom::kBytes / 2));
-      windows = {};
-      EXPECT_FALSE(Headroom::Hold()) << "no room beside it; Qt's: " << qts;
+      const QImage big = qts ? ScalePicture(small, 3000, 2000) : PictureKit::NewPicture(3000, 2000);
+      EXPECT_EQ(big.isNull(), !beside) << "Qt's: " << qts;
+      EXPECT_TRUE(Headroom::Held()) << "kept for the windows; Qt's: " << qts;
     }
-    big = QImage();
     PictureKit::GiveBackIdleMemory();
   }
   EXPECT_TRUE(Headroom::Hold()) << "held again once there is room";

@@ -101,10 +101,11 @@ struct AddressSpaceLimit {
 };
 
 // A limit that leaves room bytes for pictures: a big picture is made only where it leaves the
-// headroom beside it (Headroom::kBytes), which comes on top unless its mapping holds it already.
+// headroom (Headroom::kBytes, on top unless its mapping holds it already) and the room beside it
+// (Headroom::kBeside).
 struct PictureRoom : AddressSpaceLimit {
   explicit PictureRoom(qint64 room)
-      : AddressSpaceLimit(room + (Headroom::Held() ? 0 : Headroom::kBytes)) {}
+      : AddressSpaceLimit(room + Headroom::kBeside + (Headroom::Held() ? 0 : Headroom::kBytes)) {}
 };
 
 // The calling thread's first allocation: the C library's allocator gives a thread its arena
