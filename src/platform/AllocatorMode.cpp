@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <pthread.h>
 #include <sys/resource.h>
 
 #if defined(__GLIBC__)
@@ -19,6 +20,9 @@ namespace {
 
 constexpr std::uint64_t kArenaBytes = std::uint64_t(64) << 20;  // what the C library holds for one
 constexpr int kBigBlock = 4 << 20;  // a big picture's size
+// A thread's stack under a limit: the program's threads use some tens of kilobytes of theirs, and
+// the library's own choice (8 MB) would have a score of them hold a third of a small limit.
+constexpr size_t kThreadStack = size_t(1) << 20;
 
 std::atomic<bool> g_limited{false};
 std::atomic<int> g_scoped{-1};  // the mode of the open Scope, or none
@@ -70,6 +74,14 @@ void Start() {
   if (!LimitNow(&limit)) return;
 #if defined(__GLIBC__)
   if (const int arenas = ArenasFor(limit)) mallopt(M_ARENA_MAX, arenas);
+  pthread_attr_t attr;
+  if (pthread_getattr_default_np(&attr) == 0) {
+    size_t stack = 0;
+    if (pthread_attr_getstacksize(&attr, &stack) == 0 && stack > kThreadStack &&
+        pthread_attr_setstacksize(&attr, kThreadStack) == 0)
+      pthread_setattr_default_np(&attr);
+    pthread_attr_destroy(&attr);
+  }
 #endif
   Limited();
 }

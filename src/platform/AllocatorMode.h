@@ -26,7 +26,8 @@ enum class Mode { AsStarted, UnderALimit, WhilePrinting };
 Mode Current();
 
 // Call first thing in main, while the program has no other thread: under a limit on the
-// address space, the arenas are held to ArenasFor of it and the mode is UnderALimit.
+// address space, the arenas are held to ArenasFor of it, the threads made from then on have
+// stacks of 1 MB and the mode is UnderALimit.
 void Start();
 
 // Whether the address space is limited now or was at any time before; the first time a limit
