@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "canvas/ImageView.h"
+#include "platform/Headroom.h"
 #include "platform/PictureKit.h"
 #include "platform/Ui.h"
 #include "state/Global_vars.h"
@@ -24,6 +25,7 @@ struct WPLabelEntry {
   bool made = false;  // zoomed is this pass's (null: no label, or no memory for one)
   bool used = false;  // drawn in this pass
   bool kept = false;  // zoomed stays for the next pass
+  bool fresh = false;  // zoomed was made in this run
 };
 
 // What the waypoint layer keeps between passes: labels drawn in the last pass, by the cells
@@ -33,7 +35,9 @@ struct WPLabelEntry {
 // more than the view they are drawn on (in table order, as many as fit), and those at zoom 1.0
 // are kept only while all of them take no more than the chart. With thousands of waypoints on
 // a small chart the rest are drawn afresh at each pass and let go, so that a waypoint holds its
-// cells and not its picture.
+// cells and not its picture. Under a limit on the address space what is kept, and what a run
+// makes at once, fits within what the limit leaves beside the headroom (Headroom::Spare): half
+// of it for the labels at zoom 1.0, and those at the zoom shown within what each run leaves.
 struct WPLayerCache {
   std::unordered_map<QString, WPLabelEntry> labels;
   struct Icon {
@@ -194,7 +198,8 @@ void ImageView::DrawWaypoints() {
   };
   std::vector<Draw> draws;
   draws.reserve(size_t(Waypoints.RowCount()));
-  qint64 fullBytes = 0;  // every label at zoom 1.0
+  qint64 fullBytes = 0;   // every label at zoom 1.0
+  qint64 freshFull = 0;   // those of them not held yet
   int last = -1;
   for (int row = 0; row < Waypoints.RowCount(); ++row) {
     // The shown flag is read only for a waypoint on the chart.
@@ -216,7 +221,10 @@ void ImageView::DrawWaypoints() {
       FrameStyleCount = 9;  // as every render for the chart does
       auto [it, added] = cache.labels.try_emplace(LabelKey(in));
       d.label = &it->second;
-      if (!d.label->used && g.width > 0 && g.height > 0) fullBytes += qint64(g.width) * g.height * 4;
+      if (!d.label->used && g.width > 0 && g.height > 0) {
+        fullBytes += qint64(g.width) * g.height * 4;
+        if (d.label->full.isNull()) freshFull += qint64(g.width) * g.height * 4;
+      }
       d.label->used = true;
       d.in = std::move(in);
     }
@@ -224,7 +232,8 @@ void ImageView::DrawWaypoints() {
   }
   // The labels this pass does not draw, those made for another zoom and those at zoom 1.0 that
   // are not to be kept go before any label is made: theirs is the room the new ones take.
-  const bool keepFull = fullBytes <= map.sizeInBytes();
+  const qsizetype spare = Headroom::Spare();  // -1: no limit
+  const bool keepFull = fullBytes <= map.sizeInBytes() && (spare < 0 || freshFull <= spare / 2);
   for (auto it = cache.labels.begin(); it != cache.labels.end();) {
     WPLabelEntry& l = it->second;
     if (!l.used) {
@@ -263,12 +272,23 @@ void ImageView::DrawWaypoints() {
   for (size_t begin = 0, end = 0; begin < draws.size(); begin = end) {
     run.clear();
     toMake.clear();
+    // Under a limit a run makes no more at once than the room left: a label's patch, its
+    // picture at zoom 1.0 and at the zoom shown, at most; one label at least.
+    const qsizetype runRoom = Headroom::Spare();
+    qint64 runBytes = 0;
     for (end = begin; end < draws.size() && int(toMake.size()) < kLabelsAtOnce; ++end) {
       WPLabelEntry* l = draws[end].label;
       if (!l || l->made) continue;
+      const bool make = l->zoom != zoom || l->zoomed.isNull();
+      if (make && runRoom >= 0) {
+        const qint64 bytes = qint64(draws[end].in.layout.WPBoxWidth + 8) * (draws[end].in.layout.WPBoxHeight + 8) * 12;
+        if (!toMake.empty() && runBytes + bytes > runRoom) break;
+        runBytes += bytes;
+      }
       l->made = true;
       run.push_back(l);
-      if (l->zoom != zoom || l->zoomed.isNull()) toMake.emplace_back(l, &draws[end].in);
+      l->fresh = make;
+      if (make) toMake.emplace_back(l, &draws[end].in);
     }
     PictureKit::ParallelFor(int(toMake.size()), 8, [&toMake, zoom, keepFull](int b, int e) {
       for (int i = b; i < e; ++i) {
@@ -279,10 +299,15 @@ void ImageView::DrawWaypoints() {
         if (keepFull) entry->full = full;
       }
     });
+    // What the run made is kept within what it leaves (read with all it made still held).
+    const qsizetype left = toMake.empty() ? -1 : Headroom::Spare();
+    qint64 keptNow = 0;
     for (WPLabelEntry* l : run) {
       const qint64 bytes = l->zoomed.sizeInBytes();
-      l->kept = keptBytes + bytes <= room;
-      if (l->kept) keptBytes += bytes;
+      l->kept = keptBytes + bytes <= room && (!l->fresh || left < 0 || keptNow + bytes <= left);
+      if (!l->kept) continue;
+      keptBytes += bytes;
+      if (l->fresh) keptNow += bytes;
     }
 
     placed.clear();
