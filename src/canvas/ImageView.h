@@ -67,6 +67,10 @@ class ImageView : public Commands::GuardedWidget<QWidget> {
   // A print has told the pilot that it went without the rings: the view does not tell it again
   // until it has them.
   void RingsLeftOutTold() { Global_vars::RingsOnView.Told(); }
+  // A print's composition at full size is made: the ring overlay it was made from goes, for the
+  // room the job's page write needs; false when it held nothing to give. The print keeps the
+  // rings it was composed with; the view has them drawn again where they fit.
+  bool RingsGiveWayToPrint() { return RingsGiveWay(); }
 
   // ---- task course (ImageView_task.cpp) ----
   void DrawTask();

@@ -46,14 +46,15 @@ class FullSizeComposition {
   // The view's zoom back, and its composition; where that runs out of memory, the zoom is back
   // all the same, its composition due, and the failure goes on to the command.
   void GiveViewBack() {
-    if (kept_ == 1.0) return;
-    G::scale_factor = kept_;
-    G::Scale_Changed = true;
-    try {
-      canvas_.clip();
-    } catch (...) {
-      G::Printing = false;
-      throw;
+    if (kept_ != 1.0) {
+      G::scale_factor = kept_;
+      G::Scale_Changed = true;
+      try {
+        canvas_.clip();
+      } catch (...) {
+        G::Printing = false;
+        throw;
+      }
     }
     G::Printing = false;
     // Rings that gave way to the composition at full size come back to the view as it had them,
@@ -138,6 +139,7 @@ Printers::PrintOutcome PrintComposed(ImageView& canvas, QPrinter& printer, const
   // cost as much as encoding the page), and given back with the job.
   const AllocatorMode::Scope pageBuffers(AllocatorMode::Mode::WhilePrinting);
   PrinterSurface surface(printer, G::page_hrez, G::page_vrez);
+  surface.roomToGive = [&canvas] { return canvas.RingsGiveWayToPrint(); };
   const PrintJobResult r = RunPrintJob(in, surface);
   if (r.outOfMemory) return PrintOutcome::OutOfMemory;
   if (r.failed) return PrintOutcome::CouldNotBegin;

@@ -54,15 +54,19 @@ namespace {
 // and the job gives back all it took.
 constexpr qsizetype kPageWrite = (qsizetype(32) << 20) + (qsizetype(320) << 10);
 
+}  // namespace
+
 // Picture memory kept idle for the next picture (such as a ring mask whose colours could not be
-// had) holds address space the write can have: it goes back before the write is refused.
-void ThrowUnlessPageWriteFits() {
+// had) holds address space the write can have: it goes back before the write is refused, and so
+// does what the job was given to give (the ring overlay the composition was made from).
+void PrinterSurface::ThrowUnlessPageWriteFits() {
   if (Headroom::Fits(kPageWrite)) return;
   PictureKit::GiveBackIdleMemory();
-  if (!Headroom::Fits(kPageWrite)) throw std::bad_alloc();
+  while (!Headroom::Fits(kPageWrite)) {
+    if (!roomToGive || !roomToGive()) throw std::bad_alloc();
+    PictureKit::GiveBackIdleMemory();
+  }
 }
-
-}  // namespace
 
 void PrinterSurface::NewPage() {
   ThrowUnlessPageWriteFits();

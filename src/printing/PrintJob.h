@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The tiled print job: every page of the grid in the dialog's range, copies collated, each its
 // tile of the composition and its decorations. It runs over a page surface: the printer in the
 // program, pictures in tests.
@@ -38,8 +39,15 @@ class PrinterSurface : public PageSurface {
   void End() override;
   void Abandon() noexcept override;
 
+  // Gives room for a page's write that does not fit (the ring overlay behind the composition);
+  // false when it has none left to give. Empty: none.
+  std::function<bool()> roomToGive;
+
  private:
   void Scale();
+  // Throws std::bad_alloc, before Qt's code, where a page's write does not fit even once what is
+  // idle and what roomToGive gives have gone.
+  void ThrowUnlessPageWriteFits();
   QPrinter& printer_;
   int hrez_, vrez_;
   QPainter painter_;

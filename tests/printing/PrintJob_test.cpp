@@ -1,6 +1,8 @@
 // The print job over pages as pictures: which pages, in what order, cut from where, and
 // when the job begins, turns the page and ends.
 #include <gtest/gtest.h>
+#include <functional>
+#include <sys/mman.h>
 
 #include <QFile>
 #include <QPrinter>
@@ -304,4 +306,58 @@ TEST(PrintJob, AJobHasTheRoomOfIdlePictureMemory) {
   EXPECT_FALSE(r.outOfMemory);
   EXPECT_EQ(Numbers(r), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_TRUE(QFile::exists(dir.filePath("Idle.pdf")));
+}
+
+// Where a page's write does not fit, the job asks for the room it was given to give (the ring
+// overlay behind the composition) before it refuses, and prints; with nothing to give it stops
+// at its first page and gives back all it took (run in a child).
+TEST(PrintJob, AJobAsksForTheRoomItWasGivenBeforeItRefuses) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "runs in builds without the sanitizers: under AddressSanitizer an allocation that fails ends "
+                  "the process";
+#endif
+  constexpr char kChildVar[] = "TOVRIN_PRINT_ROOM_GIVEN_CHILD";
+  if (!qEnvironmentVariableIsSet(kChildVar)) {
+    if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
+    RunUnderALimitInAChild(kChildVar);
+    return;
+  }
+  const QImage chart = BlockChart(3600, 3600);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto print = [&](const QString& name, std::function<bool()> give) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(name));
+    PrinterSurface surface(printer, 72, 72);
+    surface.roomToGive = std::move(give);
+    return RunPrintJob(Job(chart), surface);
+  };
+  ASSERT_EQ(print("Whole.pdf", {}).pages.size(), 4u) << "without a limit";  // Qt's first-time room
+  MakeHelpersFirst();
+  for (const bool gives : {true, false}) {
+    SCOPED_TRACE(gives ? "room to give" : "none");
+    // What the job may give: a block of memory of its own, like the ring overlay.
+    void* overlay = mmap(nullptr, size_t(64) << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(overlay, MAP_FAILED);
+    int asked = 0;
+    const auto give = [&] {
+      ++asked;
+      if (!gives || !overlay) return false;
+      munmap(overlay, size_t(64) << 20);
+      overlay = nullptr;
+      return true;
+    };
+    PrintJobResult r;
+    {
+      // Room for a page's tile, not for the writer's buffers, but for what may be given.
+      const AddressSpaceLimit limit(24 << 20);
+      ASSERT_TRUE(limit.ok);
+      r = print(gives ? "Given.pdf" : "Refused.pdf", give);
+    }
+    EXPECT_GE(asked, 1) << "asked before it refused";
+    EXPECT_EQ(r.outOfMemory, !gives);
+    if (gives) EXPECT_EQ(Numbers(r), (std::vector<int>{1, 2, 3, 4}));
+    if (overlay) munmap(overlay, size_t(64) << 20);
+  }
 }
