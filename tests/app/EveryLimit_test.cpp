@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "app/MenuBar1.h"
 #include "app/Tovrin.h"
@@ -68,8 +69,8 @@ void Say(const char* what, QStringView text = {}) {
   [[maybe_unused]] const ssize_t w = ::write(STDOUT_FILENO, line, n);
 }
 
-// The pilot: every 50 ms it answers a message box that has been up for three looks, or takes the
-// next step once the program shows none. A step is what a pilot does: a menu item, the wheel, a
+// The pilot: every 40 ms it answers a message box that has been up for two looks, or takes the
+// next step once the program has shown none for three. A step is what a pilot does: a menu item, the wheel, a
 // drag, a window closed, the system's end.
 class Pilot : public QObject {
  public:
@@ -82,7 +83,7 @@ class Pilot : public QObject {
         // The pilot's own look ran out: the next one tries again.
       }
     });
-    timer->start(50);
+    timer->start(40);
   }
 
  private:
@@ -94,13 +95,13 @@ class Pilot : public QObject {
         auto* m = qobject_cast<QMessageBox*>(modal);
         Say(m ? "MESSAGE" : "WINDOW", m ? QStringView(m->text()) : QStringView(modal->windowTitle()));
       }
-      if (++looks_ < 3) return;  // on screen first, painted
+      if (++looks_ < 2) return;  // on screen first, painted
       Answer(modal);
       return;
     }
     box_ = nullptr;
     MainWindow* w = MainWindow::existing();
-    if (!w || ++idle_ < 4) return;  // the start and the plan's opening come first
+    if (!w || ++idle_ < 3) return;  // the start and the plan's opening come first
     idle_ = 0;
     Step(w);
   }
@@ -124,8 +125,7 @@ class Pilot : public QObject {
   }
 
   void Step(MainWindow* w) {
-    static const char* const kItems[] = {"View100",    "ViewZoomOut", "ViewZoomIn", "View50",
-                                         "ViewZoomOut", "ViewFittoWindow", "View100"};
+    static const char* const kItems[] = {"View100", "ViewZoomOut", "ViewZoomIn", "View50", "ViewFittoWindow"};
     ImageView* canvas = w->ImageView1;
     const int step = step_++;
     Say("STEP", QString::number(step));
@@ -160,8 +160,6 @@ class Pilot : public QObject {
       case 4:
         return Item("WindowLegend");
       case 5:
-        return Item("View100");
-      case 6:
         Say("END", end_);
         if (end_ == QLatin1String("term")) ::kill(::getpid(), SIGTERM);
         else if (end_ == QLatin1String("close")) QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
@@ -292,9 +290,14 @@ TEST_P(EveryLimit, RunsOnOrEndsWithItsWordsNeverBySignal) {
 }
 
 // From where the program no longer starts to where the plan opens at 100 % with its rings and
-// nothing is refused; measured offscreen on 8 cores (the program's threads take 1 MB each).
-const Band kBands[] = {
-    {"demo", 80, 100},        {"demo", 105, 125},       {"demo", 130, 150},       {"demo", 155, 175},
-    {"demo", 180, 200},       {"demo", 205, 225},       {"demo", 230, 250},
-};
-INSTANTIATE_TEST_SUITE_P(RealProgram, EveryLimit, ::testing::ValuesIn(kBands));
+// nothing is refused, measured offscreen on 8 cores (the program's threads take 1 MB each): on
+// the demo plan, 110 MB starts nothing, to 150 MB its chart cannot be had, to 215 MB the zoom and
+// the rings give way. The sectional's program starts as the demo's does; from 300 MB its chart
+// cannot be had, from 340 MB it opens, and to 1,450 MB the zoom and the rings give way.
+std::vector<Band> Bands() {
+  std::vector<Band> bands;
+  for (int mb = 80; mb < 250; mb += 25) bands.push_back({"demo", mb, mb + 20});
+  for (int mb = 300; mb < 1500; mb += 50) bands.push_back({"sectional", mb, mb + 45});
+  return bands;
+}
+INSTANTIATE_TEST_SUITE_P(RealProgram, EveryLimit, ::testing::ValuesIn(Bands()));
