@@ -1,7 +1,8 @@
 // The program as a pilot starts it, under every limit on its address space: a child of this test
 // program runs the program's own start (TovrinApplication::Main, with its real message boxes, not
 // a scripted stand-in) under the limit from its first instruction, as under ulimit -v, opens a
-// plan, takes the zoom steps, scrolls, drags, opens the palettes and ends as a pilot ends it:
+// plan, takes the zoom steps, scrolls, drags, opens the palettes, prints to a PDF file, exports
+// the map and saves the plan under another name through the real dialogs, and ends as a pilot ends it:
 // Quit, the main window's close box or the system's SIGTERM. A pilot of its own in the child
 // answers each message box once it has been on screen, and presses nothing else.
 //
@@ -18,8 +19,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -37,8 +43,10 @@
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/Headroom.h"
+#include "printing/Printers.h"
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
+#include "state/PageSetupData.h"
 #include "support/ChildProcess.h"
 #include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
@@ -74,7 +82,7 @@ void Say(const char* what, QStringView text = {}) {
 // drag, a window closed, the system's end.
 class Pilot : public QObject {
  public:
-  explicit Pilot(QString end) : end_(std::move(end)) {
+  Pilot(QString end, QString folder) : end_(std::move(end)), folder_(std::move(folder)) {
     auto* timer = new QTimer(this);
     QObject::connect(timer, &QTimer::timeout, this, [this] {
       try {
@@ -106,8 +114,19 @@ class Pilot : public QObject {
     Step(w);
   }
 
-  // A message's OK; asked about unsaved changes, Don't Save.
-  static void Answer(QWidget* modal) {
+  // A message's OK; asked about unsaved changes, Don't Save. A file dialog is given the file of
+  // the command asked, beside the plan; the print dialog prints to a PDF file there.
+  void Answer(QWidget* modal) {
+    if (auto* d = qobject_cast<QFileDialog*>(modal)) {
+      if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(QDir(folder_).filePath(file_));
+      return static_cast<QDialog*>(d)->accept();  // as its Open or Print button does
+    }
+    if (auto* d = qobject_cast<QPrintDialog*>(modal)) {
+      if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("filename")))
+        name->setText(QDir(folder_).filePath(QStringLiteral("Pages.pdf")));
+      return static_cast<QDialog*>(d)->accept();  // as its Open or Print button does
+    }
     if (auto* m = qobject_cast<QMessageBox*>(modal)) {
       for (QAbstractButton* b : m->buttons())
         if (m->buttonRole(b) == QMessageBox::DestructiveRole) return b->click();
@@ -160,6 +179,14 @@ class Pilot : public QObject {
       case 4:
         return Item("WindowLegend");
       case 5:
+        return Item("FilePrint");
+      case 6:
+        file_ = QStringLiteral("Exported.jpg");
+        return Item("FileExport");
+      case 7:
+        file_ = QStringLiteral("Saved.tvr");
+        return Item("FileSaveAs");
+      case 8:
         Say("END", end_);
         if (end_ == QLatin1String("term")) ::kill(::getpid(), SIGTERM);
         else if (end_ == QLatin1String("close")) QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
@@ -170,7 +197,7 @@ class Pilot : public QObject {
     }
   }
 
-  QString end_;
+  QString end_, folder_, file_;
   QWidget* box_ = nullptr;
   int looks_ = 0, idle_ = 0, step_ = 0;
 };
@@ -178,7 +205,7 @@ class Pilot : public QObject {
 void StartPilot() {
   const QStringList args = qEnvironmentVariable(kChildVar).split(QLatin1Char('|'));
   if (args.size() == 3 && qobject_cast<QApplication*>(QCoreApplication::instance()))
-    new Pilot(args[2]);  // the application's child: it goes with it
+    new Pilot(args[2], QFileInfo(args[1]).path());  // the application's child: it goes with it
 }
 Q_COREAPP_STARTUP_FUNCTION(StartPilot)
 
@@ -207,7 +234,8 @@ void PrintTo(const Band& b, std::ostream* os) { *os << b.chart << "_" << b.fromM
 class EveryLimit : public ::testing::TestWithParam<Band> {};
 
 // A chart the size of a sectional, 10000 x 8000 pixels, with ten landouts over the whole of it
-// and their rings far out, so that the rings' overlay covers it; saved as a plan beside it.
+// and their rings far out, so that the rings' overlay covers it, and a print area of a few pages;
+// saved as a plan beside it.
 QString SectionalPlan(const ChartFolder& folder) {
   const QString chart = BandedChart(folder, 10000, 8000);
   if (!StartOnScreen()) return {};
@@ -222,6 +250,17 @@ QString SectionalPlan(const ChartFolder& folder) {
                          QPoint(7200, 3000), QPoint(5100, 3800), QPoint(1200, 4700), QPoint(8700, 4700),
                          QPoint(1300, 6500), QPoint(8700, 6800)})
     landouts.insert(landouts.end(), {p.x(), p.y(), 120});
+  // An A4 page setup and a print area of a few pages, printed to a PDF file.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  Settings = PageSetupData::fromPrinter(printer).toBytes();
+  Printer_Set = true;
+  Printers::PageSetupFromSettings();
+  PrintAreaLeft = 2000;
+  PrintAreaTop = 1200;
+  PrintAreaWidth = 6000;
+  PrintAreaHeight = 5000;
   const QString plan = folder.Path("Sectional.tvr");
   ScriptedUi ui;
   ui.ExpectSaveFile(plan);
@@ -270,6 +309,7 @@ TEST_P(EveryLimit, RunsOnOrEndsWithItsWordsNeverBySignal) {
   static const char* const kEnds[] = {"quit", "close", "term"};
   int i = 0;
   for (int mb = band.fromMB; mb <= band.toMB; mb += 5, ++i) {
+    for (const char* made : {"Pages.pdf", "Exported.jpg", "Saved.tvr"}) QFile::remove(folder.Path(made));
     const ChildRun r = RunUnder(mb << 10, plan, QString::fromLatin1(kEnds[i % 3]));
     const std::string what = QStringLiteral("%1 MB, %2:\n%3\n%4").arg(mb).arg(kEnds[i % 3], r.out, r.err).toStdString();
     std::printf("%d MB %s: %s, status %d%s%s\n", mb, kEnds[i % 3], r.normalExit ? "exit" : "SIGNAL", r.status,
@@ -286,6 +326,18 @@ TEST_P(EveryLimit, RunsOnOrEndsWithItsWordsNeverBySignal) {
       EXPECT_TRUE(r.err.contains(QLatin1String(kCannotStart))) << "ended without its words: " << what;
     }
     EXPECT_FALSE(r.out.contains(QLatin1String("unhandled exception"))) << what;
+    // What the commands made is whole, or not there.
+    QStringList made;
+    for (const char* name : {"Pages.pdf", "Exported.jpg", "Saved.tvr"}) {
+      QFile f(folder.Path(QString::fromLatin1(name)));
+      if (!f.open(QIODevice::ReadOnly)) continue;
+      made << QString::fromLatin1(name);
+      const QByteArray bytes = f.readAll();
+      if (QByteArray(name).endsWith(".pdf")) EXPECT_TRUE(bytes.endsWith("%%EOF\n")) << name << " cut short: " << what;
+      else if (QByteArray(name).endsWith(".jpg")) EXPECT_FALSE(QImage::fromData(bytes).isNull()) << name << ": " << what;
+      else EXPECT_TRUE(bytes.endsWith("<pagesetup_end>\n")) << name << " cut short: " << what;
+    }
+    std::printf("  made: %s\n", qPrintable(made.join(QLatin1Char(' '))));
   }
 }
 
@@ -297,7 +349,7 @@ TEST_P(EveryLimit, RunsOnOrEndsWithItsWordsNeverBySignal) {
 std::vector<Band> Bands() {
   std::vector<Band> bands;
   for (int mb = 80; mb < 250; mb += 25) bands.push_back({"demo", mb, mb + 20});
-  for (int mb = 300; mb < 1500; mb += 50) bands.push_back({"sectional", mb, mb + 45});
+  for (int mb = 300; mb < 1500; mb += 25) bands.push_back({"sectional", mb, mb + 20});
   return bands;
 }
 INSTANTIATE_TEST_SUITE_P(RealProgram, EveryLimit, ::testing::ValuesIn(Bands()));
