@@ -103,32 +103,16 @@ QString Tovrin::CommandName(QString text) {
 }
 
 void Tovrin::CommandOutOfMemory(const QString& what) {
-  // What the command let go of, or left idle, goes back first; a view left half made is
-  // composed again, at a zoom that fits.
-  PictureKit::GiveBackIdleMemory();
-  ComposeWhereItFits(false);
-  Ui::Get().MsgBox(QStringLiteral("There is not enough memory to finish \u201C") + what +
-                   QStringLiteral("\u201D: what it needed did not fit, and it was stopped there."));
-}
-
-void Tovrin::MakeRoomForHeadroom() {
-  // What is idle or kept only to be quicker goes first (the waypoint labels between passes);
-  // where that is not room enough, the view is made again where it leaves the headroom its
-  // room: the rings, then the zoom give way, and the pilot is told so.
-  if (MainWindow* w = MainWindow::existing(); w && w->ImageView1) w->ImageView1->LetWaypointLabelsGo();
-  PictureKit::GiveBackIdleMemory();
-  if (Headroom::Hold()) return;
-  ComposeWhereItFits(true);
-}
-
-void Tovrin::ComposeWhereItFits(bool again) {
   using namespace Global_vars;
-  // The canvas finds a zoom where the pictures are what cannot be had; where even that runs out,
-  // the least zoom step, else the view is left as it is rather than tried again at every paint.
+  // What the command let go of, or left idle, goes back first.
+  PictureKit::GiveBackIdleMemory();
+  // A view left half made is composed again, at a zoom that fits: the canvas finds one where the
+  // pictures are what cannot be had; where even that runs out, the least zoom step, else the
+  // view is left as it is rather than tried again at every paint.
   if (MainWindow* w = MainWindow::existing(); w && w->ImageView1) {
     const QSize shown(std::max(1, Numbers::CInt(map.width() * scale_factor)),
                       std::max(1, Numbers::CInt(map.height() * scale_factor)));
-    if (!map.isNull() && (again || MapScaled.size() != shown)) Scale_Changed = true;
+    if (!map.isNull() && MapScaled.size() != shown) Scale_Changed = true;
     Graphics_Changed = true;  // the command may have stopped half way through the overlays
     try {
       w->ImageView1->Refresh(false);
@@ -142,6 +126,16 @@ void Tovrin::ComposeWhereItFits(bool again) {
     w->ShowZoom();
   }
   Services::Call(Services::HideProgress);
+  Ui::Get().MsgBox(QStringLiteral("There is not enough memory to finish \u201C") + what +
+                   QStringLiteral("\u201D: what it needed did not fit, and it was stopped there."));
+}
+
+void Tovrin::MakeRoomForHeadroom() {
+  // The view gives way where it holds the room: what is kept only to be quicker first, then the
+  // rings, then the zoom; the pilot is told what is shown instead.
+  MainWindow* w = MainWindow::existing();
+  if (w && w->ImageView1) w->ImageView1->GiveWay([] { return Headroom::Hold(); });
+  else PictureKit::GiveBackIdleMemory();
 }
 
 void Tovrin::QuitApp() {

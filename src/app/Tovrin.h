@@ -122,9 +122,6 @@ class Tovrin : public QObject {
  private:
   Tovrin();
   void BindMenuHandlers();
-  // The view composed again at a zoom that fits; `again` makes its pictures again even where
-  // they stand at the zoom shown, so that what they hold is had within the room there is now.
-  void ComposeWhereItFits(bool again);
   MenuBar1* menuBar_ = nullptr;
   bool reportedUnhandled_ = false;
 };

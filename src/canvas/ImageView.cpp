@@ -224,11 +224,65 @@ std::vector<double> ImageView::StepsOnward(double before, double asked) {
   return onward;
 }
 
+namespace {
+QString Percent(double scale) { return Numbers::Str(Numbers::Round(scale * 1000.0) / 10.0) + QStringLiteral("%"); }
+}  // namespace
+
+QString ImageView::ZoomRefused(double asked, double shown, double before) {
+  const QSize size = ScaledSize(asked);
+  QString text = QStringLiteral("There is not enough memory to show the map at %1: its picture would be %2 \u00D7 %3 "
+                                "pixels.")
+                     .arg(Percent(asked))
+                     .arg(size.width())
+                     .arg(size.height());
+  if (shown > 0)
+    text += (shown == before ? QStringLiteral("  The view stays at %1.")
+                             : QStringLiteral("  The map is shown at %1 instead."))
+                .arg(Percent(shown));
+  return text;
+}
+
+bool ImageView::GiveWay(const std::function<bool()>& fits) {
+  using namespace Global_vars;
+  LetWaypointLabelsGo();
+  PictureKit::GiveBackIdleMemory();
+  if (fits()) return true;
+  if (map.isNull()) return false;
+  Ui::MessageHold hold;  // what gave way is said once it is done
+  // The rings first, at the zoom shown; they come back where they leave the room.
+  const QSize rings = q.size();
+  if (RingsGiveWay()) {
+    RingsOnView.GaveWay(rings, true);
+    Graphics_Changed = true;
+    Refresh(false);
+    PictureKit::GiveBackIdleMemory();
+    if (fits()) return true;
+  }
+  // Then the zoom, a step at a time.
+  const double asked = scale_factor;
+  std::vector<double> lower;
+  for (double zoom : ZoomLevel)
+    if (zoom < asked) lower.push_back(zoom);
+  std::sort(lower.rbegin(), lower.rend());
+  for (double zoom : lower) {
+    if (host_) {
+      host_->ScaleTo(zoom);
+    } else {
+      scale_factor = zoom;
+      Scale_Changed = true;
+      Refresh(false);
+    }
+    PictureKit::GiveBackIdleMemory();
+    if (fits()) {
+      Ui::Message(ZoomRefused(asked, zoom, asked));
+      return true;
+    }
+  }
+  return false;
+}
+
 void ImageView::KeepAnotherZoom(double before, double asked) {
   using namespace Global_vars;
-  const auto percent = [](double scale) {
-    return Numbers::Str(Numbers::Round(scale * 1000.0) / 10.0) + QStringLiteral("%");
-  };
   // The zoom steps beyond the one asked, on the way asked: smaller ones for a zoom out, larger
   // ones for a zoom in, nearest first. A larger step may fit where a smaller one does not: at
   // 100 % the chart and the rings are drawn from without resampled copies of their own.
@@ -268,18 +322,8 @@ void ImageView::KeepAnotherZoom(double before, double asked) {
     if (host_) host_->ShowZoom();
     return;
   }
-  const QSize size = ScaledSize(asked);
-  QString text = QStringLiteral("There is not enough memory to show the map at %1: its picture would be %2 \u00D7 %3 "
-                                "pixels.")
-                     .arg(percent(asked))
-                     .arg(size.width())
-                     .arg(size.height());
-  if (shown > 0)
-    text += (shown == before ? QStringLiteral("  The view stays at %1.")
-                             : QStringLiteral("  The map is shown at %1 instead."))
-                .arg(percent(shown));
-  else
-    scale_factor = asked;
+  const QString text = ZoomRefused(asked, shown, before);
+  if (shown <= 0) scale_factor = asked;
   Ui::Message(text);
   // The bars' ranges, and the read-out, for the zoom on show.
   const bool wasDragging = dragging;

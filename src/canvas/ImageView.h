@@ -113,6 +113,11 @@ class ImageView : public Commands::GuardedWidget<QWidget> {
   void DrawWaypoints();
   // Lets go of every label picture kept between passes (the next pass makes them again).
   void LetWaypointLabelsGo();
+  // Gives way to the room fits() asks for (the headroom an allocation of the windows took): the
+  // labels kept between passes and the idle memory go, then the rings give way to the map at the
+  // zoom shown, then the zoom steps down, until fits(); the pilot is told what is shown instead.
+  // False where even the least step leaves no room.
+  bool GiveWay(const std::function<bool()>& fits);
   void UpdateWayMarkHi(int row);
   void ShowWPinfo(int row, int x, int y);  // the info window beside a chart point (WPWindow)
   void HideWPinfo();                       // hides it when it exists
@@ -186,6 +191,8 @@ class ImageView : public Commands::GuardedWidget<QWidget> {
   // to the zoom asked (or the steps beyond it), else it goes back to the zoom shown before, or
   // to the least step; it says which.
   void KeepAnotherZoom(double before, double asked);
+  // What the pilot is told of a zoom step refused: the step asked, and the one shown (0: none).
+  static QString ZoomRefused(double asked, double shown, double before);
   double ZoomShown() const;  // the zoom this chart was last composed at; 0: not yet
   // The zoom steps past asked on the way from before to it, nearest first; none without a before.
   static std::vector<double> StepsOnward(double before, double asked);

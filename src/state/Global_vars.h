@@ -187,10 +187,12 @@ class RingState {
   }
 
   // ---- the canvas ----
-  // The overlay's memory let go to make room for a picture.
-  void GaveWay(QSize rings) {
+  // The overlay's memory let go to make room for a picture. Room made for the windows (`once`)
+  // is not taken back by the recomposition right after it; the next ones try.
+  void GaveWay(QSize rings, bool once = false) {
     out_ = Out::GaveWay;
     missing_ = rings;
+    if (once) refusedJustNow_ = true;
   }
   // A recomposition begins: a drawing refused just before it, or room the rings make for its
   // zoom, keeps its try from bringing them back.
@@ -241,7 +243,7 @@ class RingState {
   std::optional<QSize> lacking_;  // nothing while there is no composition
   bool told_ = false;             // told, and no composition has had them since
   bool hinted_ = false;           // what the hint last followed: left out
-  bool refusedJustNow_ = false;   // a command's drawing was refused since the last recomposition
+  bool refusedJustNow_ = false;   // a command's drawing was refused, or room made, since the last recomposition
   bool barred_ = false;           // ... before the one under way
   double madeRoomFor_ = 0;        // the zoom of the view under way made in their room; 0: none
 };

@@ -15,6 +15,7 @@
 #include "canvas/ImageView.h"
 #include "support/ScriptedUi.h"
 #include "mainwindow/MainWindow.h"
+#include "app/MenuBar1.h"
 #include "app/Tovrin.h"
 #include "platform/CustomScrollBar.h"
 #include "platform/PictureKit.h"
@@ -1058,3 +1059,31 @@ INSTANTIATE_TEST_SUITE_P(OutOfMemory, ZoomStepsInTheRoomBefore, ::testing::Value
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToTheMap, ::testing::ValuesIn(kZoomTables));
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, RingsGiveWayToAZoomStep, ::testing::ValuesIn(kZoomWays));
 INSTANTIATE_TEST_SUITE_P(OutOfMemory, RefusedRings, ::testing::ValuesIn(kRingsRefused));
+
+// An allocation took the headroom's room (a window's picture, in Qt's own work) and no room is
+// left to hold it again: the command after it makes room, the labels kept and the idle memory
+// first, then the view composed again where it leaves the room, the rings giving way to the map
+// at the zoom shown, and the pilot told. The headroom is held again.
+TEST(HeadroomTaken, IsMadeRoomForAgainTheRingsGivingWay) {
+  constexpr char kVar[] = "TOVRIN_HEADROOM_TAKEN_CHILD";
+  if (!qEnvironmentVariableIsSet(kVar)) return RunThisCaseAsChild(kVar, "ROOM MADE");
+  ChartFolder folder;
+  ChartWithRingsOverAll(folder, folder.Path("Pages.pdf"));
+  MainWindow& mw = MainWindow::instance();
+  ASSERT_TRUE(Headroom::Held());
+  Headroom::LetGo();  // taken
+  {
+    // Room for the view as it is, not for the headroom beside it.
+    const AddressSpaceLimit limit(Headroom::kBytes + Headroom::kBeside / 2);
+    ASSERT_TRUE(limit.ok);
+    ScriptedUi ui;
+    ui.ExpectMessage(RingsGaveWay());
+    Tovrin::instance().menuBar()->Item(QStringLiteral("WindowParameters"))->trigger();
+    EXPECT_TRUE(Headroom::Held()) << "room made for it";
+    EXPECT_EQ(scale_factor, 1.0) << "the zoom stays";
+    EXPECT_TRUE(mw.ImageView1->RingsLeftOut());
+    ExpectLandoutsMarked();
+  }
+  if (!HasFailure()) std::printf("ROOM MADE\n");
+  std::fflush(stdout);
+}

@@ -229,6 +229,7 @@ const int kChild = qEnvironmentVariableIsSet(kChildVar) ? (RunChild(), 1) : 0;
 struct Band {
   const char* chart;  // "demo" or "sectional"
   int fromMB, toMB;   // the limits tried, 5 MB apart, both ends among them
+  int runsOnFromMB;   // from this limit on the program starts and runs to the pilot's end
 };
 void PrintTo(const Band& b, std::ostream* os) { *os << b.chart << "_" << b.fromMB << "_" << b.toMB << "MB"; }
 class EveryLimit : public ::testing::TestWithParam<Band> {};
@@ -317,6 +318,10 @@ TEST_P(EveryLimit, RunsOnOrEndsWithItsWordsNeverBySignal) {
     ASSERT_TRUE(r.finished) << "still running: " << what;
     EXPECT_TRUE(r.normalExit) << "ended by a signal: " << what;
     if (!r.normalExit) continue;
+    if (mb >= band.runsOnFromMB) {
+      EXPECT_EQ(r.status, 0) << "where it starts, it runs on: " << what;
+      EXPECT_TRUE(r.ranToItsEnd()) << what;
+    }
     if (r.status == 0) {
       EXPECT_TRUE(r.ranToItsEnd()) << what;
     } else if (r.status == Headroom::kEndedExitCode) {
@@ -344,12 +349,13 @@ TEST_P(EveryLimit, RunsOnOrEndsWithItsWordsNeverBySignal) {
 // From where the program no longer starts to where the plan opens at 100 % with its rings and
 // nothing is refused, measured offscreen on 8 cores (the program's threads take 1 MB each): on
 // the demo plan, 110 MB starts nothing, to 150 MB its chart cannot be had, to 215 MB the zoom and
-// the rings give way. The sectional's program starts as the demo's does; from 300 MB its chart
-// cannot be had, from 340 MB it opens, and to 1,450 MB the zoom and the rings give way.
+// the rings give way; from 120 MB it runs to the pilot's end (asked from 140 MB on). The
+// sectional's program starts as the demo's does; from 300 MB its chart cannot be had, from 340 MB
+// it opens, and to 1,450 MB the zoom and the rings give way.
 std::vector<Band> Bands() {
   std::vector<Band> bands;
-  for (int mb = 80; mb < 250; mb += 25) bands.push_back({"demo", mb, mb + 20});
-  for (int mb = 300; mb < 1500; mb += 25) bands.push_back({"sectional", mb, mb + 20});
+  for (int mb = 80; mb < 250; mb += 25) bands.push_back({"demo", mb, mb + 20, 140});
+  for (int mb = 300; mb < 1500; mb += 25) bands.push_back({"sectional", mb, mb + 20, 300});
   return bands;
 }
 INSTANTIATE_TEST_SUITE_P(RealProgram, EveryLimit, ::testing::ValuesIn(Bands()));
