@@ -27,11 +27,13 @@ class PuttingRight {
 // Room was made and the headroom still did not fit: not made again until something takes room
 // anew, so that every command after does not compose the view again for nothing.
 bool g_madeInVain = false;
+// An allocation took the room in Qt's own work, and room is to be made for it from the event loop.
+bool g_takenAnew = false;
 
 // The headroom held again after a command, with room made for it where it does not fit. Not
 // while a window is built in its room, nor from inside the putting right.
 void HoldAgain() noexcept {
-  if (Headroom::Taken()) g_madeInVain = false;  // what took it has had its say here
+  if (Headroom::Taken() || std::exchange(g_takenAnew, false)) g_madeInVain = false;  // taken anew
   if (Headroom::Lent() || g_puttingRight) return;
   if (Headroom::Hold()) {
     g_madeInVain = false;
@@ -74,11 +76,12 @@ bool Guard(const std::function<QString()>& what, const std::function<void()>& co
 }
 
 void AfterQtWork() noexcept {
-  if (!Headroom::Taken()) return;
+  if (!Headroom::Taken() || std::exchange(g_takenAnew, true)) return;  // once until it is made
   try {
     if (QCoreApplication* app = QCoreApplication::instance())
       QTimer::singleShot(0, app, [] { Guard(QString(), [] {}); });
   } catch (...) {
+    g_takenAnew = false;
   }
 }
 
