@@ -251,10 +251,11 @@ bool WPEditor::ShowWPChange() {
   if (row < 0) return false;
   // The form against itself as loaded, not against the stored cells: a field that shows a
   // stored value rounded (a latitude to the second) is no edit. Letter case alone is none
-  // either; the runway fields count only in the save.
+  // either. Every field the save writes counts, the runway's too: an edit Save cannot keep
+  // would be lost.
   const QStringList form = FormCells();
   bool changed = false;
-  for (int c : {1, 2, 4, 5, 6, 7, 10, 11, 12, 13, 15, 17, 18, 21, 22, 27, 28, 29, 30, 31, 32, 33, 34})
+  for (int c : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 18, 21, 22, 27, 28, 29, 30, 31, 32, 33, 34})
     changed = changed || !SameText(form[c], loadedCells_.value(c));
 
   CheckStyle();

@@ -170,7 +170,7 @@ TEST(WPEditorForm, ChangeCheck) {
   // Letter case is no change.
   e.WPName->setText("Alpha");
   EXPECT_FALSE(e.SaveButton->isEnabled());
-  // Runway fields are not compared.
+  // A runway field the category hides is no edit.
   e.RWHead->setText("12");
   EXPECT_FALSE(e.SaveButton->isEnabled());
   // An edit undone disables Save again.

@@ -1,6 +1,7 @@
 // Save Changes in the waypoint editor writes what the pilot edited and keeps every other value
 // as stored: the demo plan's own waypoints, with latitudes finer than the form's seconds, no
-// country, and runway texts on a category that shows no runway fields.
+// country, and runway texts on a category that shows no runway fields. A runway edit is saved
+// like any other.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -48,19 +49,23 @@ TEST_F(DemoPlanOnScreen, WaypointEditorSavesOnlyWhatThePilotEdited) {
   struct Case {
     const char* waypoint;
     const char* what;
-    QLineEdit* WPEditor::*field;
+    const char* field;  // the field's name in the form
     const char* typed;  // nullptr: the text the field shows
     int column;         // the one cell that changes, -1 for none
   };
   const Case cases[] = {
-      {"3Sisters", "elevation over itself", &WPEditor::WPElev, nullptr, -1},
-      {"3Sisters", "latitude over itself", &WPEditor::WPLat, nullptr, -1},
-      {"3Sisters", "longitude over itself", &WPEditor::WPLong, nullptr, -1},
-      {"3Sisters", "elevation", &WPEditor::WPElev, "2800", WPCol::Elevation},
-      {"Christensen", "elevation over itself", &WPEditor::WPElev, nullptr, -1},
-      {"Christensen", "name", &WPEditor::WPName, "Christensen Ranch", WPCol::Name},
-      {"Bikle", "latitude over itself", &WPEditor::WPLat, nullptr, -1},
-      {"Bikle", "elevation", &WPEditor::WPElev, "1021", WPCol::Elevation},
+      {"3Sisters", "elevation over itself", "WPElev", nullptr, -1},
+      {"3Sisters", "latitude over itself", "WPLat", nullptr, -1},
+      {"3Sisters", "longitude over itself", "WPLong", nullptr, -1},
+      {"3Sisters", "elevation", "WPElev", "2800", WPCol::Elevation},
+      {"Christensen", "elevation over itself", "WPElev", nullptr, -1},
+      {"Christensen", "name", "WPName", "Christensen Ranch", WPCol::Name},
+      {"Bikle", "latitude over itself", "WPLat", nullptr, -1},
+      {"Bikle", "elevation", "WPElev", "1021", WPCol::Elevation},
+      // An outlanding field shows its runway: a runway edit alone is kept like any other.
+      {"Bikle", "runway heading over itself", "RWHead", nullptr, -1},
+      {"Bikle", "runway heading", "RWHead", "130", WPCol::RunwayHeading},
+      {"Bikle", "runway length", "RWLen", "1140.0m", WPCol::RunwayLength},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.waypoint) + ", " + c.what);
@@ -70,10 +75,13 @@ TEST_F(DemoPlanOnScreen, WaypointEditorSavesOnlyWhatThePilotEdited) {
     ASSERT_EQ(e.WPName->text(), c.waypoint);
     const QStringList plan = G::PlanLines();
     const QStringList stored = G::Waypoints.rows[size_t(row)];
-    QLineEdit* field = e.*c.field;
+    QLineEdit* field = e.findChild<QLineEdit*>(c.field);
+    ASSERT_TRUE(field && field->isVisible());
     TypeOver(field, c.typed ? QString::fromUtf8(c.typed) : field->text());
     EXPECT_EQ(e.SaveButton->isEnabled(), c.column >= 0);
-    e.SaveButton_Action();
+    // The pilot's click where Save Changes is enabled; a save all the same where it is not.
+    if (e.SaveButton->isEnabled()) e.SaveButton->click();
+    else e.SaveButton_Action();
     QStringList want = stored;
     if (c.column >= 0) want[c.column] = QString::fromUtf8(c.typed);
     EXPECT_EQ(G::Waypoints.rows[size_t(row)], want);
@@ -81,3 +89,4 @@ TEST_F(DemoPlanOnScreen, WaypointEditorSavesOnlyWhatThePilotEdited) {
     EXPECT_FALSE(e.SaveButton->isEnabled());
   }
 }
+
