@@ -44,7 +44,24 @@ void WPEditor::WaypointsRemoved() {
 
 void WPEditor::WaypointMoved(int row) {
   if (row < 0 || FormRow() != row) return;
-  LoadRow(row);
+  // The fields the move wrote show it; every other keeps what the pilot typed. A field counts
+  // as written when the form would now load it otherwise than it did.
+  const TextTable& t = G::Waypoints;
+  SupressMMUpdate = true;
+  const auto follow = [&](QLineEdit* field, int c, const QString& text, const QString& cell) {
+    if (cell == loadedCells_.value(c)) return;
+    field->setText(text);
+    loadedCells_[c] = cell;
+  };
+  const QString lat = G::DMS(Val(t.Cell(row, 4))), lon = G::DMS(Val(t.Cell(row, 5)));
+  follow(WPLat, 4, lat, Numbers::Str(G::Deg(lat)));
+  follow(WPLong, 5, lon, Numbers::Str(G::Deg(lon)));
+  follow(WPElev, 6, t.Cell(row, 6), t.Cell(row, 6));
+  CurrentX = CInt(Val(t.Cell(row, 24)));
+  CurrentY = CInt(Val(t.Cell(row, 25)));
+  SupressMMUpdate = false;
+  // Save as the form now stands against the waypoint as it lies; the preview shows the new place.
+  ShowWPChange();
 }
 
 void WPEditor::PlanReplaced() {

@@ -1,7 +1,7 @@
 // Save Changes in the waypoint editor writes what the pilot edited and keeps every other value
 // as stored: the demo plan's own waypoints, with latitudes finer than the form's seconds, no
 // country, and runway texts on a category that shows no runway fields. A runway edit is saved
-// like any other.
+// like any other, and typing outlasts a move of its waypoint on the chart.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -10,8 +10,10 @@
 
 #include "app/Tovrin.h"
 #include "state/Documents.h"
+#include "state/Services.h"
 #include "state/WPTables.h"
 #include "support/DemoPlanFixture.h"
+#include "support/PilotMouse.h"
 #include "waypoints/WPEditor.h"
 
 namespace G = Global_vars;
@@ -90,3 +92,43 @@ TEST_F(DemoPlanOnScreen, WaypointEditorSavesOnlyWhatThePilotEdited) {
   }
 }
 
+// The pilot types into the form, then moves that very waypoint on the chart with the Move tool:
+// the form shows the new place and keeps the typing, Save Changes stays enabled, and Save keeps
+// the place the move gave and what was typed.
+TEST_F(DemoPlanOnScreen, AMoveOfTheWaypointInTheFormKeepsWhatThePilotTyped) {
+  using Numbers::Val;
+  const int row = RowNamed("3Sisters");
+  ASSERT_GE(row, 0);
+  WPEditor& e = EditorOn("3Sisters");
+  TypeOver(e.WPElev, "2800");
+  TypeOver(e.descrip, "Three peaks");
+  ASSERT_TRUE(e.SaveButton->isEnabled());
+
+  MainWindow& m = MainWindow::instance();
+  m.SelectWP();
+  m.SelectMove();
+  const QStringList stored = G::Waypoints.rows[size_t(row)];
+  const double x = Val(stored[WPCol::MapX]), y = Val(stored[WPCol::MapY]);
+  Services::SetScrollValues(int(x - 250 / G::scale_factor), int(y - 200 / G::scale_factor));
+  const QPointF at = OnCanvas(x, y);
+  Send(QEvent::MouseMove, at + QPointF(250, 250), Qt::NoButton, Qt::NoButton);
+  Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+  ASSERT_EQ(G::WPFlag, row);
+  Gesture(at, at + QPointF(40, 0));
+
+  const QStringList moved = G::Waypoints.rows[size_t(row)];
+  ASSERT_NE(moved[WPCol::MapX], stored[WPCol::MapX]) << "the waypoint moved";
+  ASSERT_EQ(moved[WPCol::Elevation], stored[WPCol::Elevation]) << "onto free chart";
+  EXPECT_EQ(e.WPLat->text(), G::DMS(Val(moved[WPCol::Lat])));
+  EXPECT_EQ(e.WPLong->text(), G::DMS(Val(moved[WPCol::Long])));
+  EXPECT_EQ(e.WPElev->text(), "2800");
+  EXPECT_EQ(e.descrip->text(), "Three peaks");
+  EXPECT_EQ(e.WPName->text(), "3Sisters");
+  ASSERT_TRUE(e.SaveButton->isEnabled());
+  e.SaveButton->click();
+  QStringList want = moved;
+  want[WPCol::Elevation] = "2800";
+  want[WPCol::Description] = "Three peaks";
+  EXPECT_EQ(G::Waypoints.rows[size_t(row)], want);
+  EXPECT_FALSE(e.SaveButton->isEnabled());
+}
