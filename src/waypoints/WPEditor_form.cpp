@@ -118,7 +118,7 @@ void WPEditor::Update_WPRecord(int listRow) {
 }
 
 void WPEditor::LoadRow(int row) {
-  TextTable& t = G::Waypoints;
+  const TextTable& t = G::Waypoints;
   if (row < 0 || row >= t.RowCount()) return;
   SupressMMUpdate = true;
   DataBox->setEnabled(true);
@@ -148,13 +148,9 @@ void WPEditor::LoadRow(int row) {
   descrip->setText(t.Cell(row, 11));
   CName->setChecked(G::BooleanOf(t.Cell(row, 12)));
   CCode->setChecked(G::BooleanOf(t.Cell(row, 13)));
-  if (G::BooleanOf(t.Cell(row, 15)) || G::BooleanOf(t.Cell(row, 16))) {
-    t.SetCell(row, 15, QStringLiteral("1"));
-    t.SetCell(row, 16, QStringLiteral("1"));
-    CLat->setChecked(true);
-  } else {
-    CLat->setChecked(false);
-  }
+  // One box for both coordinates' flags, ticked when either is set. Loading writes nothing:
+  // the flags stay as stored until the pilot saves the box.
+  CLat->setChecked(G::BooleanOf(t.Cell(row, 15)) || G::BooleanOf(t.Cell(row, 16)));
   CElev->setChecked(G::BooleanOf(t.Cell(row, 17)));
   CType->setChecked(G::BooleanOf(t.Cell(row, 18)));
   CFreq->setChecked(G::BooleanOf(t.Cell(row, 21)));
