@@ -386,7 +386,7 @@ TEST(WPEditorForm, AFormWhoseWaypointIsGoneWritesNothing) {
   EXPECT_EQ(Waypoints.Cell(0, 1), "Off");
 }
 
-TEST(WPEditorForm, AMoveOnTheChartReloadsTheFormsWaypoint) {
+TEST(WPEditorForm, AMoveOnTheChartShowsTheFormsWaypointWhereItWent) {
   FormatWPPresets();
   Reset({Row(1, "A"), Row(2, "B")});
   WPEditor& e = WPEditor::instance();
