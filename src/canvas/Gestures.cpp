@@ -78,6 +78,7 @@ bool Gestures::MouseDown(int x, int y) {
   DropHoverAwayFrom(x, y);
   DragSteps::Start(x, y);
   pressAt_ = {x, y};
+  pressScroll_ = {G::dX, G::dY};
   const bool moves = MovesWhatItDrags(G::DrawMode, G::CursorType);
   const bool goesOn = Press(x, y);
   held_ = goesOn && moves;
@@ -142,8 +143,11 @@ void Gestures::MouseUp(int x, int y) {
     else if (G::SameName(tool, "dragscale")) ZoomRelease();
     else if (G::SameName(tool, "move")) {
       // Each layer moves only an object of its own kind that was under the pointer, and only
-      // after a drag step: a click moves nothing.
+      // after a drag step: a click moves nothing, and neither does a drag let go where it began.
       if (click) {
+        LayerRelease(canvas_, layer, x, y, true);
+      } else if (BackWhereItBegan(x, y)) {
+        canvas_.Refresh();  // the drag's band and marks go
         LayerRelease(canvas_, layer, x, y, true);
       } else if (layer <= 2) {
         if (G::LFlag != -1) MoveLandoutRelease(x, y);
@@ -161,6 +165,21 @@ void Gestures::MouseUp(int x, int y) {
   } else {
     LayerRelease(canvas_, layer, x, y, click);  // a placement mode
   }
+}
+
+bool Gestures::BackWhereItBegan(int x, int y) const {
+  using namespace ChartPoints;
+  const QPoint at(x, y);
+  // The pixel pressed, in a view that has not panned on the way.
+  if (at == pressAt_ && QPoint(G::dX, G::dY) == pressScroll_) return true;
+  // The pixel the object is shown on, its whole chart pixel as the scans read it.
+  const int layer = G::DrawMode;
+  if (layer <= 2) {
+    const size_t k = size_t(G::LFlag);
+    return G::LFlag != -1 && at == CanvasPoint(G::landouts[k], G::landouts[k + 1]);
+  }
+  if (layer == 3) return G::TPFlag != -1 && at == CanvasPoint(TurnpointX(G::TPFlag), TurnpointY(G::TPFlag));
+  return layer == 4 && G::WPFlag != -1 && at == CanvasPoint(WaypointX(G::WPFlag), WaypointY(G::WPFlag));
 }
 
 // ---- pan ------------------------------------------------------------------------------------

@@ -32,6 +32,12 @@ class Gestures {
   // a release while it is held is a click.
   bool held_ = false;
   QPoint pressAt_;
+  QPoint pressScroll_;  // the view's scroll offsets at the press
+
+  // A move dragged away and let go on the pixel where it began: the one pressed, or the one its
+  // object is shown on. Like a click, it leaves the object with every stored value, which may be
+  // finer than a pixel.
+  bool BackWhereItBegan(int x, int y) const;
 
   bool Press(int x, int y);
 

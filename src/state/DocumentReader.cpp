@@ -414,7 +414,10 @@ bool OpenFile(const QString& path) {
     Services::Call(Services::PageSetupFromSettings);
   }
 
-  // 22.
+  // 22. The plan as read is the file's. A ring mode other than 1 stands for the distance rings,
+  // drawn on their layer: the reader's own choice, no change of the pilot's, and so made first.
+  // A plan stored with another mode (3, 0) opens unmarked; a save writes 2.
+  if (mode != 1) mode = 2;
   FileUnchanged();
 
   // 23. Missing values: back to the start-up state.
@@ -432,8 +435,6 @@ bool OpenFile(const QString& path) {
   UpdateTitle(MapFileName, DocFileName);
   supress = false;
   Scale_Changed = true;
-  // A ring mode other than 1 stands for the distance rings: those are drawn, on their layer.
-  if (mode != 1) mode = 2;
   RebuildMap();
   // The document's ring layer, with the tool in use.
   Services::Call(Services::PlanReplaced, mode, ShownTool());

@@ -204,8 +204,9 @@ class WPEditor : public Commands::GuardedWidget<QWidget> {
   bool RecordLoaded() { return FormRow() >= 0; }
   // Waypoints were removed from the table: the form finds its waypoint again, or lets it go.
   void WaypointsRemoved();
-  // The waypoint in table row `row` was moved on the chart: the form reloads it when it is the
-  // one shown, so that a later Save keeps the new place.
+  // The waypoint in table row `row` was moved on the chart: when it is the one shown, the form
+  // shows what the move wrote (its place, and an elevation it took) and keeps every other field
+  // as the pilot left it, so that a later Save keeps both the new place and the typing.
   void WaypointMoved(int row);
   // Another plan or chart has taken the place of the one shown: the style menus list its
   // styles, and a shown editor its waypoints; the form shows its waypoint as the plan now holds

@@ -44,7 +44,24 @@ void WPEditor::WaypointsRemoved() {
 
 void WPEditor::WaypointMoved(int row) {
   if (row < 0 || FormRow() != row) return;
-  LoadRow(row);
+  // The fields the move wrote show it; every other keeps what the pilot typed. A field counts
+  // as written when the form would now load it otherwise than it did.
+  const TextTable& t = G::Waypoints;
+  SupressMMUpdate = true;
+  const auto follow = [&](QLineEdit* field, int c, const QString& text, const QString& cell) {
+    if (cell == loadedCells_.value(c)) return;
+    field->setText(text);
+    loadedCells_[c] = cell;
+  };
+  const QString lat = G::DMS(Val(t.Cell(row, 4))), lon = G::DMS(Val(t.Cell(row, 5)));
+  follow(WPLat, 4, lat, Numbers::Str(G::Deg(lat)));
+  follow(WPLong, 5, lon, Numbers::Str(G::Deg(lon)));
+  follow(WPElev, 6, t.Cell(row, 6), t.Cell(row, 6));
+  CurrentX = CInt(Val(t.Cell(row, 24)));
+  CurrentY = CInt(Val(t.Cell(row, 25)));
+  SupressMMUpdate = false;
+  // Save as the form now stands against the waypoint as it lies; the preview shows the new place.
+  ShowWPChange();
 }
 
 void WPEditor::PlanReplaced() {
@@ -101,7 +118,7 @@ void WPEditor::Update_WPRecord(int listRow) {
 }
 
 void WPEditor::LoadRow(int row) {
-  TextTable& t = G::Waypoints;
+  const TextTable& t = G::Waypoints;
   if (row < 0 || row >= t.RowCount()) return;
   SupressMMUpdate = true;
   DataBox->setEnabled(true);
@@ -131,13 +148,9 @@ void WPEditor::LoadRow(int row) {
   descrip->setText(t.Cell(row, 11));
   CName->setChecked(G::BooleanOf(t.Cell(row, 12)));
   CCode->setChecked(G::BooleanOf(t.Cell(row, 13)));
-  if (G::BooleanOf(t.Cell(row, 15)) || G::BooleanOf(t.Cell(row, 16))) {
-    t.SetCell(row, 15, QStringLiteral("1"));
-    t.SetCell(row, 16, QStringLiteral("1"));
-    CLat->setChecked(true);
-  } else {
-    CLat->setChecked(false);
-  }
+  // One box for both coordinates' flags, ticked when either is set. Loading writes nothing:
+  // the flags stay as stored until the pilot saves the box.
+  CLat->setChecked(G::BooleanOf(t.Cell(row, 15)) || G::BooleanOf(t.Cell(row, 16)));
   CElev->setChecked(G::BooleanOf(t.Cell(row, 17)));
   CType->setChecked(G::BooleanOf(t.Cell(row, 18)));
   CFreq->setChecked(G::BooleanOf(t.Cell(row, 21)));
@@ -251,10 +264,11 @@ bool WPEditor::ShowWPChange() {
   if (row < 0) return false;
   // The form against itself as loaded, not against the stored cells: a field that shows a
   // stored value rounded (a latitude to the second) is no edit. Letter case alone is none
-  // either; the runway fields count only in the save.
+  // either. Every field the save writes counts, the runway's too: an edit Save cannot keep
+  // would be lost.
   const QStringList form = FormCells();
   bool changed = false;
-  for (int c : {1, 2, 4, 5, 6, 7, 10, 11, 12, 13, 15, 17, 18, 21, 22, 27, 28, 29, 30, 31, 32, 33, 34})
+  for (int c : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 18, 21, 22, 27, 28, 29, 30, 31, 32, 33, 34})
     changed = changed || !SameText(form[c], loadedCells_.value(c));
 
   CheckStyle();

@@ -1099,6 +1099,86 @@ TEST_F(ChangedMark, TheListsRepairOfAnOpenedPlanMarksIt) {
   }
 }
 
+// A document this program did not write: ring mode 3 or 0 (each stands for the distance rings),
+// or a waypoint whose latitude and longitude show flags differ. Opened and looked at (zoomed in
+// and out, panned, the waypoint opened in the editor with the Edit tool and from the list, another
+// opened between), it is unmarked: Quit closes at once and the file stays byte for byte.
+TEST_F(ChangedMark, ADocumentFromElsewhereOpenedAndLookedAtQuitsAtOnce) {
+  const auto bytesOf = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  struct Case {
+    const char* what;
+    const char* mode;
+    bool flagsDiffer;
+  };
+  const Case cases[] = {{"ring mode 3", "3", false},
+                        {"ring mode 0", "0", false},
+                        {"a waypoint's coordinate flags differing", "1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList lines = doctest::ReadDoc(folder.plan);
+    for (QString& line : lines) {
+      if (line.startsWith("<mode>\t")) line = QString("<mode>\t") + c.mode;
+      QStringList f = line.split('\t');
+      if (c.flagsDiffer && f.value(0) == "<waypoint>" && f.value(1 + WPCol::Name) == "3Sisters") {
+        f[1 + WPCol::ShowLat] = "1";
+        f[1 + WPCol::ShowLong] = "0";
+        line = f.join('\t');
+      }
+    }
+    const QString path = folder.Path(QString("Elsewhere ") + c.mode + ".tvr");
+    doctest::WriteDoc(path, lines);
+    const QByteArray bytes = bytesOf(path);
+    if (!MainWindow::existing()) {  // the program started again after the Quit before
+      G::DeleteAllData();
+      ASSERT_TRUE(StartOnScreen());
+      G::FileUnchanged();
+    }
+    Open(path);
+    EXPECT_FALSE(G::Changed()) << "just opened";
+    {
+      ScriptedUi ui;  // nothing asks
+      MainWindow& m = Main();
+      Tovrin::instance().ViewZoomIn();
+      Tovrin::instance().ViewZoomOut();
+      m.HorzScrollBar->setValue(m.HorzScrollBar->value() + 150);
+      m.VertScrollBar->setValue(m.VertScrollBar->value() + 120);
+      if (c.flagsDiffer) {
+        int r = 0;
+        while (r < G::Waypoints.RowCount() && G::Waypoints.Cell(r, WPCol::Name) != "3Sisters") ++r;
+        ASSERT_LT(r, G::Waypoints.RowCount());
+        ShowAtFullScale(Numbers::CInt(Numbers::Val(G::Waypoints.Cell(r, WPCol::MapX))),
+                        Numbers::CInt(Numbers::Val(G::Waypoints.Cell(r, WPCol::MapY))));
+        m.SelectWP();
+        m.SelectEdit();
+        const QPointF at = WaypointAt(r);
+        Send(QEvent::MouseMove, at + QPointF(250, 250), Qt::NoButton, Qt::NoButton);
+        Click(at);
+        WPEditor* e = WPEditor::existing();
+        ASSERT_TRUE(e && e->isVisible());
+        EXPECT_EQ(e->WPName->text(), "3Sisters");
+        EXPECT_TRUE(e->CLat->isChecked());
+        for (const int line : {LineOf(*e, r) == 0 ? 1 : 0, LineOf(*e, r)}) {
+          e->UnselectAll();
+          e->SetListSelected(line, true);
+          e->EditButton->click();
+        }
+        EXPECT_EQ(e->WPName->text(), "3Sisters");
+        EXPECT_EQ(G::Waypoints.Cell(r, WPCol::ShowLong), "0");
+      }
+      G::Graphics_Changed = true;
+      m.ImageView1->Refresh(false);
+      EXPECT_FALSE(G::Changed());
+      EXPECT_TRUE(m.close()) << "Quit closed the main window at once";
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(ui.AllUsed());
+    }
+    EXPECT_TRUE(bytesOf(path) == bytes) << "the file as it was";
+  }
+}
+
 // The mark says whether a save would write something else than the file: a change undone by
 // hand, a Cancel and an option clicked twice leave the plan unmarked, whatever marked it on the
 // way, and Quit then asks nothing.

@@ -1,7 +1,7 @@
 // A click with the Move tool or in a placement moves nothing, at any zoom and wherever within
-// the object's reach it lands; a drag along one axis lands where it is let go and keeps the
-// other coordinate as stored. The real program on the demo plan, through the canvas's mouse
-// events.
+// the object's reach it lands, and neither does a move dragged away and let go where it began; a
+// drag along one axis lands where it is let go and keeps the other coordinate as stored. The real
+// program on the demo plan, through the canvas's mouse events.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -221,6 +221,49 @@ TEST_P(ClickInPlace, ChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(EachMovable, ClickInPlace,
                          ::testing::Values(Thing::Waypoint, Thing::Landout, Thing::Turnpoint, Thing::Legend,
                                            Thing::PrintAreaMove, Thing::PrintAreaDefine),
+                         [](const auto& info) { return Name(info.param); });
+
+// ---- a drag away and back ---------------------------------------------------------------------
+
+// Pressed on its place or beside it, dragged away and let go on the pixel pressed or on the one
+// it is shown on (its whole chart pixel), at every zoom step over odd and even chart pixels: the
+// object keeps every stored value, those finer than a pixel too (the waypoint's surveyed
+// latitude and longitude, the turnpoint's fraction, the altitudes of what lies beside it).
+struct DragAwayAndBack : DemoPlanMoves, ::testing::WithParamInterface<Thing> {};
+
+TEST_P(DragAwayAndBack, KeepsEveryStoredValue) {
+  const Thing t = GetParam();
+  for (const double sf : {1.0, 0.75, 0.5, 0.33}) {
+    for (const int parity : {0, 1}) {
+      ZoomOnto(t, sf, parity, parity);
+      const QPointF place = ChartPlace(t);
+      const QPointF own = OnCanvas(QPointF(Numbers::CInt(place.x()), Numbers::CInt(place.y())));
+      for (const QPointF off : {QPointF(0, 0), QPointF(3, 0), QPointF(-3, 3)}) {
+        for (const bool ontoItsOwn : {false, true}) {
+          SCOPED_TRACE(Name(t) + " at " + std::to_string(sf) + ", scrolled to " + std::to_string(G::dX) + ", " +
+                       std::to_string(G::dY) + ", pressed " + std::to_string(int(off.x())) + ", " +
+                       std::to_string(int(off.y())) + " off, let go " +
+                       (ontoItsOwn ? "on its own pixel" : "where pressed"));
+          Take(t);
+          const QPointF at = OnCanvas(place) + off;
+          PointTo(at);
+          ASSERT_TRUE(UnderThePointer(t));
+          const QStringList plan = G::PlanLines();
+          const QStringList stored = Stored(t);
+          const QPointF away = at + QPointF(60, 40);
+          PressAndDrag(at, away);
+          Send(QEvent::MouseMove, away, Qt::NoButton, Qt::LeftButton);
+          Release(ontoItsOwn ? own : at);
+          EXPECT_EQ(Text(Stored(t)), Text(stored));
+          EXPECT_TRUE(G::PlanLines() == plan) << FirstDifference(plan, G::PlanLines());
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMovable, DragAwayAndBack,
+                         ::testing::Values(Thing::Waypoint, Thing::Landout, Thing::Turnpoint),
                          [](const auto& info) { return Name(info.param); });
 
 // ---- a drag along one axis ------------------------------------------------------------------------

@@ -173,7 +173,7 @@ TEST(DocumentReader, ModeOneSelectsTheAltitudeLayer) {
 }
 
 // Any ring mode but 1 stands for the distance rings: the plan opens on their layer, with them
-// drawn, whatever layer was in use.
+// drawn, whatever layer was in use, and unmarked: the reader's choice is no change of the plan.
 TEST(DocumentReader, AnyOtherModeSelectsTheDistanceLayerWithItsRings) {
   Hooks hooks;
   ChartFolder folder;
@@ -191,6 +191,7 @@ TEST(DocumentReader, AnyOtherModeSelectsTheDistanceLayerWithItsRings) {
     EXPECT_TRUE(hooks.calls.contains("Layer 2")) << hooks.calls.join(", ").toStdString();
     EXPECT_EQ(mode, 2);
     EXPECT_GT(distanceRings, 0);
+    EXPECT_FALSE(Changed());
   }
 }
 

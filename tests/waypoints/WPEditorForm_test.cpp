@@ -70,16 +70,17 @@ TEST(WPEditorForm, CoordinatesAndTypeFlagsLoadAndSaveAsGroups) {
   WPEditor& e = WPEditor::instance();
   ASSERT_EQ(e.ListCell(0, 5), "12.0");
   EXPECT_EQ(e.WPName->text(), "A");
+  // One box ticked for a group with either flag set; loading it writes nothing.
   EXPECT_TRUE(e.CLat->isChecked());
-  EXPECT_EQ(Waypoints.Cell(0, 16), "1");
-  EXPECT_TRUE(Changed()) << "the flags set as a group are what a save writes";
   EXPECT_TRUE(e.CType->isChecked());
+  EXPECT_EQ(Waypoints.Cell(0, 16), "0");
+  EXPECT_FALSE(Changed()) << "looking at a waypoint is no change";
   EXPECT_FALSE(e.SaveButton->isEnabled());
   e.WPName->setText("B");
   e.SaveButton_Action();
   // The boxes the pilot left alone leave their groups as stored.
-  for (int c : {15, 16, 18}) EXPECT_EQ(Waypoints.Cell(0, c), "1") << c;
-  for (int c : {19, 20}) EXPECT_EQ(Waypoints.Cell(0, c), "0") << c;
+  for (int c : {15, 18}) EXPECT_EQ(Waypoints.Cell(0, c), "1") << c;
+  for (int c : {16, 19, 20}) EXPECT_EQ(Waypoints.Cell(0, c), "0") << c;
   EXPECT_TRUE(Changed());
   // Unticked, each box is one comparison and saves its whole group.
   e.CLat->setChecked(false);
@@ -170,7 +171,7 @@ TEST(WPEditorForm, ChangeCheck) {
   // Letter case is no change.
   e.WPName->setText("Alpha");
   EXPECT_FALSE(e.SaveButton->isEnabled());
-  // Runway fields are not compared.
+  // A runway field the category hides is no edit.
   e.RWHead->setText("12");
   EXPECT_FALSE(e.SaveButton->isEnabled());
   // An edit undone disables Save again.
@@ -385,7 +386,7 @@ TEST(WPEditorForm, AFormWhoseWaypointIsGoneWritesNothing) {
   EXPECT_EQ(Waypoints.Cell(0, 1), "Off");
 }
 
-TEST(WPEditorForm, AMoveOnTheChartReloadsTheFormsWaypoint) {
+TEST(WPEditorForm, AMoveOnTheChartShowsTheFormsWaypointWhereItWent) {
   FormatWPPresets();
   Reset({Row(1, "A"), Row(2, "B")});
   WPEditor& e = WPEditor::instance();

@@ -1,6 +1,7 @@
 // Save Changes in the waypoint editor writes what the pilot edited and keeps every other value
 // as stored: the demo plan's own waypoints, with latitudes finer than the form's seconds, no
-// country, and runway texts on a category that shows no runway fields.
+// country, and runway texts on a category that shows no runway fields. A runway edit is saved
+// like any other, and typing outlasts a move of its waypoint on the chart.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -9,8 +10,10 @@
 
 #include "app/Tovrin.h"
 #include "state/Documents.h"
+#include "state/Services.h"
 #include "state/WPTables.h"
 #include "support/DemoPlanFixture.h"
+#include "support/PilotMouse.h"
 #include "waypoints/WPEditor.h"
 
 namespace G = Global_vars;
@@ -48,19 +51,23 @@ TEST_F(DemoPlanOnScreen, WaypointEditorSavesOnlyWhatThePilotEdited) {
   struct Case {
     const char* waypoint;
     const char* what;
-    QLineEdit* WPEditor::*field;
+    const char* field;  // the field's name in the form
     const char* typed;  // nullptr: the text the field shows
     int column;         // the one cell that changes, -1 for none
   };
   const Case cases[] = {
-      {"3Sisters", "elevation over itself", &WPEditor::WPElev, nullptr, -1},
-      {"3Sisters", "latitude over itself", &WPEditor::WPLat, nullptr, -1},
-      {"3Sisters", "longitude over itself", &WPEditor::WPLong, nullptr, -1},
-      {"3Sisters", "elevation", &WPEditor::WPElev, "2800", WPCol::Elevation},
-      {"Christensen", "elevation over itself", &WPEditor::WPElev, nullptr, -1},
-      {"Christensen", "name", &WPEditor::WPName, "Christensen Ranch", WPCol::Name},
-      {"Bikle", "latitude over itself", &WPEditor::WPLat, nullptr, -1},
-      {"Bikle", "elevation", &WPEditor::WPElev, "1021", WPCol::Elevation},
+      {"3Sisters", "elevation over itself", "WPElev", nullptr, -1},
+      {"3Sisters", "latitude over itself", "WPLat", nullptr, -1},
+      {"3Sisters", "longitude over itself", "WPLong", nullptr, -1},
+      {"3Sisters", "elevation", "WPElev", "2800", WPCol::Elevation},
+      {"Christensen", "elevation over itself", "WPElev", nullptr, -1},
+      {"Christensen", "name", "WPName", "Christensen Ranch", WPCol::Name},
+      {"Bikle", "latitude over itself", "WPLat", nullptr, -1},
+      {"Bikle", "elevation", "WPElev", "1021", WPCol::Elevation},
+      // An outlanding field shows its runway: a runway edit alone is kept like any other.
+      {"Bikle", "runway heading over itself", "RWHead", nullptr, -1},
+      {"Bikle", "runway heading", "RWHead", "130", WPCol::RunwayHeading},
+      {"Bikle", "runway length", "RWLen", "1140.0m", WPCol::RunwayLength},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.waypoint) + ", " + c.what);
@@ -70,14 +77,58 @@ TEST_F(DemoPlanOnScreen, WaypointEditorSavesOnlyWhatThePilotEdited) {
     ASSERT_EQ(e.WPName->text(), c.waypoint);
     const QStringList plan = G::PlanLines();
     const QStringList stored = G::Waypoints.rows[size_t(row)];
-    QLineEdit* field = e.*c.field;
+    QLineEdit* field = e.findChild<QLineEdit*>(c.field);
+    ASSERT_TRUE(field && field->isVisible());
     TypeOver(field, c.typed ? QString::fromUtf8(c.typed) : field->text());
     EXPECT_EQ(e.SaveButton->isEnabled(), c.column >= 0);
-    e.SaveButton_Action();
+    // The pilot's click where Save Changes is enabled; a save all the same where it is not.
+    if (e.SaveButton->isEnabled()) e.SaveButton->click();
+    else e.SaveButton_Action();
     QStringList want = stored;
     if (c.column >= 0) want[c.column] = QString::fromUtf8(c.typed);
     EXPECT_EQ(G::Waypoints.rows[size_t(row)], want);
     if (c.column < 0) EXPECT_TRUE(G::PlanLines() == plan) << "the plan as it was";
     EXPECT_FALSE(e.SaveButton->isEnabled());
   }
+}
+
+// The pilot types into the form, then moves that very waypoint on the chart with the Move tool:
+// the form shows the new place and keeps the typing, Save Changes stays enabled, and Save keeps
+// the place the move gave and what was typed.
+TEST_F(DemoPlanOnScreen, AMoveOfTheWaypointInTheFormKeepsWhatThePilotTyped) {
+  using Numbers::Val;
+  const int row = RowNamed("3Sisters");
+  ASSERT_GE(row, 0);
+  WPEditor& e = EditorOn("3Sisters");
+  TypeOver(e.WPElev, "2800");
+  TypeOver(e.descrip, "Three peaks");
+  ASSERT_TRUE(e.SaveButton->isEnabled());
+
+  MainWindow& m = MainWindow::instance();
+  m.SelectWP();
+  m.SelectMove();
+  const QStringList stored = G::Waypoints.rows[size_t(row)];
+  const double x = Val(stored[WPCol::MapX]), y = Val(stored[WPCol::MapY]);
+  Services::SetScrollValues(int(x - 250 / G::scale_factor), int(y - 200 / G::scale_factor));
+  const QPointF at = OnCanvas(x, y);
+  Send(QEvent::MouseMove, at + QPointF(250, 250), Qt::NoButton, Qt::NoButton);
+  Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+  ASSERT_EQ(G::WPFlag, row);
+  Gesture(at, at + QPointF(40, 0));
+
+  const QStringList moved = G::Waypoints.rows[size_t(row)];
+  ASSERT_NE(moved[WPCol::MapX], stored[WPCol::MapX]) << "the waypoint moved";
+  ASSERT_EQ(moved[WPCol::Elevation], stored[WPCol::Elevation]) << "onto free chart";
+  EXPECT_EQ(e.WPLat->text(), G::DMS(Val(moved[WPCol::Lat])));
+  EXPECT_EQ(e.WPLong->text(), G::DMS(Val(moved[WPCol::Long])));
+  EXPECT_EQ(e.WPElev->text(), "2800");
+  EXPECT_EQ(e.descrip->text(), "Three peaks");
+  EXPECT_EQ(e.WPName->text(), "3Sisters");
+  ASSERT_TRUE(e.SaveButton->isEnabled());
+  e.SaveButton->click();
+  QStringList want = moved;
+  want[WPCol::Elevation] = "2800";
+  want[WPCol::Description] = "Three peaks";
+  EXPECT_EQ(G::Waypoints.rows[size_t(row)], want);
+  EXPECT_FALSE(e.SaveButton->isEnabled());
 }

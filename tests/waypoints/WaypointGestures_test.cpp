@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <QToolButton>
@@ -273,7 +274,10 @@ TEST_F(WaypointGesture, MoveReleaseOntoALandoutATurnpointOrTheFreeChart) {
   }
 }
 
-TEST_F(WaypointGesture, AMoveReloadsTheEditorsFormWhenItHoldsThatWaypoint) {
+// A move of the waypoint in the editor's form shows in the form what the move wrote (its place,
+// and the elevation of the landout it took, over the elevation typed), and keeps every other
+// field as the pilot typed it, Save Changes enabled.
+TEST_F(WaypointGesture, AMoveShowsInTheEditorsFormWhatItWroteAndKeepsTheTyping) {
   G::Waypoints.Append(Waypoint("1", 100, 100));
   G::Waypoints.Append(Waypoint("2", 300, 100));
   WPEditor& e = WPEditor::instance();
@@ -287,17 +291,25 @@ TEST_F(WaypointGesture, AMoveReloadsTheEditorsFormWhenItHoldsThatWaypoint) {
     gestures.MouseDrag(432, 366);
     gestures.MouseUp(432, 366);
   };
+  e.WPName->setText("Renamed");
+  e.WPElev->setText("999");
   move(1, {300, 100});  // another waypoint: the form keeps its own
-  EXPECT_EQ(e.WPName->text(), "WP 1");
-  EXPECT_EQ(e.WPElev->text(), "123");
+  EXPECT_EQ(e.WPName->text(), "Renamed");
+  EXPECT_EQ(e.WPElev->text(), "999");
+  EXPECT_EQ(e.CurrentX, 100);
   move(0, {100, 100});
   EXPECT_EQ(e.WPElev->text(), "777");
+  EXPECT_EQ(e.WPLat->text(), G::DMS(Numbers::Val(G::Waypoints.Cell(0, WPCol::Lat))));
   EXPECT_EQ(e.CurrentX, 430);
   EXPECT_EQ(e.CurrentY, 370);
-  e.WPName->setText("Renamed");
+  EXPECT_EQ(e.WPName->text(), "Renamed");
+  EXPECT_TRUE(e.SaveButton->isEnabled());
+  const QStringList moved = Row(0);
   e.SaveButton_Action();
+  QStringList want = moved;
+  want[WPCol::Name] = "Renamed";
+  EXPECT_EQ(Row(0), want) << "the place and elevation the move gave, and the name typed";
   EXPECT_EQ(G::Waypoints.Cell(0, WPCol::MapX), "430");
-  EXPECT_EQ(G::Waypoints.Cell(0, WPCol::MapY), "370");
   EXPECT_EQ(G::Waypoints.Cell(0, WPCol::Elevation), "777");
 }
 
