@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -62,6 +65,18 @@ bool AddressSpaceHeld(u64* bytes) {
   return true;
 }
 
+// The room to leave free beside the mapping: what the C library's heap holds free already serves
+// Qt's small allocations as well (a command that ran out leaves its heap so, the address space
+// still held).
+u64 Beside() {
+#if defined(__GLIBC__) && !defined(TOVRIN_OWN_ALLOCATOR)
+  const struct mallinfo2 m = mallinfo2();
+  return m.fordblks >= size_t(kBeside) ? 0 : u64(kBeside) - m.fordblks;
+#else
+  return u64(kBeside);
+#endif
+}
+
 // What the address space holds apart from the headroom's own mapping.
 u64 HeldApart(u64 held) {
   const u64 mapped = Held() ? u64(kBytes) : 0;
@@ -97,7 +112,7 @@ bool Hold() {
   if (g_lent.load() > 0) return false;
   if (g_mapping.load()) return true;
   u64 limit = 0, held = 0;
-  if (Limit(&limit) && AddressSpaceHeld(&held) && held + u64(kBytes) + u64(kBeside) > limit) return false;
+  if (Limit(&limit) && AddressSpaceHeld(&held) && held + u64(kBytes) + Beside() > limit) return false;
   // Address space only: nothing is written to it, so it costs no memory, while a limit on the
   // address space counts it until it is unmapped.
   void* p = mmap(nullptr, size_t(kBytes), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);

@@ -38,8 +38,9 @@ constexpr qsizetype kServed = qsizetype(4) << 20;
 // The status the program ends with where memory ran out and no room was left to say so.
 constexpr int kEndedExitCode = 3;
 
-// Maps the headroom when it is not held and fits with kBeside free beside it (always, without a
-// limit); false when it is not held afterwards. Does nothing while it is lent.
+// Maps the headroom when it is not held and fits with kBeside free beside it, in the address
+// space or in what the C library's heap holds free (always, without a limit); false when it is
+// not held afterwards. Does nothing while it is lent.
 bool Hold();
 // Unmaps it. Allocates nothing and never throws: safe while a failure unwinds.
 void LetGo() noexcept;

@@ -75,15 +75,15 @@ TEST(ImportUnderALimit, IsDoneOrUndoneWholeAndSaveWritesThePlanAfterIt) {
     qint64 bytes;
     bool fits;
   };
-  for (const Room& room : {Room{8 * kMiB, false}, Room{128 * kMiB, true}}) {
+  for (const Room& room : {Room{0, false}, Room{128 * kMiB, true}}) {
     SCOPED_TRACE(room.bytes / kMiB);
     const QStringList plan = PlanLines();
     const int waypoints = Waypoints.RowCount();
     const qint64 heap = HeapInUse();
     qint64 heapAfter = 0;
     {
-      // The room past what the program holds and its headroom.
-      const AddressSpaceLimit limit(room.bytes + (Headroom::Held() ? 0 : Headroom::kBytes));
+      // The room past what the program holds, its headroom and the room beside it.
+      const AddressSpaceLimit limit(room.bytes + Headroom::kBeside + (Headroom::Held() ? 0 : Headroom::kBytes));
       ASSERT_TRUE(limit.ok);
       {
         ScriptedUi ui;
