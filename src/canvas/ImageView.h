@@ -109,6 +109,11 @@ class ImageView : public Commands::GuardedWidget<QWidget> {
   void DrawWaypoints();
   // Lets go of every label picture kept between passes (the next pass makes them again).
   void LetWaypointLabelsGo();
+  // The bytes of the label pictures kept between passes: at the zoom shown, and at zoom 1.0.
+  struct KeptLabels {
+    qint64 zoomed = 0, full = 0;
+  };
+  KeptLabels KeptWaypointLabels() const;
   void UpdateWayMarkHi(int row);
   void ShowWPinfo(int row, int x, int y);  // the info window beside a chart point (WPWindow)
   void HideWPinfo();                       // hides it when it exists
