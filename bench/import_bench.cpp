@@ -1,8 +1,9 @@
 // What an imported waypoint costs: the demo plan open in the program at its own zoom, then File >
 // Import Waypoint File of 20,000 waypoints on its chart (a SeeYou file made of real ones, about
-// 1.9 MB), every label drawn, as the pilot does it. Measured in a fresh process: the resident
-// memory and the address space the import adds, per waypoint, against a goal of 2 KB each; and
-// the command's time beside the file's reading alone, for information.
+// 1.9 MB), every label drawn, and the unsaved-changes mark asked once, as the pilot's next key
+// or menu asks it. Measured in a fresh process: the resident memory and the address space they
+// add, per waypoint, against a goal of 2 KB each (what the mark adds shown apart); and the
+// command's time beside the file's reading alone, for information.
 //
 //   import_bench [--quick]      --quick: 5,000 waypoints
 #include <QAction>
@@ -63,8 +64,8 @@ std::pair<qint64, qint64> Settled() {
 }
 
 // The probe's path, in a fresh process: the demo plan opened and shown at its zoom, then the
-// import through its menu item. Prints the memory before and after, the command's time and the
-// waypoints there are.
+// import through its menu item, then the mark asked. Prints the memory before, after the import
+// and after the mark, the command's time and the waypoints imported.
 bool ImportProbe(const QStringList& args) {
   const QString plan = args.value(0), cup = args.value(1);
   PilotUi ui;
@@ -89,9 +90,12 @@ bool ImportProbe(const QStringList& args) {
   const double ms = t.nsecsElapsed() / 1e6;
   QCoreApplication::processEvents();
   const auto [rss1, vm1] = Settled();
+  if (!Changed()) return false;
+  const auto [rss2, vm2] = Settled();
   for (const QString& m : ui.messages) std::fprintf(stderr, "message: %s\n", qPrintable(m));
-  std::printf("%lld %lld %lld %lld %.1f %d\n", static_cast<long long>(rss0), static_cast<long long>(rss1),
-              static_cast<long long>(vm0), static_cast<long long>(vm1), ms, Waypoints.RowCount() - before);
+  std::printf("%lld %lld %lld %lld %lld %lld %.1f %d\n", static_cast<long long>(rss0), static_cast<long long>(rss1),
+              static_cast<long long>(rss2), static_cast<long long>(vm0), static_cast<long long>(vm1),
+              static_cast<long long>(vm2), ms, Waypoints.RowCount() - before);
   Ui::Install(nullptr);
   return ui.messages.isEmpty();
 }
@@ -125,19 +129,22 @@ int Run(const QStringList& args) {
   probe.waitForFinished(-1);
   const QList<QByteArray> f = probe.readAllStandardOutput().split('\n').value(0).split(' ');
   std::fputs(probe.readAllStandardError().constData(), stderr);
-  if (f.size() < 6 || f[5].toInt() != n) {
+  if (f.size() < 8 || f[7].toInt() != n) {
     std::printf("the import probe failed\n");
     Bench::NoteGoal(QStringLiteral("resident bytes per imported waypoint (the probe failed)"), -1, kGoalBytes);
     return 1;
   }
-  const double rss = double(f[1].toLongLong() - f[0].toLongLong()) / n;
-  const double vm = double(f[3].toLongLong() - f[2].toLongLong()) / n;
+  const auto perWaypoint = [&](int from, int to) { return double(f[to].toLongLong() - f[from].toLongLong()) / n; };
+  const double rss = perWaypoint(0, 2), markRss = perWaypoint(1, 2);
+  const double vm = perWaypoint(3, 5), markVm = perWaypoint(4, 5);
 
   Bench::Header(QStringLiteral("File > Import Waypoint File, the demo plan at its zoom"));
-  Bench::Row(QStringLiteral("  for information: the command"), f[4].toDouble(), QStringLiteral("reading the file"), read, 0);
-  std::printf("\nWhat each imported waypoint adds (fresh process, freed memory trimmed)\n");
+  Bench::Row(QStringLiteral("  for information: the command"), f[6].toDouble(), QStringLiteral("reading the file"), read, 0);
+  std::printf("\nWhat each imported waypoint adds, the mark asked once (fresh process, freed memory trimmed)\n");
   std::printf("%-44s %8.0f B    goal <=%.0f B  %s\n", "resident", rss, kGoalBytes, rss <= kGoalBytes ? "ok" : "MISSED");
+  std::printf("%-44s %8.0f B    (information)\n", "  of which the mark asked", markRss);
   std::printf("%-44s %8.0f B    (information)\n", "address space", vm);
+  std::printf("%-44s %8.0f B    (information)\n", "  of which the mark asked", markVm);
   std::fflush(stdout);
   Bench::NoteGoal(QStringLiteral("resident bytes per imported waypoint"), rss, kGoalBytes);
   return 0;

@@ -118,6 +118,11 @@ class ImageView : public Commands::GuardedWidget<QWidget> {
   // zoom shown, then the zoom steps down, until fits(); the pilot is told what is shown instead.
   // False where even the least step leaves no room.
   bool GiveWay(const std::function<bool()>& fits);
+  // The bytes of the label pictures kept between passes: at the zoom shown, and at zoom 1.0.
+  struct KeptLabels {
+    qint64 zoomed = 0, full = 0;
+  };
+  KeptLabels KeptWaypointLabels() const;
   void UpdateWayMarkHi(int row);
   void ShowWPinfo(int row, int x, int y);  // the info window beside a chart point (WPWindow)
   void HideWPinfo();                       // hides it when it exists

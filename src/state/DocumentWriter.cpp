@@ -36,38 +36,18 @@ QString Record(const char* tag, const QStringList& fields) {
   return line;
 }
 
-// The waypoints' lines. Asked for after every command (the unsaved-changes mark), so the line of
-// a row is made again only when the row is another than the one it was made from: a row no
-// command touched still shares its cells with the one kept here.
-QStringList WaypointLines() {
-  static std::vector<QStringList>* made = new std::vector<QStringList>;  // the rows the lines are of
-  static QStringList* lines = new QStringList;
-  const std::vector<QStringList>& rows = Waypoints.rows;
-  if (made->size() > rows.size()) {
-    made->resize(rows.size());
-    lines->resize(qsizetype(rows.size()));
-  }
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (i < made->size() && (*made)[i].isSharedWith(rows[i]) && (*made)[i].size() == rows[i].size()) continue;
-    QStringList cells;
-    for (int c = 0; c < 36; ++c) cells << Escape(rows[i].value(c));
-    QString line = Record("<waypoint>", cells);
-    if (i < made->size()) {
-      (*made)[i] = rows[i];
-      (*lines)[qsizetype(i)] = std::move(line);
-    } else {
-      made->push_back(rows[i]);
-      lines->push_back(std::move(line));
-    }
-  }
-  return *lines;
+QString WaypointLine(const QStringList& row) {
+  QStringList cells;
+  cells.reserve(36);
+  for (int c = 0; c < 36; ++c) cells << Escape(row.value(c));
+  return Record("<waypoint>", cells);
 }
 
 // The lines of the document, in their order: the 66 of the format and the escape mark.
 // Without the view, the zoom and scroll lines are left out: those are the lines the unsaved-changes
 // mark compares, asked for at any time, so they say nothing of a user style's bad flag (the save
-// does).
-QStringList DocumentLines(bool withView = true) {
+// does). Without the waypoints, one line naming their count stands in place of their lines.
+QStringList DocumentLines(bool withView = true, bool withWaypoints = true) {
   const QString blank = QStringLiteral(" ");
   const QPoint scroll = withView ? Services::Get(Services::ScrollValues, QPoint()) : QPoint();
   QStringList l;
@@ -132,7 +112,11 @@ QStringList DocumentLines(bool withView = true) {
     l << Record("<turnpoint>", {Escape(r.value(0)), Escape(r.value(1)), Str(Latitude), Str(Longitude),
                                 Escape(r.value(4)), Escape(r.value(5)), Escape(r.value(6))});
   }
-  l << WaypointLines();
+  if (withWaypoints) {
+    for (const QStringList& r : Waypoints.rows) l << WaypointLine(r);
+  } else {
+    l << Value("<waypoints>", Str(Waypoints.RowCount()));
+  }
   for (const QStringList& r : WPStyle.rows) {
     const QString user = r.value(13);
     const bool kept = withView ? BooleanOf(user)
@@ -179,17 +163,21 @@ QString ProposedSavePath() {
   return QDir(folder).filePath(QStringLiteral("Tovrin Map"));
 }
 
-}  // namespace
-
-QStringList PlanLines() {
-  // The lines place the landouts and the task through the projection's results; whoever
-  // asks between a projection and its use keeps its own.
+// The lines place the landouts and the task through the projection's results; whoever asks
+// between a projection and its use keeps its own.
+QStringList LinesKeepingTheProjection(bool withWaypoints) {
   const double latitude = Latitude, longitude = Longitude;
-  QStringList l = DocumentLines(false);
+  QStringList l = DocumentLines(false, withWaypoints);
   Latitude = latitude;
   Longitude = longitude;
   return l;
 }
+
+}  // namespace
+
+QStringList PlanLines() { return LinesKeepingTheProjection(true); }
+
+QStringList PlanLinesButWaypoints() { return LinesKeepingTheProjection(false); }
 
 QString MapsFolder() {
   const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("maps"));

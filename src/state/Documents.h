@@ -9,6 +9,9 @@ namespace Global_vars {
 // What a save writes of the plan: the document's lines but the view's (the zoom and the
 // scroll position, which looking at the plan changes).
 QStringList PlanLines();
+// The same with one line, which names their count, in place of the waypoints' lines: the
+// unsaved-changes mark compares the waypoint rows themselves.
+QStringList PlanLinesButWaypoints();
 
 // The "maps" folder beside the program, created when missing.
 QString MapsFolder();

@@ -31,15 +31,27 @@ bool SameLine(const QString& now, const QString& saved) {
 
 bool Changed() {
   if (MarkedBeyondLines) return true;
-  const QStringList now = PlanLines();
+  const std::vector<QStringList>& rows = Waypoints.rows;
+  if (rows.size() != SavedWaypoints.size()) return true;
+  const QStringList now = PlanLinesButWaypoints();
   if (now.size() != SavedLines.size()) return true;
   for (qsizetype i = 0; i < now.size(); ++i)
     if (!SameLine(now[i], SavedLines[i])) return true;
+  // A waypoint row writes the line of its saved one where it holds the same cells (every row
+  // holds the table's columns), which a row no command touched still shares with it: no line is
+  // made. A row that holds the same cells apart shares them from now on, so that after a command
+  // that wrote every row over with the same cells the next look is as quick, and the saved
+  // row's go.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] != SavedWaypoints[i]) return true;
+    if (!rows[i].isSharedWith(SavedWaypoints[i])) SavedWaypoints[i] = rows[i];
+  }
   return false;
 }
 
 void FileUnchanged() {
-  SavedLines = PlanLines();
+  SavedLines = PlanLinesButWaypoints();
+  SavedWaypoints = Waypoints.rows;
   MarkedBeyondLines = false;
 }
 

@@ -36,9 +36,11 @@ inline std::vector<int> StylePopIndex;
 inline int FrameStyleCount = 10;
 
 // ---- Document identity and reading ----------------------------------------
-// The lines a save writes of the plan as its file holds it (a new plan: as it was made), and
-// whether the plan differs from its file beyond them; see Changed.
+// The plan as its file holds it (a new plan: as it was made): the lines a save writes of it but
+// the waypoints', and the waypoint rows, shared with the table's while no command writes them;
+// and whether the plan differs from its file beyond them. See Changed.
 inline QStringList SavedLines;
+inline std::vector<QStringList> SavedWaypoints;
 inline bool MarkedBeyondLines = false;
 inline QString DocFileName;
 inline QString DocFolderItem;  // path of the plan's document file; empty for none
@@ -293,8 +295,8 @@ void T_Log(const QString& message);
 // Whether a save would write something other than the plan's file as last opened or saved (a
 // new plan: as it was made). Asked, never kept: the lines a save writes now against those, so
 // that whatever a command did, a change undone by hand, a Cancel or an option clicked twice
-// leave the plan unmarked. Cheap on big plans: the lines of rows no command touched are not made
-// again (PlanLines).
+// leave the plan unmarked. Cheap on big plans: a waypoint row no command touched is still the
+// row saved, and its line is not made; nor is the line of any row kept.
 bool Changed();
 // The plan as it stands is its file's: after an open, a save, a new or reset plan.
 void FileUnchanged();

@@ -343,6 +343,16 @@ void ImageView::DrawWaypoints() {
 
 void ImageView::LetWaypointLabelsGo() { wpCache_.reset(); }
 
+ImageView::KeptLabels ImageView::KeptWaypointLabels() const {
+  KeptLabels k;
+  if (wpCache_)
+    for (const auto& [key, e] : wpCache_->labels) {
+      k.zoomed += e.zoomed.sizeInBytes();
+      k.full += e.full.sizeInBytes();
+    }
+  return k;
+}
+
 void ImageView::UpdateWayMarkHi(int row) {
   using namespace Global_vars;
   const auto& pics = WPTables::IconPictures(Waypoints.Cell(row, WPCol::Icon));

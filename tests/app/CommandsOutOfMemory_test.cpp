@@ -120,3 +120,26 @@ TEST(CommandsOutOfMemory, EndTheCommandAndSaySoWhereverThePilotStartedIt) {
   mw.magnify_button->click();
   EXPECT_EQ(scale_factor, 0.75);
 }
+
+// The pilot closes the main window over a plan not saved, answers Save, and the save runs out of
+// memory: the close ran out, so the window stays, and the plan in it, still marked, to be saved
+// once memory allows.
+TEST(CommandsOutOfMemory, ACloseThatRunsOutKeepsTheWindowAndThePlan) {
+  doctest::DemoPlanFolder folder;
+  ASSERT_TRUE(OpenDemoPlan(folder.plan));
+  MainWindow& mw = MainWindow::instance();
+  glide_ratio = 31;  // the pilot's edit, stored as the parameters palette does
+  ASSERT_TRUE(Changed());
+  const QStringList plan = PlanLines();
+  Tovrin::WriteDocument = [](const QString&) -> bool { throw std::bad_alloc(); };
+  {
+    ScriptedUi ui;
+    ui.ExpectThreeButton(Ui::Button::Default, "save the changes").ExpectMessage(Stopped("Quit"));
+    EXPECT_FALSE(mw.close());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui.AllUsed(); }, 5000)) << "the pilot is told";
+  }
+  ASSERT_EQ(MainWindow::existing(), &mw) << "the window stays";
+  EXPECT_TRUE(mw.isVisible());
+  EXPECT_EQ(PlanLines(), plan);
+  EXPECT_TRUE(Changed());
+}

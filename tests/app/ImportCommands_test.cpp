@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QAbstractItemModel>
+#include <QPushButton>
 #include <QFile>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -157,8 +158,8 @@ TEST(ImportCommand, EachLabelIsDrawnOnceWhateverTheAnswer) {
 // A pilot imports 2,000 waypoints, and memory runs out part way: after the existing waypoints
 // were deleted, while rows are added, once the layer has made every new label, in the
 // composition after it. Each time the import is undone whole (the plan's lines, the chart's
-// labels and the editor's list as before, the memory given back, the plan's mark as it was) and
-// the pilot is told once; Save then writes the plan with the pilot's edit. An import that
+// labels and the editor's list and waypoint as before, the lines read last gone, the composition
+// owed as before, the memory given back, the plan's mark as it was) and the pilot is told once; Save then writes the plan with the pilot's edit. An import that
 // finishes says nothing of being stopped.
 TEST(ImportCommand, AnImportThatRunsOutIsUndoneWholeAndTheEditSavedAfterIt) {
   doctest::DemoPlanFolder folder;
@@ -195,10 +196,13 @@ TEST(ImportCommand, AnImportThatRunsOutIsUndoneWholeAndTheEditSavedAfterIt) {
     if (t == QLatin1String("Drawing Legend")) runOut(Composition);
     Services::Call(kept, t);
   };
-  // What the program holds when the pilot is told: the import's memory already given back.
-  qint64 whenTold = 0;
+  // What the program holds when the pilot is told, the undo done and the view not yet composed
+  // again: the import's memory already given back, and whether a composition is owed as before.
+  qint64 heapWhenTold = 0;
+  bool graphicsWhenTold = false;
   OutOfMemory::Recover = [&, kept = OutOfMemory::Recover](const QString& what) {
-    whenTold = HeapInUse();
+    heapWhenTold = HeapInUse();
+    graphicsWhenTold = Graphics_Changed;
     Services::Call(kept, what);
   };
   struct Case {
@@ -222,20 +226,28 @@ TEST(ImportCommand, AnImportThatRunsOutIsUndoneWholeAndTheEditSavedAfterIt) {
     Trigger("FileLoadTurnpointFile");
   }
   // Once as the plan was opened; then with an edit of the pilot's not saved yet (a glide ratio of
-  // their own, stored as the parameters palette does) and the waypoint editor open, which lists
-  // the waypoints imported and composes the chart with them before the command does.
+  // their own, stored as the parameters palette does) and the waypoint editor open on a
+  // waypoint, which lists the waypoints imported and composes the chart with them before the
+  // command does.
   const QAbstractItemModel* listed = nullptr;
   for (const bool edited : {false, true}) {
     if (edited) {
       glide_ratio = 31;
       Tovrin::instance().WindowWayPointEditor();
-      listed = WPEditor::existing()->WPList->model();
+      WPEditor& editor = *WPEditor::existing();
+      listed = editor.WPList->model();
+      editor.UnselectAll();
+      editor.SetListSelected(0, true);
+      editor.EditButton->click();
+      ASSERT_TRUE(editor.RecordLoaded());
     }
     for (const Case& d : depths) {
       SCOPED_TRACE(std::string(d.what) + (edited ? ", the plan edited" : ""));
       const QStringList plan = PlanLines();
       const QImage shown = MapScaled.copy();
       const int lines = listed ? listed->rowCount() : 0;
+      const int erased = WaypointsErased;
+      const bool graphicsChanged = Graphics_Changed;
       const qint64 heap = HeapInUse();
       armed = d.depth;
       {
@@ -250,7 +262,10 @@ TEST(ImportCommand, AnImportThatRunsOutIsUndoneWholeAndTheEditSavedAfterIt) {
       EXPECT_EQ(Changed(), edited);
       EXPECT_TRUE(MapScaled == shown) << "the labels as before";
       if (listed) EXPECT_EQ(listed->rowCount(), lines);
-      EXPECT_LT(whenTold - heap, 256 * 1024) << "given back before the pilot is told";
+      if (edited) EXPECT_TRUE(WPEditor::existing()->RecordLoaded()) << "the editor keeps its waypoint";
+      EXPECT_EQ(WaypointsErased, erased) << "the table the editor's waypoint is of";
+      EXPECT_EQ(graphicsWhenTold, graphicsChanged) << "the composition owed, as before";
+      EXPECT_LT(heapWhenTold - heap, 256 * 1024) << "given back before the pilot is told";
       EXPECT_LT(HeapInUse() - heap, 256 * 1024) << "given back";
     }
   }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImageReader>
 #include <QImageWriter>
 #include <QRegularExpression>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Tovrin.h"
 #include "state/DocumentFixture.h"
@@ -307,6 +311,120 @@ TEST(FileReplaceMap, FailedWorldFileLeavesEverything) {
     EXPECT_EQ(hooks.calls.last(), "HideProgress");
   }
 }
+
+namespace {
+
+// A chart unlike the demo chart in all a chart command keeps of the chart in use for its undo
+// (picture, size, resolution, names, every entry of its world file), whose world file lacks only
+// its last entry: read, it has changed every one of them before the command is refused.
+QString UnlikeChart(const ChartFolder& folder) {
+  QImage img = QImageReader(folder.chart).read().scaled(1500, 1300).convertToFormat(QImage::Format_RGB32);
+  img.setDotsPerMeterX(3937);  // 100 dpi
+  img.setDotsPerMeterY(3937);
+  const QString path = folder.Path("Unlike.jpg");
+  EXPECT_TRUE(img.save(path, "JPEG", 90));
+  WriteDoc(folder.Path("Unlike.tfw"),
+           {"<file_format>\t2.0", "<std_par_1>\t29", "<std_par_2>\t41", "<ref_long>\t-119", "<ref_lat>\t31",
+            "<world_x_scale>\t80", "<world_y_scale>\t-80", "<world_map_left>\t-50000", "<world_map_top>\t1500000",
+            "<boundary_west>\t-123", "<boundary_east>\t-120", "<boundary_north>\t38", "<boundary_south>\t"});
+  return path;
+}
+
+// All a chart command keeps of the chart in use for its undo but its picture, by name.
+std::vector<std::pair<std::string, std::string>> KeptOfTheChart() {
+  const ChartSnapshot c = ChartSnapshot::Take();
+  const auto n = [](double v) { return QString::number(v, 'g', 17).toStdString(); };
+  return {{"MapFileName", c.MapFileName.toStdString()},
+          {"MapFilePath", c.MapFilePath.toStdString()},
+          {"MapRez", n(c.MapRez)},
+          {"W", n(c.W)},
+          {"H", n(c.H)},
+          {"InchesPerNM", n(c.InchesPerNM)},
+          {"Rearth", n(c.Rearth)},
+          {"Std_par_1", n(c.Std_par_1)},
+          {"Std_par_2", n(c.Std_par_2)},
+          {"Ref_Lat", n(c.Ref_Lat)},
+          {"Ref_Long", n(c.Ref_Long)},
+          {"Conic_n", n(c.Conic_n)},
+          {"Conic_F", n(c.Conic_F)},
+          {"Conic_Po", n(c.Conic_Po)},
+          {"World_X_Scale", n(c.World_X_Scale)},
+          {"World_y_Scale", n(c.World_y_Scale)},
+          {"World_Map_Left", n(c.World_Map_Left)},
+          {"World_Map_top", n(c.World_Map_top)},
+          {"Map_Boundary_West", n(c.Map_Boundary_West)},
+          {"Map_Boundary_East", n(c.Map_Boundary_East)},
+          {"Map_Boundary_North", n(c.Map_Boundary_North)},
+          {"Map_Boundary_South", n(c.Map_Boundary_South)},
+          {"Doc2", c.Doc2.join(QLatin1Char('|')).toStdString()}};
+}
+
+// Load New Map, Replace Map and Open of a plan, each refused by the world file of a chart unlike
+// the one in use: each puts back all it kept of the chart in use, and the plan and its title.
+// Replace Map also on a plan without a chart, whose projection is all zeros: the earth's radius,
+// which every world file sets alike, is kept too.
+struct RefusedChartCommand {
+  const char* name;
+  bool chartInUse;
+  void (*run)(ScriptedUi&, const ChartFolder&, const QString& unlike);
+};
+
+void PrintTo(const RefusedChartCommand& c, std::ostream* os) { *os << c.name; }
+
+void ReplaceMapByUnlike(ScriptedUi& ui, const ChartFolder&, const QString& unlike) {
+  ui.ExpectOpenFile(unlike).ExpectMessage(".tfw file is FUBAR");
+  Tovrin::instance().FileReplaceMap();
+}
+
+const RefusedChartCommand kRefusedChartCommands[] = {
+    {"LoadNewMap", true,
+     [](ScriptedUi& ui, const ChartFolder&, const QString& unlike) {
+       ui.ExpectOpenFile(unlike).ExpectMessage(
+           "Some Parameters in the .tfw file are missing or corrupted.  The map was not loaded.");
+       Tovrin::instance().FileNew();
+     }},
+    {"ReplaceMap", true, ReplaceMapByUnlike},
+    {"ReplaceMapWithoutAChart", false, ReplaceMapByUnlike},
+    {"Open", true,
+     [](ScriptedUi& ui, const ChartFolder& folder, const QString& unlike) {
+       // The plan as saved, on the unlike chart.
+       QStringList plan = PlanLines();
+       plan.replaceInStrings(QRegularExpression("^<MapFilePath>\t.*"), "<MapFilePath>\t" + unlike);
+       WriteDoc(folder.Path("Unlike.tvr"), plan);
+       ui.ExpectOpenFile(folder.Path("Unlike.tvr"))
+           .ExpectMessage("Some Parameters in the .tfw file are missing or corrupted.  The document was not opened.");
+       Tovrin::instance().FileOpen();
+     }},
+};
+
+}  // namespace
+
+struct ChartCommandRefused : ::testing::TestWithParam<RefusedChartCommand> {};
+
+TEST_P(ChartCommandRefused, PutsBackAllItKeptOfTheChartInUse) {
+  const RefusedChartCommand& c = GetParam();
+  Hooks hooks;
+  ChartFolder folder;
+  if (c.chartInUse) PlanOnChart(folder);
+  else landouts = {10, 20, 30};
+  FileUnchanged();
+  const QString unlike = UnlikeChart(folder);
+  hooks.title = "previous";
+  const auto kept = KeptOfTheChart();
+  const QImage picture = map;
+  ScriptedUi ui;
+  c.run(ui, folder, unlike);
+  EXPECT_TRUE(ui.AllUsed());
+  EXPECT_EQ(KeptOfTheChart(), kept);
+  EXPECT_TRUE(map == picture) << "the picture";
+  if (c.chartInUse) ExpectUnchanged(folder);
+  else EXPECT_EQ(landouts, (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(hooks.title, "previous");
+  EXPECT_FALSE(Changed());
+}
+
+INSTANTIATE_TEST_SUITE_P(ByTheWorldFile, ChartCommandRefused, ::testing::ValuesIn(kRefusedChartCommands),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileReplaceMap, WithoutAWorldFileThePixelsStay) {
   Hooks hooks;

@@ -23,8 +23,11 @@
 // whose work is all in a child adds nothing to it: the child runs the case alone, whatever ran
 // before it, and the case's own run has run that child already. Such a case starts with
 //   if (WholeRun()) GTEST_SKIP() << kRunsInItsChild;
-// tests/CMakeLists.txt sets the variable for the whole runs alone.
-inline bool WholeRun() { return qEnvironmentVariableIsSet("TOVRIN_WHOLE_RUN"); }
+// tests/CMakeLists.txt sets the variable for the whole runs alone, and registers a whole run only
+// for a program with two cases or more that run in it. The test main reads the variable as the
+// program starts and takes it out of the environment, so that no child takes itself for a whole
+// run, and fails a whole run in which no case ran.
+bool WholeRun();
 inline constexpr char kRunsInItsChild[] = "its work runs in a child, which the case's own run has run";
 
 // Starts the child with `var` set and waits for it; false when it did not finish in time.

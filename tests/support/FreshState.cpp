@@ -30,7 +30,8 @@ namespace {
 // list whole).
 #define TOVRIN_GLOBALS(X) \
   X(landouts) X(turnpoints) X(Waypoints) X(WaypointsErased) X(WPStyle) X(WPIcon) X(WPCatagoryList) \
-  X(StylePopIndex) X(FrameStyleCount) X(SavedLines) X(MarkedBeyondLines) X(DocFileName) X(DocFolderItem) X(Doc_Version) \
+  X(StylePopIndex) X(FrameStyleCount) X(SavedLines) X(SavedWaypoints) X(MarkedBeyondLines) X(DocFileName) \
+  X(DocFolderItem) X(Doc_Version) \
   X(units) X(Bailout) X(doctext) X(Doc2) X(map) X(MapFileName) X(MapFilePath) X(MapRez) X(W) X(H) \
   X(InchesPerNM) X(Rearth) X(Std_par_1) X(Std_par_2) X(Ref_Lat) X(Ref_Long) X(Conic_n) X(Conic_F) \
   X(Conic_Po) X(World_X_Scale) X(World_y_Scale) X(World_Map_Left) X(World_Map_top) X(Map_Boundary_West) \

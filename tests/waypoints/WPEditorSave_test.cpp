@@ -1,14 +1,17 @@
 // Save Changes in the waypoint editor writes what the pilot edited and keeps every other value
 // as stored: the demo plan's own waypoints, with latitudes finer than the form's seconds, no
 // country, and runway texts on a category that shows no runway fields. A runway edit is saved
-// like any other, and typing outlasts a move of its waypoint on the chart.
+// like any other, typing outlasts a move of its waypoint on the chart, and a coordinate saved
+// takes the waypoint on the chart to its new place, where it is drawn and pressed.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <string>
 
 #include "app/Tovrin.h"
+#include "canvas/ChartPoints.h"
 #include "state/Documents.h"
 #include "state/Services.h"
 #include "state/WPTables.h"
@@ -17,6 +20,7 @@
 #include "waypoints/WPEditor.h"
 
 namespace G = Global_vars;
+using Numbers::Val;
 
 namespace {
 
@@ -41,6 +45,35 @@ WPEditor& EditorOn(const QString& name) {
 void TypeOver(QLineEdit* field, const QString& text) {
   field->selectAll();
   QTest::keyClicks(field, text);
+}
+
+// The chart composed afresh, as the next paint shows it.
+QImage Composed() {
+  G::Graphics_Changed = true;
+  MainWindow::instance().ImageView1->Refresh(false);
+  return G::MapScaled.copy();
+}
+
+// What the composition shows where the icon of row would lie were it at chart point p.
+QImage IconBox(const QImage& composed, int row, QPointF p) {
+  const QSize icon = WPTables::IconPictures(G::Waypoints.Cell(row, WPCol::Icon))[0].size();
+  const double sf = G::scale_factor;
+  QRectF box(0, 0, icon.width() * sf, icon.height() * sf);
+  box.moveCenter(p * sf);
+  return composed.copy(box.toAlignedRect());
+}
+
+// With the editor on another waypoint, the pilot presses the Edit tool at chart point p, the
+// pointer come from elsewhere: the name of the waypoint the editor then shows.
+std::string EditPressAt(QPointF p) {
+  EditorOn("Christensen");
+  MainWindow& mw = MainWindow::instance();
+  mw.SelectWP();
+  mw.SelectEdit();
+  const QPoint at = ChartPoints::CanvasPoint(p.x(), p.y());
+  Send(QEvent::MouseMove, at + QPoint(250, 250), Qt::NoButton, Qt::NoButton);
+  Click(at);
+  return WPEditor::existing()->WPName->text().toStdString();
 }
 
 }  // namespace
@@ -131,4 +164,48 @@ TEST_F(DemoPlanOnScreen, AMoveOfTheWaypointInTheFormKeepsWhatThePilotTyped) {
   want[WPCol::Description] = "Three peaks";
   EXPECT_EQ(G::Waypoints.rows[size_t(row)], want);
   EXPECT_FALSE(e.SaveButton->isEnabled());
+}
+
+// A new latitude alone, and a new longitude alone, saved in the editor: the waypoint is drawn at
+// the chart point of its new place, and a press of the Edit tool there finds it; at its old
+// place, neither.
+TEST_F(DemoPlanOnScreen, ACoordinateSavedAloneMovesTheWaypointOnTheChart) {
+  struct Case {
+    const char* what;
+    QLineEdit* WPEditor::*field;
+    int column;
+    double by;  // degrees: some 200 chart pixels, towards the middle of the chart
+  };
+  const Case cases[] = {{"latitude", &WPEditor::WPLat, WPCol::Lat, 0.15},
+                        {"longitude", &WPEditor::WPLong, WPCol::Long, -0.2}};
+  MainWindow& mw = MainWindow::instance();
+  const int row = RowNamed("3Sisters");
+  ASSERT_GE(row, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QPointF before(Val(G::Waypoints.Cell(row, WPCol::MapX)), Val(G::Waypoints.Cell(row, WPCol::MapY)));
+    WPEditor& e = EditorOn("3Sisters");
+    TypeOver(e.*c.field, G::DMS(Val(G::Waypoints.Cell(row, c.column)) + c.by));
+    e.SaveButton->click();
+    G::LatLong_to_XY(Val(G::Waypoints.Cell(row, WPCol::Lat)), Val(G::Waypoints.Cell(row, WPCol::Long)));
+    const QPointF after(G::Map_X, G::Map_Y);
+    ASSERT_GT(QLineF(before, after).length(), 150) << "the new place well clear of the old";
+
+    // Drawn: the chart with the waypoint against the chart without it.
+    const QImage with = Composed();
+    G::Waypoints.SetCell(row, WPCol::Shown, "0");
+    const QImage without = Composed();
+    G::Waypoints.SetCell(row, WPCol::Shown, "1");
+    Composed();
+    EXPECT_TRUE(IconBox(with, row, after) != IconBox(without, row, after)) << "drawn at its new place";
+    EXPECT_TRUE(IconBox(with, row, before) == IconBox(without, row, before)) << "gone from its old place";
+
+    // Pressed: a press at the old place finds nothing, one at the new place finds it.
+    const QPointF middle = (before + after) / 2;
+    Services::SetScrollValues(int(middle.x()) - 800, int(middle.y()) - 600);
+    for (const QPointF p : {before, after})
+      ASSERT_TRUE(mw.ImageView1->rect().contains(ChartPoints::CanvasPoint(p.x(), p.y())));
+    EXPECT_EQ(EditPressAt(before), "Christensen") << "nothing found at its old place";
+    EXPECT_EQ(EditPressAt(after), "3Sisters") << "found at its new place";
+  }
 }

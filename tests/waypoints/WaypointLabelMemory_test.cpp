@@ -9,7 +9,6 @@
 #include "platform/PictureKit.h"
 #include "state/Global_vars.h"
 #include "state/WPTables.h"
-#include "support/ProcessMemory.h"
 
 using namespace Global_vars;
 
@@ -56,10 +55,14 @@ TEST(WaypointLabelMemory, KeepsNoMoreThanTheViewAndDrawsAsIfItKeptEveryLabel) {
 
     ImageView view;
     WhiteChart(w, h, zoom);
-    const qint64 heap = HeapInUse();
     view.DrawWaypoints();
     EXPECT_TRUE(MapScaled == expected);
-    EXPECT_LT(HeapInUse() - heap, MapScaled.sizeInBytes() + 256 * 1024) << "kept";
+    // What the layer keeps: labels at the zoom shown up to the view's bytes, in table order as
+    // many as fit; none at zoom 1.0, which all together take more than the chart.
+    const ImageView::KeptLabels kept = view.KeptWaypointLabels();
+    EXPECT_LE(kept.zoomed, MapScaled.sizeInBytes());
+    EXPECT_GT(kept.zoomed, MapScaled.sizeInBytes() / 2);
+    EXPECT_EQ(kept.full, 0);
     // The next pass: the labels kept and those made again draw the same.
     WhiteChart(w, h, zoom);
     view.DrawWaypoints();
@@ -83,5 +86,6 @@ TEST(WaypointLabelMemory, AFewLabelsAreKeptForTheZoomStepsAndDrawTheSame) {
     WhiteChart(w, h, zoom);
     view.DrawWaypoints();
     EXPECT_TRUE(MapScaled == expected);
+    EXPECT_GT(view.KeptWaypointLabels().full, 0) << "kept for the next step";
   }
 }
