@@ -49,6 +49,15 @@ int List(QObject* object, QMetaMethod signal, Name name) {
   return number;
 }
 
+void Connected(int way, const QMetaObject::Connection& connection) {
+  std::deque<WayIn>& ways = Listed();
+  for (auto w = ways.rbegin(); w != ways.rend(); ++w)
+    if (w->number == way) {
+      w->connection = connection;
+      return;
+    }
+}
+
 namespace {
 QString Shown(QString text) {
   text.remove(QLatin1Char('&'));

@@ -8,7 +8,9 @@
 // The ways in are made here only: On connects a signal to a command, Later runs one from the
 // event loop, and Guarded is the base of every class of the program's that handles Qt's events
 // itself. A check of the sources (tests/WaysIn.cmake) refuses a connection or an event handler
-// made any other way, so that a new button or handler is guarded without anyone remembering to.
+// made any other way, and a test reads Qt's own record of what is connected, with every window
+// open, for a connection to the program's code that On did not make (WaysIn_test), so that a new
+// button or handler is guarded without anyone remembering to.
 #include <QDialog>
 #include <QEvent>
 #include <QMetaMethod>
@@ -53,6 +55,7 @@ struct WayIn {
   QPointer<QObject> object;  // the sender, or the widget whose events it handles
   QMetaMethod signal;        // invalid for a widget's own events
   Name name;
+  QMetaObject::Connection connection;  // what On made of it; none for a widget's own events
 };
 // The ways in whose object still lives.
 std::vector<WayIn> WaysIn();
@@ -63,6 +66,7 @@ inline std::function<void(int way, const QString& name)> AtStart;
 
 namespace Detail {
 int List(QObject* object, QMetaMethod signal, Name name);
+void Connected(int way, const QMetaObject::Connection& connection);
 
 template <typename Fn, typename... Args>
 void Call(Fn& fn, Args&&... args) {
@@ -84,9 +88,11 @@ void RunPaint(const std::function<void()>& paint);
 template <typename Sender, typename Signal, typename Fn>
 QMetaObject::Connection On(Sender* sender, Signal signal, const QObject* context, Name name, Fn fn) {
   const int way = Detail::List(sender, QMetaMethod::fromSignal(signal), name);
-  return QObject::connect(sender, signal, context, [way, name = std::move(name), fn = std::move(fn)](auto&&... args) mutable {
+  QMetaObject::Connection made = QObject::connect(sender, signal, context, [way, name = std::move(name), fn = std::move(fn)](auto&&... args) mutable {
     Run(name, [&] { Detail::Call(fn, std::forward<decltype(args)>(args)...); }, way);
   });
+  Detail::Connected(way, made);
+  return made;
 }
 
 // The same, the command called by what the pilot sees of sender when it comes (NameOf).
