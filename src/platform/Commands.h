@@ -20,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -43,8 +44,25 @@ class Name {
 
 // Runs command as the pilot's command `name`, reached through the way in numbered `way` (0: none
 // of the listed ones); false when memory ran out inside it and it was ended there, the pilot told.
-// The name is read only then.
+// The name is read only then. What the command may change of the plan is kept at its start
+// (KeepPlan) and, where it runs out, put back before the pilot is told: the plan is as it was.
+// A command run inside another (a modal window's) keeps and puts back its own.
 bool Run(const Name& name, const std::function<void()>& command, int way = 0);
+
+// What a command may change, kept at its start.
+class Kept {
+ public:
+  virtual ~Kept() = default;
+  // Puts it back once the command ran out; true where that changed something. Runs before the
+  // headroom is let go: it allocates nothing and throws nothing.
+  virtual bool PutBack() noexcept = 0;
+};
+// Keeps the plan (state/PlanKept.h); filled at start-up. Empty, nothing is kept.
+inline std::function<std::unique_ptr<Kept>()> KeepPlan;
+// The plan the commands under way kept cannot come back: another replaces it, with its chart
+// (the chart before has gone back to the system). What they kept goes at once, room for the new
+// plan, and a command that runs out after this leaves the plan as far as it made it.
+void LetKeptPlanGo() noexcept;
 
 // Runs command from the event loop, as Run would (a plan handed over once the program is ready).
 void Later(QObject* context, Name name, std::function<void()> command);
@@ -60,9 +78,12 @@ struct WayIn {
 // The ways in whose object still lives.
 std::vector<WayIn> WaysIn();
 
-// Runs first inside every command, with the way it came by and its name; empty in the program. A
-// test plants a failure here, so that a way in that does not reach the guard shows.
+// Run first and last inside every command, with the way it came by and its name; empty in the
+// program. A test plants a failure here: at the start, so that a way in that does not reach the
+// guard shows; at the end, once the command has changed the plan, so that a change that is not
+// put back shows.
 inline std::function<void(int way, const QString& name)> AtStart;
+inline std::function<void(int way, const QString& name)> AtEnd;
 
 namespace Detail {
 int List(QObject* object, QMetaMethod signal, Name name);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/Commands.h"
 #include "platform/PictureKit.h"
 #include "state/Documents.h"
 #include "state/Services.h"
@@ -143,6 +144,8 @@ void DeleteAllData() {
 }
 
 void BlankOverlayAndGiveBack() {
+  // The plan before lay on the chart before: what the commands under way kept of it goes too.
+  Commands::LetKeptPlanGo();
   BlankOverlay();
   PictureKit::WaitForReleases();
   PictureKit::GiveBackIdleMemory();

@@ -329,8 +329,8 @@ void DeactivateSetPrintArea();
 // and no refusal (RingsOnView) left from the plan or the chart before.
 void BlankOverlay();
 // The same, and what the rings and the pictures let go before held (the chart before, once its
-// undo has gone) given back to the system before it returns: room for a new chart's view and
-// rings.
+// undo has gone) given back to the system before it returns, with what the commands under way
+// kept of the plan on it (Commands::LetKeptPlanGo): room for a new chart's view and rings.
 void BlankOverlayAndGiveBack();
 
 // ---- Presets ----------------------------------------------------------------------------
