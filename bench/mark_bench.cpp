@@ -4,12 +4,20 @@
 // leave the plan as it was paid before the mark was asked: the plan's lines made whole twice,
 // at its start and at its end. Goal: at most that.
 //
+// Then the plan kept around every command (Commands::Run, state/PlanKept.h), so that one that
+// runs out part way is put back: every key, press, pointer motion and paint-free event is a
+// command, a motion two (the widget's event and its handler). Beside it, the mark as a menu or
+// a key asks it. Goal: a command's keep at most a tenth of that.
+//
 //   mark_bench
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 
 #include "bench_util.h"
+#include "platform/Commands.h"
 #include "state/Documents.h"
+#include "state/PlanKept.h"
 #include "state/Global_vars.h"
 
 using namespace Global_vars;
@@ -81,5 +89,37 @@ int main(int argc, char** argv) {
   Bench::Row(QStringLiteral("Changed(), no row touched since"), untouched, ref, before, 1.0);
   Bench::Row(QStringLiteral("Changed(), one waypoint edited"), oneEdited, ref, before, 1.0);
   Bench::Row(QStringLiteral("Changed(), every waypoint rewritten"), allTouched, ref, before, 1.0);
+
+  // A command that does nothing, run as every event is: without the keep, and with it.
+  const auto nothing = [] {};
+  const double bare = Bench::BestMs(50, [&] {
+    for (int i = 0; i < 100; ++i) Commands::Run("Bench", nothing);
+  }) / 100;
+  Commands::KeepPlan = [] { return std::make_unique<PlanKept>(); };
+  const double kept = Bench::BestMs(50, [&] {
+    for (int i = 0; i < 100; ++i) Commands::Run("Bench", nothing);
+  }) / 100;
+  // For information: a command that edits one waypoint, which copies the list of rows it
+  // shares with the keep (not the rows), without the keep and with it; and one that runs out
+  // after the edit, put back.
+  const auto edit = [] { Waypoints.SetCell(2500, 6, Waypoints.Cell(2500, 6) == "1" ? "2" : "1"); };
+  Commands::KeepPlan = nullptr;
+  const double editBare = Bench::BestMs(50, [&] { Commands::Run("Bench", edit); });
+  Commands::KeepPlan = [] { return std::make_unique<PlanKept>(); };
+  const double editKept = Bench::BestMs(50, [&] { Commands::Run("Bench", edit); });
+  const double putBack = Bench::BestMs(50, [&] {
+    PlanKept plan;
+    edit();
+    volatile bool changed = plan.PutBack();
+    (void)changed;
+  });
+  Bench::Header(QStringLiteral("The plan kept around every command: the same plan"));
+  const QString mark = QStringLiteral("Changed(), no row touched since");
+  Bench::Row(QStringLiteral("a command's keep (Run with the keep less Run without)"), kept - bare, mark, untouched,
+             0.1);
+  Bench::Row(QStringLiteral("a command run without the keep"), bare, mark, untouched, 0);
+  Bench::Row(QStringLiteral("a command that edits a waypoint, without the keep"), editBare, mark, untouched, 0);
+  Bench::Row(QStringLiteral("a command that edits a waypoint, with the keep"), editKept, mark, untouched, 0);
+  Bench::Row(QStringLiteral("a waypoint edited, then put back"), putBack, mark, untouched, 0);
   return 0;
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins libqt6printsupport6
+  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-image-formats-plugins libqt6printsupport6
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-urw-base35

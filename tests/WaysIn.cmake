@@ -14,13 +14,22 @@ set(allowed
   "app/TovrinApplication.h: notify, the last resort for what no command caught"
   "app/TovrinApplication.cpp: notify, the last resort for what no command caught")
 
-# A connection, a queued call, or the declaration or definition of one of Qt's event handlers
-# (every virtual of QObject, QWidget and QDialog that an event or a dialog's button reaches).
+# A connection, a queued call, a continuation run in a context, or the declaration or definition
+# of one of Qt's event handlers (every virtual of QObject, QWidget and QDialog that an event or a
+# dialog's button reaches). The functions that connect or queue are named however they are
+# spelt: called, their parenthesis on the next line, taken by address or given another name by
+# a macro. A menu item, an action or a shortcut given a functor is a connection too, which only
+# the check at run time (WaysIn_test) tells from one given none.
 set(handlers "event|eventFilter|[a-z][A-Za-z]*Event|accept|reject|done|notify")
+set(word_end "([^A-Za-z0-9_]|$)")
 set(ways
-  "a connection|(^|[^A-Za-z0-9_])connect[ \t]*\\("
-  "a queued call|(^|[^A-Za-z0-9_])(singleShot|invokeMethod|callOnTimeout)[ \t]*\\("
+  "a connection|(^|[^A-Za-z0-9_])(connect|connectSlotsByName)${word_end}"
+  "a queued call|(^|[^A-Za-z0-9_])(singleShot|invokeMethod|callOnTimeout)${word_end}"
+  "a continuation|(\\.|->)[ \t]*then[ \t]*\\("
   "an event handler|(^|[^A-Za-z0-9_])(void|bool)[ \t&*]+([A-Za-z_][A-Za-z0-9_]*::)*(${handlers})[ \t]*\\(")
+# A handler's name whose type stands at the end of the line before.
+set(handler_name "^[ \t]*([A-Za-z_][A-Za-z0-9_]*::)*(${handlers})[ \t]*\\(")
+set(handler_type "(^|[^A-Za-z0-9_])(void|bool)[ \t&*]*$")
 
 file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*)
 cmake_policy(SET CMP0007 NEW)  # keep empty lines, so that line numbers stay true
@@ -54,8 +63,13 @@ foreach(f ${sources})
   string(REPLACE "]" "<rb>" text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
   set(n 0)
+  set(before "")
   foreach(line IN LISTS lines)
     math(EXPR n "${n} + 1")
+    if(line MATCHES "${handler_name}" AND before MATCHES "${handler_type}")
+      list(APPEND bad "${f}:${n}: an event handler")
+    endif()
+    set(before "${line}")
     foreach(way ${ways})
       string(FIND "${way}" "|" bar)
       string(SUBSTRING "${way}" 0 ${bar} what)

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "app/MenuBar1.h"
 #include "state/TvrTypes.h"
@@ -28,10 +30,29 @@
 #include "printing/PrintAreaGestures.h"
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
+#include "state/PlanKept.h"
 #include "state/Services.h"
 #include "waypoints/WaypointGestures.h"
 
 Tovrin* g_tovrin = nullptr;
+
+namespace {
+// The plan was put back since a recovery last showed it.
+bool g_planPutBack = false;
+// ShowPlanPutBack is under way, or ran out.
+bool g_showingPlanPutBack = false;
+
+// The plan kept around every command (Commands::KeepPlan): put back, it is shown again once the
+// pilot has been told.
+class PlanKeptAndShown : public Global_vars::PlanKept {
+ public:
+  bool PutBack() noexcept override {
+    const bool changed = PlanKept::PutBack();
+    if (changed) g_planPutBack = true;
+    return changed;
+  }
+};
+}  // namespace
 
 Tovrin& Tovrin::instance() {
   if (!g_tovrin) g_tovrin = new Tovrin;
@@ -128,6 +149,23 @@ void Tovrin::CommandOutOfMemory(const QString& what) {
   Services::Call(Services::HideProgress);
   Ui::Get().MsgBox(QStringLiteral("There is not enough memory to finish \u201C") + what +
                    QStringLiteral("\u201D: what it needed did not fit, and it was stopped there."));
+  // What the command had changed of the plan was put back: once the pilot has read this, the
+  // windows show the plan again, from the event loop, as a command of its own; but not once more
+  // where that itself ran out, which would ask again and again while memory stays short.
+  const bool showing = std::exchange(g_showingPlanPutBack, false);
+  if (std::exchange(g_planPutBack, false) && !showing) Commands::Later(this, "Redraw", [this] { ShowPlanPutBack(); });
+}
+
+void Tovrin::ShowPlanPutBack() {
+  using namespace Global_vars;
+  // As a plan that replaced the one the command had made: whatever was under way on it ends,
+  // every window shows the plan, the ring layer is the plan's ring mode, and its rings are
+  // drawn again.
+  g_showingPlanPutBack = true;
+  const int layer = ShownLayer();
+  PlanReplaced(layer == 1 || layer == 2 ? mode : layer, ShownTool());
+  RebuildMap();
+  g_showingPlanPutBack = false;
 }
 
 void Tovrin::MakeRoomForHeadroom() {
@@ -154,6 +192,7 @@ void Tovrin::InstallServices() {
   Services::ScaleTo = [](double s) { if (MainWindow* w = MainWindow::existing()) w->ScaleTo(s); };
   OutOfMemory::Recover = [](const QString& what) { Tovrin::instance().CommandOutOfMemory(what); };
   OutOfMemory::MakeRoom = [] { Tovrin::instance().MakeRoomForHeadroom(); };
+  Commands::KeepPlan = [] { return std::make_unique<PlanKeptAndShown>(); };
   Services::TaskWindowVisible = [] { TaskWindow* t = TaskWindow::existing(); return t && t->Visible(); };
   Services::HideTaskWindow = [] { if (TaskWindow* t = TaskWindow::existing()) t->Hide(); };
   Services::UpdateTaskList = [] { if (TaskWindow* t = TaskWindow::existing()) t->update_tasklist(); };

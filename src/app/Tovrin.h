@@ -34,10 +34,14 @@ class Tovrin : public QObject {
   // A command as the pilot asked for it, for a message: a menu item's or a button's text.
   static QString CommandName(QString text);
   // A command ran out of memory and was ended (OutOfMemory::Guard): the view is composed again
-  // at a zoom that fits, and the pilot is told.
+  // at a zoom that fits, and the pilot is told; where the plan was put back, it is shown again
+  // afterwards (ShowPlanPutBack).
   void CommandOutOfMemory(const QString& what);
   // Where the headroom cannot be held again (OutOfMemory::MakeRoom).
   void MakeRoomForHeadroom();
+  // The plan put back after a command ran out (Commands::Run): the windows, the layer and the
+  // rings show it.
+  void ShowPlanPutBack();
 
  public slots:
   // ---- File: documents and charts (Tovrin_file.cpp) ----

@@ -16,14 +16,44 @@ std::deque<WayIn>& Listed() {
   static std::deque<WayIn>* ways = new std::deque<WayIn>;  // ways may be made until the very end
   return *ways;
 }
+
+// What a command under way kept, and the one around it (a modal window's loop runs commands
+// inside another).
+struct Keeping {
+  std::unique_ptr<Kept> kept;
+  Keeping* around;
+  explicit Keeping(Keeping*& innermost) : kept(KeepPlan ? KeepPlan() : nullptr), around(innermost), innermost_(innermost) {
+    innermost_ = this;
+  }
+  ~Keeping() { innermost_ = around; }
+  Keeping(const Keeping&) = delete;
+  Keeping& operator=(const Keeping&) = delete;
+
+ private:
+  Keeping*& innermost_;
+};
+Keeping* g_keeping = nullptr;  // the innermost command's
 }  // namespace
 
 bool Run(const Name& name, const std::function<void()>& command, int way) {
   // The name is made only for the message, inside the guard: making it could run out too.
   return OutOfMemory::Guard([&] { return name(); }, [&] {
-    if (AtStart) AtStart(way, name());
-    command();
+    // Kept inside the guard: a keep that runs out is a command that changed nothing.
+    Keeping keeping(g_keeping);
+    try {
+      if (AtStart) AtStart(way, name());
+      command();
+      if (AtEnd) AtEnd(way, name());
+    } catch (const std::bad_alloc&) {
+      // Before the guard lets the headroom go and the view is composed again from the plan.
+      if (keeping.kept) keeping.kept->PutBack();
+      throw;
+    }
   });
+}
+
+void LetKeptPlanGo() noexcept {
+  for (Keeping* k = g_keeping; k; k = k->around) k->kept.reset();
 }
 
 void Later(QObject* context, Name name, std::function<void()> command) {
@@ -47,6 +77,15 @@ int List(QObject* object, QMetaMethod signal, Name name) {
   const int number = ways.empty() ? 1 : ways.back().number + 1;
   ways.push_back({number, object, signal, std::move(name)});
   return number;
+}
+
+void Connected(int way, const QMetaObject::Connection& connection) {
+  std::deque<WayIn>& ways = Listed();
+  for (auto w = ways.rbegin(); w != ways.rend(); ++w)
+    if (w->number == way) {
+      w->connection = connection;
+      return;
+    }
 }
 
 namespace {

@@ -8,7 +8,9 @@
 // The ways in are made here only: On connects a signal to a command, Later runs one from the
 // event loop, and Guarded is the base of every class of the program's that handles Qt's events
 // itself. A check of the sources (tests/WaysIn.cmake) refuses a connection or an event handler
-// made any other way, so that a new button or handler is guarded without anyone remembering to.
+// made any other way, and a test reads Qt's own record of what is connected, with every window
+// open, for a connection to the program's code that On did not make (WaysIn_test), so that a new
+// button or handler is guarded without anyone remembering to.
 #include <QDialog>
 #include <QEvent>
 #include <QMetaMethod>
@@ -18,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -41,8 +44,25 @@ class Name {
 
 // Runs command as the pilot's command `name`, reached through the way in numbered `way` (0: none
 // of the listed ones); false when memory ran out inside it and it was ended there, the pilot told.
-// The name is read only then.
+// The name is read only then. What the command may change of the plan is kept at its start
+// (KeepPlan) and, where it runs out, put back before the pilot is told: the plan is as it was.
+// A command run inside another (a modal window's) keeps and puts back its own.
 bool Run(const Name& name, const std::function<void()>& command, int way = 0);
+
+// What a command may change, kept at its start.
+class Kept {
+ public:
+  virtual ~Kept() = default;
+  // Puts it back once the command ran out; true where that changed something. Runs before the
+  // headroom is let go: it allocates nothing and throws nothing.
+  virtual bool PutBack() noexcept = 0;
+};
+// Keeps the plan (state/PlanKept.h); filled at start-up. Empty, nothing is kept.
+inline std::function<std::unique_ptr<Kept>()> KeepPlan;
+// The plan the commands under way kept cannot come back: another replaces it, with its chart
+// (the chart before has gone back to the system). What they kept goes at once, room for the new
+// plan, and a command that runs out after this leaves the plan as far as it made it.
+void LetKeptPlanGo() noexcept;
 
 // Runs command from the event loop, as Run would (a plan handed over once the program is ready).
 void Later(QObject* context, Name name, std::function<void()> command);
@@ -53,16 +73,21 @@ struct WayIn {
   QPointer<QObject> object;  // the sender, or the widget whose events it handles
   QMetaMethod signal;        // invalid for a widget's own events
   Name name;
+  QMetaObject::Connection connection;  // what On made of it; none for a widget's own events
 };
 // The ways in whose object still lives.
 std::vector<WayIn> WaysIn();
 
-// Runs first inside every command, with the way it came by and its name; empty in the program. A
-// test plants a failure here, so that a way in that does not reach the guard shows.
+// Run first and last inside every command, with the way it came by and its name; empty in the
+// program. A test plants a failure here: at the start, so that a way in that does not reach the
+// guard shows; at the end, once the command has changed the plan, so that a change that is not
+// put back shows.
 inline std::function<void(int way, const QString& name)> AtStart;
+inline std::function<void(int way, const QString& name)> AtEnd;
 
 namespace Detail {
 int List(QObject* object, QMetaMethod signal, Name name);
+void Connected(int way, const QMetaObject::Connection& connection);
 
 template <typename Fn, typename... Args>
 void Call(Fn& fn, Args&&... args) {
@@ -84,9 +109,11 @@ void RunPaint(const std::function<void()>& paint);
 template <typename Sender, typename Signal, typename Fn>
 QMetaObject::Connection On(Sender* sender, Signal signal, const QObject* context, Name name, Fn fn) {
   const int way = Detail::List(sender, QMetaMethod::fromSignal(signal), name);
-  return QObject::connect(sender, signal, context, [way, name = std::move(name), fn = std::move(fn)](auto&&... args) mutable {
+  QMetaObject::Connection made = QObject::connect(sender, signal, context, [way, name = std::move(name), fn = std::move(fn)](auto&&... args) mutable {
     Run(name, [&] { Detail::Call(fn, std::forward<decltype(args)>(args)...); }, way);
   });
+  Detail::Connected(way, made);
+  return made;
 }
 
 // The same, the command called by what the pilot sees of sender when it comes (NameOf).

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "platform/Commands.h"
 #include "platform/PictureKit.h"
 #include "platform/SystemMemory.h"
 #include "state/Documents.h"
@@ -108,6 +109,7 @@ QImage DecodeChartReplacing(const QString& path, ChartBefore& before, QString* n
 }
 
 void Reinitialize() {
+  Commands::LetKeptPlanGo();  // the plan before cannot come back
   DeleteAllData();
   scale_factor = 1.0;
   ChartSnapshot{}.Restore();

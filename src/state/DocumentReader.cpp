@@ -377,7 +377,7 @@ bool OpenFile(const QString& path) {
 
   // 19. A shown editor lists the waypoints, repairing those of a style or category the plan
   // does not have.
-  const std::vector<QStringList> waypointsRead = Waypoints.rows;
+  const QList<QStringList> waypointsRead = Waypoints.rows;
   Services::Call(Services::RefreshWPEditor);
   const bool repaired = Waypoints.rows != waypointsRead;
 

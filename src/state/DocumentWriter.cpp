@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <utility>
 
 #include "platform/TextFile.h"
 #include "platform/Ui.h"
@@ -107,17 +108,17 @@ QStringList DocumentLines(bool withView = true, bool withWaypoints = true) {
     l << Record("<landout>", {Str(Latitude), Str(Longitude), Str(landouts[i + 2])});
   }
   l << blank;
-  for (const QStringList& r : turnpoints.rows) {
+  for (const QStringList& r : std::as_const(turnpoints.rows)) {
     XY_To_LatLong(Numbers::CInt(Numbers::Val(r.value(2))), Numbers::CInt(Numbers::Val(r.value(3))));
     l << Record("<turnpoint>", {Escape(r.value(0)), Escape(r.value(1)), Str(Latitude), Str(Longitude),
                                 Escape(r.value(4)), Escape(r.value(5)), Escape(r.value(6))});
   }
   if (withWaypoints) {
-    for (const QStringList& r : Waypoints.rows) l << WaypointLine(r);
+    for (const QStringList& r : std::as_const(Waypoints.rows)) l << WaypointLine(r);
   } else {
     l << Value("<waypoints>", Str(Waypoints.RowCount()));
   }
-  for (const QStringList& r : WPStyle.rows) {
+  for (const QStringList& r : std::as_const(WPStyle.rows)) {
     const QString user = r.value(13);
     const bool kept = withView ? BooleanOf(user)
                                : user.compare(QLatin1String("1")) == 0 || user.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;

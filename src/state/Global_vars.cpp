@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/Commands.h"
 #include "platform/PictureKit.h"
 #include "state/Documents.h"
 #include "state/Services.h"
@@ -31,21 +32,21 @@ bool SameLine(const QString& now, const QString& saved) {
 
 bool Changed() {
   if (MarkedBeyondLines) return true;
-  const std::vector<QStringList>& rows = Waypoints.rows;
+  const QList<QStringList>& rows = Waypoints.rows;
   if (rows.size() != SavedWaypoints.size()) return true;
   const QStringList now = PlanLinesButWaypoints();
   if (now.size() != SavedLines.size()) return true;
   for (qsizetype i = 0; i < now.size(); ++i)
     if (!SameLine(now[i], SavedLines[i])) return true;
   // A waypoint row writes the line of its saved one where it holds the same cells (every row
-  // holds the table's columns), which a row no command touched still shares with it: no line is
-  // made. A row that holds the same cells apart shares them from now on, so that after a command
-  // that wrote every row over with the same cells the next look is as quick, and the saved
-  // row's go.
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i] != SavedWaypoints[i]) return true;
-    if (!rows[i].isSharedWith(SavedWaypoints[i])) SavedWaypoints[i] = rows[i];
-  }
+  // holds the table's columns): no line is made, and a table no command wrote is still the list
+  // saved. A table that holds the same rows apart is shared from now on, so that after a command
+  // that wrote the rows over with the same cells the next look is as quick.
+  if (rows.isSharedWith(SavedWaypoints)) return false;
+  const QList<QStringList>& saved = SavedWaypoints;
+  for (qsizetype i = 0; i < rows.size(); ++i)
+    if (rows[i] != saved[i]) return true;
+  SavedWaypoints = rows;
   return false;
 }
 
@@ -155,6 +156,8 @@ void DeleteAllData() {
 }
 
 void BlankOverlayAndGiveBack() {
+  // The plan before lay on the chart before: what the commands under way kept of it goes too.
+  Commands::LetKeptPlanGo();
   BlankOverlay();
   PictureKit::WaitForReleases();
   PictureKit::GiveBackIdleMemory();

@@ -40,7 +40,7 @@ inline int FrameStyleCount = 10;
 // the waypoints', and the waypoint rows, shared with the table's while no command writes them;
 // and whether the plan differs from its file beyond them. See Changed.
 inline QStringList SavedLines;
-inline std::vector<QStringList> SavedWaypoints;
+inline QList<QStringList> SavedWaypoints;
 inline bool MarkedBeyondLines = false;
 inline QString DocFileName;
 inline QString DocFolderItem;  // path of the plan's document file; empty for none
@@ -333,8 +333,8 @@ void DeactivateSetPrintArea();
 // and no refusal (RingsOnView) left from the plan or the chart before.
 void BlankOverlay();
 // The same, and what the rings and the pictures let go before held (the chart before, once its
-// undo has gone) given back to the system before it returns: room for a new chart's view and
-// rings.
+// undo has gone) given back to the system before it returns, with what the commands under way
+// kept of the plan on it (Commands::LetKeptPlanGo): room for a new chart's view and rings.
 void BlankOverlayAndGiveBack();
 
 // ---- Presets ----------------------------------------------------------------------------

@@ -1,15 +1,20 @@
 #pragma once
 // A growable table of text cells with a fixed column count; an empty table keeps
 // its columns. Every plan table (turnpoints, waypoints, styles) is one of these.
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <vector>
+#include <utility>
 
 struct TextTable {
   explicit TextTable(int columns = 0) : columns(columns) {}
 
   int columns;
-  std::vector<QStringList> rows;
+  // Shared, as Qt's containers are, until written: every command keeps the plan's tables at its
+  // start (state/PlanKept.h), which costs nothing until it writes one. A row read through a
+  // table that is not const (rows[i], a loop over rows) is a write of the whole list: reading
+  // code takes the table const (Cell, at, std::as_const).
+  QList<QStringList> rows;
 
   int LastIndex() const { return int(rows.size()) - 1; }
   int RowCount() const { return int(rows.size()); }
@@ -52,7 +57,7 @@ struct TextTable {
     if (r < 0 || r >= RowCount() || c < 0 || c >= columns) return;
     // A value stored again leaves the row as it was, shared with whoever holds it (the lines of
     // the plan made before), so that it is not taken for a change.
-    if (rows[size_t(r)].at(c) == v) return;
+    if (std::as_const(rows)[r].at(c) == v) return;
     rows[size_t(r)][c] = v;
   }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "state/Global_vars.h"
 #include "state/Numbers.h"
@@ -15,7 +16,7 @@ qint64 LargestWPID() {
   // IDs never repeat one in use. Values past 9e15 (where doubles stop being whole) are held
   // there.
   qint64 m = 0;
-  for (const QStringList& row : Waypoints.rows) {
+  for (const QStringList& row : std::as_const(Waypoints.rows)) {
     const double v = std::trunc(Numbers::Val(row.value(WPCol::ID)));
     if (std::isfinite(v) && v > double(m)) m = qint64(std::min(v, 9.0e15));
   }

@@ -17,7 +17,7 @@
 class RawTableModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
-  void Reset(std::vector<QStringList> rows, int columns) {
+  void Reset(QList<QStringList> rows, int columns) {
     beginResetModel();
     rows_ = std::move(rows);
     columns_ = columns;
@@ -38,7 +38,7 @@ class RawTableModel : public QAbstractTableModel {
   }
 
  private:
-  std::vector<QStringList> rows_;
+  QList<QStringList> rows_;
   int columns_ = 36;
 };
 

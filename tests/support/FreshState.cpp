@@ -135,6 +135,8 @@ struct StartValues {
   decltype(Tovrin::WriteDocument) writeDocument = Tovrin::WriteDocument;
   decltype(OutOfMemory::Recover) recover = OutOfMemory::Recover;
   decltype(Commands::AtStart) atStart = Commands::AtStart;
+  decltype(Commands::AtEnd) atEnd = Commands::AtEnd;
+  decltype(Commands::KeepPlan) keepPlan = Commands::KeepPlan;
 
   void Restore() const {
 #define PUT(name) Global_vars::name = name;
@@ -151,6 +153,8 @@ struct StartValues {
     Tovrin::WriteDocument = writeDocument;
     OutOfMemory::Recover = recover;
     Commands::AtStart = atStart;
+    Commands::AtEnd = atEnd;
+    Commands::KeepPlan = keepPlan;
     KeyState::Install(nullptr);
     SystemMemory::Pretend(std::nullopt);
     PictureKit::PretendMemoryLimit(std::nullopt);
