@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kWaypoints = 10000;
 
-std::vector<QStringList> MakeTable() {
-  std::vector<QStringList> rows;
+QList<QStringList> MakeTable() {
+  QList<QStringList> rows;
   Bench::Lcg next(12345);
   for (int i = 1; i <= kWaypoints; ++i) {
     QStringList r = Waypoints.BlankRow();
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   FormatWPPresets();
-  const std::vector<QStringList> table = MakeTable();
+  const QList<QStringList> table = MakeTable();
   Waypoints.rows = table;
   WPEditor& e = WPEditor::instance();
   e.PopulateWPEditor();
