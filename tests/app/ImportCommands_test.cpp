@@ -218,6 +218,9 @@ TEST(ImportCommand, AnImportThatRunsOutIsUndoneWholeAndTheEditSavedAfterIt) {
   };
   const int waypoints = Waypoints.RowCount();
   const QStringList read = doctext;  // the lines read last, the plan's
+  // The labels are drawn here alone: a helper thread's first text fills font caches of its own,
+  // which the heap counts, and which helpers draw first depends on the machine's load.
+  PictureKit::LimitHelpers(0);
   // The first labels drawn fill the font engine's caches for good: once before anything is measured.
   armed = Composition;
   {
