@@ -49,6 +49,7 @@
 #include "state/PageSetupData.h"
 #include "support/ChildProcess.h"
 #include "support/DemoWindow.h"
+#include "support/PlanForPrinting.h"
 #include "support/ScriptedUi.h"
 
 using namespace doctest;
@@ -246,22 +247,10 @@ QString SectionalPlan(const ChartFolder& folder) {
     Tovrin::instance().FileNew();
   }
   using namespace Global_vars;
-  RingAlt_Max = 14000;
-  for (const QPoint p : {QPoint(1000, 900), QPoint(5000, 700), QPoint(9100, 1000), QPoint(3000, 2800),
-                         QPoint(7200, 3000), QPoint(5100, 3800), QPoint(1200, 4700), QPoint(8700, 4700),
-                         QPoint(1300, 6500), QPoint(8700, 6800)})
-    landouts.insert(landouts.end(), {p.x(), p.y(), 120});
-  // An A4 page setup and a print area of a few pages, printed to a PDF file.
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  Settings = PageSetupData::fromPrinter(printer).toBytes();
-  Printer_Set = true;
-  Printers::PageSetupFromSettings();
-  PrintAreaLeft = 2000;
-  PrintAreaTop = 1200;
-  PrintAreaWidth = 6000;
-  PrintAreaHeight = 5000;
+  LandoutsAndAnA4PrintArea({QPoint(1000, 900), QPoint(5000, 700), QPoint(9100, 1000), QPoint(3000, 2800),
+                            QPoint(7200, 3000), QPoint(5100, 3800), QPoint(1200, 4700), QPoint(8700, 4700),
+                            QPoint(1300, 6500), QPoint(8700, 6800)},
+                           QRect(2000, 1200, 6000, 5000));
   const QString plan = folder.Path("Sectional.tvr");
   ScriptedUi ui;
   ui.ExpectSaveFile(plan);

@@ -36,6 +36,7 @@
 #include "state/PageSetupData.h"
 #include "support/ChildProcess.h"
 #include "support/DemoWindow.h"
+#include "support/PlanForPrinting.h"
 #include "support/ProcessMemory.h"
 
 using namespace Global_vars;
@@ -99,21 +100,10 @@ QString MakePlan(const ChartFolder& folder, const QString& chart) {
     ui.openAnswer = chart;
     Item("FileNew").trigger();
   }
-  RingAlt_Max = 14000;
-  for (const QPoint p : {QPoint(400, 350), QPoint(2000, 300), QPoint(3650, 420), QPoint(1200, 1100),
-                         QPoint(2900, 1200), QPoint(2050, 1530), QPoint(500, 1900), QPoint(3500, 1900),
-                         QPoint(520, 2610), QPoint(3480, 2720)})
-    landouts.insert(landouts.end(), {p.x(), p.y(), 120});
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  Settings = PageSetupData::fromPrinter(printer).toBytes();
-  Printer_Set = true;
-  Printers::PageSetupFromSettings();
-  PrintAreaLeft = 800;
-  PrintAreaTop = 500;
-  PrintAreaWidth = 2400;
-  PrintAreaHeight = 2000;
+  LandoutsAndAnA4PrintArea({QPoint(400, 350), QPoint(2000, 300), QPoint(3650, 420), QPoint(1200, 1100),
+                            QPoint(2900, 1200), QPoint(2050, 1530), QPoint(500, 1900), QPoint(3500, 1900),
+                            QPoint(520, 2610), QPoint(3480, 2720)},
+                           QRect(800, 500, 2400, 2000));
   Item("View100").trigger();  // the plan opens at 100 %, where it needs the most
   const QString plan = folder.Path("Big.tvr");
   {
