@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <new>
 
@@ -258,13 +259,9 @@ bool ImageView::GiveWay(const std::function<bool()>& fits) {
     PictureKit::GiveBackIdleMemory();
     if (fits()) return true;
   }
-  // Then the zoom, a step at a time.
+  // Then the zoom, a step at a time, as a zoom out from it goes.
   const double asked = scale_factor;
-  std::vector<double> lower;
-  for (double zoom : ZoomLevel)
-    if (zoom < asked) lower.push_back(zoom);
-  std::sort(lower.rbegin(), lower.rend());
-  for (double zoom : lower) {
+  for (double zoom : StepsOnward(std::numeric_limits<double>::infinity(), asked)) {
     if (host_) {
       host_->ScaleTo(zoom);
     } else {

@@ -23,6 +23,10 @@ namespace {
 // Menu entries 2 to 5 (codes 3 to 6) are the categories with a runway.
 bool RunwayEntry(int entry) { return entry >= 2 && entry <= 5; }
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// The columns the form's fields stand for one to one: Save Changes writes each the pilot edited,
+// and the change check looks at every one of them, so that no edit is shown that Save cannot keep.
+// The style (27) is apart: its save follows the pilot's answer.
+constexpr int kFormColumns[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 18, 21, 22, 28, 29, 30, 31, 32, 33, 34};
 }  // namespace
 
 // ---- the waypoint in the form ---------------------------------------------------------------
@@ -267,9 +271,9 @@ bool WPEditor::ShowWPChange() {
   // either. Every field the save writes counts, the runway's too: an edit Save cannot keep
   // would be lost.
   const QStringList form = FormCells();
-  bool changed = false;
-  for (int c : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 18, 21, 22, 27, 28, 29, 30, 31, 32, 33, 34})
-    changed = changed || !SameText(form[c], loadedCells_.value(c));
+  const auto edited = [&](int c) { return !SameText(form[c], loadedCells_.value(c)); };
+  bool changed = edited(27);
+  for (int c : kFormColumns) changed = changed || edited(c);
 
   CheckStyle();
   SetSaveEnabled(changed, changed);
@@ -324,7 +328,7 @@ void WPEditor::SaveButton_Action() {
   const auto put = [&](int c, int from) {
     if (edited(from)) t.SetCell(row, c, form[from]);
   };
-  for (int c : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 17, 18, 21, 22, 28, 29, 30, 31, 32, 33, 34}) put(c, c);
+  for (int c : kFormColumns) put(c, c);
   put(16, 15);
   put(19, 18);
   put(20, 18);

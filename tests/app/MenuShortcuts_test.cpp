@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildProcess.h"
+#include "support/DecliningUi.h"
 
 #include "app/Tovrin.h"
 #include "app/TovrinApplication.h"
@@ -24,7 +25,7 @@ namespace {
 const char* const kChildVar = "TOVRIN_SHORTCUT_CHILD";
 
 // Writes every dialog to stdout and answers no.
-class EchoUi : public Ui {
+class EchoUi : public DecliningUi {
  public:
   void MsgBox(const QString& text) override { Say("MESSAGE", text); }
   Button ThreeButton(Icon, const QString& m, const QString&, const QString&, const QString&, const QString&) override {
@@ -33,11 +34,6 @@ class EchoUi : public Ui {
   }
   QString OpenFile(const QString& title, const QString&, const QString&) override { Say("OPEN", title); return {}; }
   QString SaveFile(const QString& title, const QString&, const QString&) override { Say("SAVE", title); return {}; }
-  std::optional<QColor> PickColor(const QColor&, const QString&) override { return std::nullopt; }
-  bool PageSetupDialog(QPrinter&) override { return false; }
-  bool PrintDialog(QPrinter&, int) override { return false; }
-  void Beep() override {}
-  void OpenURL(const QString&) override {}
   static void Say(const char* what, const QString& text) {
     std::printf("%s[%s]\n", what, qPrintable(text));
     std::fflush(stdout);

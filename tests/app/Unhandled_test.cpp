@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "support/ChildProcess.h"
+#include "support/DecliningUi.h"
 #include "support/ProcessMemory.h"
 
 #include "app/Tovrin.h"
@@ -24,20 +25,13 @@ namespace {
 const char* const kChildVar = "TOVRIN_UNHANDLED_CHILD";
 
 // Writes every message to stdout; no other dialog is expected.
-class EchoUi : public Ui {
+class EchoUi : public DecliningUi {
  public:
   void MsgBox(const QString& text) override { std::printf("MESSAGE[%s]\n", qPrintable(text)); std::fflush(stdout); }
   Button ThreeButton(Icon, const QString& m, const QString&, const QString&, const QString&, const QString&) override {
     std::printf("UNEXPECTED[%s]\n", qPrintable(m));
     return Button::Cancel;
   }
-  QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString SaveFile(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<QColor> PickColor(const QColor&, const QString&) override { return std::nullopt; }
-  bool PageSetupDialog(QPrinter&) override { return false; }
-  bool PrintDialog(QPrinter&, int) override { return false; }
-  void Beep() override {}
-  void OpenURL(const QString&) override {}
 };
 
 int RunChild() {

@@ -43,6 +43,7 @@
 #include "state/DocumentFixture.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
+#include "support/DecliningUi.h"
 #include "support/DemoWindow.h"
 #include "support/ScriptedUi.h"
 #include "waypoints/FrameWindow.h"
@@ -240,7 +241,7 @@ void Take(const Commands::WayIn& way) {
 }
 
 // Answers every dialog Cancel and keeps every message.
-class CancelEverything : public Ui {
+class CancelEverything : public DecliningUi {
  public:
   CancelEverything() : previous_(&Ui::Get()) { Ui::Install(this); }
   ~CancelEverything() override { Ui::Install(previous_); }
@@ -248,16 +249,6 @@ class CancelEverything : public Ui {
     messages << text;
     if (told) told(text);
   }
-  Button ThreeButton(Icon, const QString&, const QString&, const QString&, const QString&, const QString&) override {
-    return Button::Cancel;
-  }
-  QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
-  QString SaveFile(const QString&, const QString&, const QString&) override { return {}; }
-  std::optional<QColor> PickColor(const QColor&, const QString&) override { return std::nullopt; }
-  bool PageSetupDialog(QPrinter&) override { return false; }
-  bool PrintDialog(QPrinter&, int) override { return false; }
-  void Beep() override {}
-  void OpenURL(const QString&) override {}
 
   QStringList messages;
   std::function<void(const QString&)> told;  // runs as each message opens
