@@ -267,11 +267,11 @@ bool WPEditor::ShowWPChange() {
   const int row = FormRow();
   if (row < 0) return false;
   // The form against itself as loaded, not against the stored cells: a field that shows a
-  // stored value rounded (a latitude to the second) is no edit. Letter case alone is none
-  // either. Every field the save writes counts, the runway's too: an edit Save cannot keep
-  // would be lost.
+  // stored value rounded (a latitude to the second) is no edit. Every field the save writes
+  // counts, the runway's too, and so does letter case (3Sisters made 3SISTERS): an edit Save
+  // cannot keep would be lost.
   const QStringList form = FormCells();
-  const auto edited = [&](int c) { return !SameText(form[c], loadedCells_.value(c)); };
+  const auto edited = [&](int c) { return form[c] != loadedCells_.value(c); };
   bool changed = edited(27);
   for (int c : kFormColumns) changed = changed || edited(c);
 

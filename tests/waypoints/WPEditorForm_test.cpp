@@ -168,8 +168,10 @@ TEST(WPEditorForm, ChangeCheck) {
   FormatWPPresets();
   Reset({Row(1, "alpha")});
   WPEditor& e = WPEditor::instance();
-  // Letter case is no change.
+  // Letter case alone is an edit, and typed back it is none.
   e.WPName->setText("Alpha");
+  EXPECT_TRUE(e.SaveButton->isEnabled());
+  e.WPName->setText("alpha");
   EXPECT_FALSE(e.SaveButton->isEnabled());
   // A runway field the category hides is no edit.
   e.RWHead->setText("12");
@@ -183,6 +185,7 @@ TEST(WPEditorForm, ChangeCheck) {
   EXPECT_FALSE(e.SaveButton->isDefault());
   // Saving stores the new case; runway texts only for a runway category.
   e.WPElev->setText("501");
+  e.WPName->setText("Alpha");
   e.SaveButton_Action();
   EXPECT_EQ(Waypoints.Cell(0, 1), "Alpha");
   EXPECT_EQ(Waypoints.Cell(0, 8), "");

@@ -93,6 +93,8 @@ TEST_F(DemoPlanOnScreen, WaypointEditorSavesOnlyWhatThePilotEdited) {
       {"3Sisters", "latitude over itself", "WPLat", nullptr, -1},
       {"3Sisters", "longitude over itself", "WPLong", nullptr, -1},
       {"3Sisters", "elevation", "WPElev", "2800", WPCol::Elevation},
+      // Letter case alone: the pilot tidies the capitals of an imported name.
+      {"3Sisters", "name in capitals", "WPName", "3SISTERS", WPCol::Name},
       {"Christensen", "elevation over itself", "WPElev", nullptr, -1},
       {"Christensen", "name", "WPName", "Christensen Ranch", WPCol::Name},
       {"Bikle", "latitude over itself", "WPLat", nullptr, -1},
