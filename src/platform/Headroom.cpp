@@ -1,9 +1,9 @@
-#include <cstdio>
 #include "platform/Headroom.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #if defined(__GLIBC__)
@@ -16,25 +16,14 @@
 #include <unistd.h>
 #endif
 
-// The sanitizers bring allocators of their own: the C library's is not the program's there.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-#define TOVRIN_OWN_ALLOCATOR 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TOVRIN_OWN_ALLOCATOR 1
-#endif
-#if defined(__linux__) && defined(__GLIBC__) && !defined(TOVRIN_OWN_ALLOCATOR)
-#define TOVRIN_SERVES_ALLOCATIONS 1
-#endif
+#include "platform/SanitizerAllocator.h"
+
 
 namespace Headroom {
 namespace {
 
 std::atomic<void*> g_mapping{nullptr};
 std::atomic<int> g_lent{0};
-std::atomic<bool> g_served{false};
 std::atomic<bool> g_taken{false};
 
 // The last words, as UTF-8, written out should the program end for want of memory.
@@ -160,8 +149,6 @@ bool Fits(qsizetype bytes) {
 #endif
 }
 
-void ServeFailedAllocations() { g_served.store(true); }
-
 bool Taken() noexcept { return g_taken.exchange(false); }
 
 Lend::Lend() {
@@ -204,78 +191,21 @@ void LastWords(QStringView text) noexcept {
   g_wordsLength.store(n);
 }
 
-namespace Detail {
-// An allocation of n bytes made by make came back empty: made again in the headroom's room where
-// it is served (above), else given back empty as the C library gave it.
-template <typename Make>
-void* Served(size_t n, Make make) noexcept {
-  void* p = make();
-#if defined(TOVRIN_SERVES_ALLOCATIONS)
-  if (p || errno != ENOMEM || !g_served.load(std::memory_order_relaxed) || n == 0) return p;
-  if (n >= size_t(kBytes)) return p;  // a picture the room could not hold: its maker copes
+void GiveRoomToAllocation() noexcept {
+#if defined(Q_OS_UNIX)
   if (void* room = g_mapping.exchange(nullptr)) {
     munmap(room, size_t(kBytes));
     g_taken.store(true);
   }
-  // Once more also where another thread has just let it go. A picture that still does not fit
-  // comes back empty, for its maker to cope with.
-  p = make();
-  if (!p && n < size_t(kServed)) End();
-#else
-  Q_UNUSED(n);
 #endif
-  return p;
 }
-}  // namespace Detail
+
+[[noreturn]] void EndForWantOfMemory() noexcept {
+#if defined(Q_OS_UNIX)
+  End();
+#else
+  std::_Exit(kEndedExitCode);
+#endif
+}
 
 }  // namespace Headroom
-
-#if defined(TOVRIN_SERVES_ALLOCATIONS)
-// The C library's allocation functions, each through Served. The program's own definitions stand
-// in for the library's for every library it loads, Qt's among them.
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-
-void* malloc(size_t n) noexcept {
-  return Headroom::Detail::Served(n, [n] { return __libc_malloc(n); });
-}
-
-void* calloc(size_t count, size_t size) noexcept {
-  size_t n = 0;
-  if (__builtin_mul_overflow(count, size, &n)) return __libc_calloc(count, size);
-  return Headroom::Detail::Served(n, [count, size] { return __libc_calloc(count, size); });
-}
-
-void* realloc(void* p, size_t n) noexcept {
-  if (!p || n == 0) return p ? __libc_realloc(p, n) : malloc(n);
-  return Headroom::Detail::Served(n, [p, n] { return __libc_realloc(p, n); });
-}
-
-void* memalign(size_t alignment, size_t n) noexcept {
-  return Headroom::Detail::Served(n, [alignment, n] { return __libc_memalign(alignment, n); });
-}
-
-void* aligned_alloc(size_t alignment, size_t n) noexcept {
-  if (alignment == 0 || (alignment & (alignment - 1)) != 0) {
-    errno = EINVAL;
-    return nullptr;
-  }
-  return memalign(alignment, n);
-}
-
-int posix_memalign(void** out, size_t alignment, size_t n) noexcept {
-  if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0 || alignment == 0) return EINVAL;
-  const int before = errno;
-  void* p = memalign(alignment, n);
-  if (!p && n != 0) {
-    errno = before;
-    return ENOMEM;
-  }
-  *out = p;
-  return 0;
-}
-}
-#endif

@@ -60,9 +60,17 @@ bool Fits(qsizetype bytes);
 
 // From now on a small allocation that fails is served from the headroom's room, and where none
 // is held the program ends with its words (above). For the program's start; once for good.
+// Defined with the replacement of the C library's allocation functions that serves them
+// (platform/MallocReplacement.cpp).
 void ServeFailedAllocations();
 // Whether an allocation took the headroom's room since the last call.
 bool Taken() noexcept;
+
+// For that replacement: an allocation that failed takes the room held (Taken() then says so);
+// and the end where even that was not enough, the program's words written (LastWords) and
+// kEndedExitCode. Neither allocates.
+void GiveRoomToAllocation() noexcept;
+[[noreturn]] void EndForWantOfMemory() noexcept;
 
 // The headroom let go for a window built in its room (a message box), from construction to
 // destruction; held again at the end of the outermost where it fits. Until then Hold does
