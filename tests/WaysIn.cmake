@@ -26,10 +26,11 @@ set(ways
   "a connection|(^|[^A-Za-z0-9_])(connect|connectSlotsByName)${word_end}"
   "a queued call|(^|[^A-Za-z0-9_])(singleShot|invokeMethod|callOnTimeout)${word_end}"
   "a continuation|(\\.|->)[ \t]*then[ \t]*\\("
-  "an event handler|(^|[^A-Za-z0-9_])(void|bool)[ \t&*]+([A-Za-z_][A-Za-z0-9_]*::)*(${handlers})[ \t]*\\(")
-# A handler's name whose type stands at the end of the line before.
+  "an event handler|(^|[^A-Za-z0-9_])(void|bool|auto)[ \t&*]+([A-Za-z_][A-Za-z0-9_]*::)*(${handlers})[ \t]*\\(")
+# A handler's name whose type stands at the end of the line before. Its type may also follow it
+# (auto ... -> void).
 set(handler_name "^[ \t]*([A-Za-z_][A-Za-z0-9_]*::)*(${handlers})[ \t]*\\(")
-set(handler_type "(^|[^A-Za-z0-9_])(void|bool)[ \t&*]*$")
+set(handler_type "(^|[^A-Za-z0-9_])(void|bool|auto)[ \t&*]*$")
 
 file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*)
 cmake_policy(SET CMP0007 NEW)  # keep empty lines, so that line numbers stay true
