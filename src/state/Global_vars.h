@@ -1,6 +1,7 @@
 #pragma once
 // The planner's whole state: the plan, its settings, the chart, the view and the
-// tool state, as the global properties every window and the canvas share.
+// tool state, as the global properties every window and the canvas share. Which of them make up
+// the plan is listed in state/Plan.h.
 // Everything here is touched from the event loop only.
 #include <QColor>
 #include <QDateTime>
@@ -131,10 +132,16 @@ inline bool KeyOn = false;
 inline bool lupeon = false;
 inline QString tab = QStringLiteral("left");
 
-// ---- Hover and snap indices --------------------------------------------------
+// ---- Indices into the plan's tables ----------------------------------------------
+// The landout, turnpoint or waypoint under the pointer or snapped to, the waypoint being edited,
+// and where the task is being drawn: part of the plan (state/Plan.h), as the rows they point to.
 inline int LFlag = -1, TPFlag = -1, WPFlag = -1;
 inline int LFlag2 = -1, TPFlag2 = -1, WPFlag2 = -1;
 inline int CurrentWPID = 0;
+inline bool newtask = true;
+inline int TPRowIndex = 0;
+inline int TPCount = 0;
+inline int TPInsertPoint = 0;
 
 // ---- Redraw flags --------------------------------------------------------------
 inline bool Scale_Changed = true;
@@ -273,14 +280,10 @@ inline bool WP_was_open = false;
 inline bool WPEditor_Expanded = false;
 
 // ---- Task drawing and values handed between gestures ----------------------------
-inline bool newtask = true;
-inline int TPRowIndex = 0;
 inline int LastTPX = 0, LastTPY = 0;
-inline int TPCount = 0;
 inline int xt = 0, yt = 0;
 inline int xp = 0, yp = 0;
 inline int TurnAlt = 0;
-inline int TPInsertPoint = 0;
 inline int XStart = 0, YStart = 0;
 inline int lastdragx = 0, lastdragy = 0;
 inline int LastX = 0, LastY = 0;

@@ -46,7 +46,7 @@ bool PlanKept::PutBack() noexcept {
     return false;
   bool changed = false;
 #define TOVRIN_PUT(name) changed |= Put(Global_vars::name, name##_);
-  TOVRIN_PLAN_KEPT(TOVRIN_PUT)
+  TOVRIN_PLAN(TOVRIN_PUT)
 #undef TOVRIN_PUT
   return changed;
 }

@@ -4,11 +4,7 @@
 // Commands::KeepPlan, filled at start-up) and puts it back before the pilot is told and the
 // view is composed again.
 //
-// The plan is what a save writes (the tables, the flight settings, the looks of the rings and
-// the task, the legend, the print settings), what goes with it (the styles' icons and lists, the
-// legend's picture, the document's names and its lines as last saved, which the unsaved-changes
-// mark compares) and the indices that point into its tables (the landout, turnpoint or waypoint
-// under the pointer or being edited). The view, the tools and the windows are not the plan.
+// What the plan is, and so what is kept, is listed in state/Plan.h.
 //
 // The chart is the chart commands' own: they keep it themselves (ChartBefore) and give it back
 // to the system once the new one is in place, and a kept plan never holds its picture, which
@@ -22,33 +18,9 @@
 
 #include "platform/Commands.h"
 #include "state/Global_vars.h"
+#include "state/Plan.h"
 
 namespace Global_vars {
-
-// What is kept of the plan, each a variable of Global_vars.h.
-#define TOVRIN_PLAN_KEPT(X)                                                                            \
-  /* the tables and what goes with them */                                                             \
-  X(landouts) X(turnpoints) X(Waypoints) X(WaypointsErased) X(WPStyle) X(WPIcon) X(WPCatagoryList)      \
-  X(StylePopIndex) X(FrameStyleCount)                                                                  \
-  /* the document */                                                                                   \
-  X(SavedLines) X(SavedWaypoints) X(MarkedBeyondLines) X(DocFileName) X(DocFolderItem) X(Doc_Version)  \
-  X(units)                                                                                             \
-  /* the flight settings, the rings' and the task's looks */                                           \
-  X(glide_ratio) X(airspeed) X(CruiseSpeed) X(CircleRatio) X(arrival_alt) X(wind_vel) X(wind_dir)       \
-  X(mode) X(cring_color) X(text_color) X(cring_trans) X(cring_thick) X(label_trans) X(RingAlt_Max)      \
-  X(RingAlt_Min) X(dring_color) X(dtext_color) X(dring_trans) X(dring_thick) X(dlabel_trans)            \
-  X(RingDist_max) X(RingDist_Min) X(spectrum) X(TPColor) X(TPLine_color) X(TPText_color)                \
-  X(TPLine_thick) X(Use_BestGlide) X(Use_Circling) X(Use_Triangle) X(Show_Leg_label)                    \
-  /* the legend */                                                                                     \
-  X(LegendOn) X(MapTitle) X(PilotName) X(PilotNotes) X(ModifiedDate) X(legendLeft) X(LegendTop)         \
-  X(LegendWidth) X(LegendHeight) X(disclaimer) X(L)                                                    \
-  /* the print settings */                                                                             \
-  X(Printer_Set) X(Settings) X(SettingsBase64) X(PageSetup) X(page_w) X(page_h) X(page_hrez)            \
-  X(page_vrez) X(TileHeader) X(TileArrows) X(TileOverlap) X(PageScale) X(PrintAreaLeft)                 \
-  X(PrintAreaTop) X(PrintAreaWidth) X(PrintAreaHeight) X(PrintLeft) X(PrintTop)                        \
-  /* what points into the tables */                                                                    \
-  X(LFlag) X(TPFlag) X(WPFlag) X(LFlag2) X(TPFlag2) X(WPFlag2) X(CurrentWPID) X(TPRowIndex)            \
-  X(TPInsertPoint) X(TPCount) X(newtask)
 
 class PlanKept : public Commands::Kept {
  public:
@@ -63,7 +35,7 @@ class PlanKept : public Commands::Kept {
   int chartW_ = W, chartH_ = H;
   double worldX_ = World_X_Scale, worldY_ = World_y_Scale, worldLeft_ = World_Map_Left, worldTop_ = World_Map_top;
 #define TOVRIN_KEEP(name) decltype(Global_vars::name) name##_ = Global_vars::name;
-  TOVRIN_PLAN_KEPT(TOVRIN_KEEP)
+  TOVRIN_PLAN(TOVRIN_KEEP)
 #undef TOVRIN_KEEP
 };
 

@@ -5,50 +5,18 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QPointer>
-#include <QRegularExpression>
 
 #include "canvas/CanvasLayers.h"
 #include "support/FreshState.h"
+#include "support/SourceNames.h"
 
 namespace {
 
-// The names a header declares with "inline" at the start of a line, functions and
-// constants left out: "inline double a = 0, b = 0;" declares a and b.
 QStringList InlineVariables(const QString& header) {
-  QFile f(QStringLiteral(TOVRIN_FIXTURES "/../../src/") + header);
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << header.toStdString();
-  QStringList names;
-  const QRegularExpression identifier(QStringLiteral("[A-Za-z_]\\w*"));
-  for (QString line : QString::fromUtf8(f.readAll()).split('\n')) {
-    if (!line.startsWith(QLatin1String("inline ")) || line.startsWith(QLatin1String("inline const"))) continue;
-    line = line.section(QStringLiteral("//"), 0, 0).trimmed();
-    if (line.endsWith(';')) line.chop(1);
-    // Declarators split at the commas outside brackets; each ends at its initializer.
-    QStringList declarators{QString()};
-    int depth = 0;
-    bool initializer = false, function = false;
-    for (QChar c : line.mid(7)) {
-      if (depth == 0 && c == ',') {
-        declarators << QString();
-        initializer = false;
-        continue;
-      }
-      if (depth == 0 && (c == '=' || c == '{')) initializer = true;
-      if (depth == 0 && c == '(' && !initializer) function = true;
-      if (QStringLiteral("<({[").contains(c)) ++depth;
-      if (QStringLiteral(">)}]").contains(c)) --depth;
-      if (!initializer) declarators.last() += c;
-    }
-    if (function) continue;
-    for (const QString& d : declarators) {
-      QString last;
-      for (auto m = identifier.globalMatch(d); m.hasNext();) last = m.next().captured();
-      names << last;
-    }
-  }
-  return names;
+  const QString text = SourceNames::SourceText(header);
+  EXPECT_FALSE(text.isEmpty()) << header.toStdString();
+  return SourceNames::InlineVariables(text);
 }
 
 }  // namespace
