@@ -24,12 +24,14 @@ using Numbers::Val;
 
 namespace {
 
-enum class Thing { Waypoint, Landout, Turnpoint, Legend, PrintAreaMove, PrintAreaDefine };
+// A landout is moved on either ring layer: the altitude rings' and the distance rings'.
+enum class Thing { Waypoint, Landout, LandoutOnDistanceRings, Turnpoint, Legend, PrintAreaMove, PrintAreaDefine };
 
 std::string Name(Thing t) {
   switch (t) {
     case Thing::Waypoint: return "Waypoint";
     case Thing::Landout: return "Landout";
+    case Thing::LandoutOnDistanceRings: return "LandoutOnDistanceRings";
     case Thing::Turnpoint: return "Turnpoint";
     case Thing::Legend: return "Legend";
     case Thing::PrintAreaMove: return "PrintAreaMove";
@@ -76,6 +78,7 @@ struct DemoPlanMoves : DemoPlanOnScreen {
     switch (t) {
       case Thing::Waypoint: m.SelectWP(); m.SelectMove(); break;
       case Thing::Landout: m.SelectContour(); m.SelectMove(); break;
+      case Thing::LandoutOnDistanceRings: m.SelectRing(); m.SelectMove(); break;
       case Thing::Turnpoint: m.SelectTask(); m.SelectMove(); break;
       case Thing::Legend: LegendWindow::instance().PushButton1->click(); break;
       case Thing::PrintAreaMove:
@@ -97,7 +100,8 @@ struct DemoPlanMoves : DemoPlanOnScreen {
         const int r = WaypointRow();
         return {Val(G::Waypoints.Cell(r, WPCol::MapX)), Val(G::Waypoints.Cell(r, WPCol::MapY))};
       }
-      case Thing::Landout: return QPointF(G::landouts[kLandout], G::landouts[kLandout + 1]);
+      case Thing::Landout:
+      case Thing::LandoutOnDistanceRings: return QPointF(G::landouts[kLandout], G::landouts[kLandout + 1]);
       case Thing::Turnpoint:
         return {Val(G::turnpoints.Cell(kTurnpoint, 2)), Val(G::turnpoints.Cell(kTurnpoint, 3))};
       case Thing::Legend: return QPointF(G::legendLeft, G::LegendTop);
@@ -115,6 +119,7 @@ struct DemoPlanMoves : DemoPlanOnScreen {
         return {r[WPCol::MapX], r[WPCol::MapY], r[WPCol::Lat], r[WPCol::Long]};
       }
       case Thing::Landout:
+      case Thing::LandoutOnDistanceRings:
         return {QString::number(G::landouts[kLandout]), QString::number(G::landouts[kLandout + 1])};
       case Thing::Turnpoint: return {G::turnpoints.Cell(kTurnpoint, 2), G::turnpoints.Cell(kTurnpoint, 3)};
       case Thing::Legend: return {QString::number(G::legendLeft), QString::number(G::LegendTop)};
@@ -130,7 +135,8 @@ struct DemoPlanMoves : DemoPlanOnScreen {
   static bool UnderThePointer(Thing t) {
     switch (t) {
       case Thing::Waypoint: return G::WPFlag == WaypointRow();
-      case Thing::Landout: return G::LFlag == kLandout;
+      case Thing::Landout:
+      case Thing::LandoutOnDistanceRings: return G::LFlag == kLandout;
       case Thing::Turnpoint: return G::TPFlag == kTurnpoint;
       default: return G::PlacementUnderWay();
     }
@@ -263,7 +269,8 @@ TEST_P(DragAwayAndBack, KeepsEveryStoredValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMovable, DragAwayAndBack,
-                         ::testing::Values(Thing::Waypoint, Thing::Landout, Thing::Turnpoint),
+                         ::testing::Values(Thing::Waypoint, Thing::Landout, Thing::LandoutOnDistanceRings,
+                                           Thing::Turnpoint),
                          [](const auto& info) { return Name(info.param); });
 
 // ---- a drag along one axis ------------------------------------------------------------------------
