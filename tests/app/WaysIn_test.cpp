@@ -262,9 +262,22 @@ QString Describe(const Commands::WayIn& way) {
          (way.signal.isValid() ? QString::fromLatin1(way.signal.methodSignature()) : QStringLiteral("events"));
 }
 
+// The ways in are taken a share at a time, each share by a case of its own with every window
+// open afresh, so that no case takes them all: under the sanitizers, on a busy machine, every way
+// taken in one case would run for minutes.
+constexpr int kShares = 4;
+struct EachWayIn : ::testing::TestWithParam<int> {
+  // The share of the ways listed that this case takes: every kShares-th, as listed.
+  static std::vector<Commands::WayIn> Share(const std::vector<Commands::WayIn>& ways) {
+    std::vector<Commands::WayIn> share;
+    for (size_t i = size_t(GetParam()); i < ways.size(); i += kShares) share.push_back(ways[i]);
+    return share;
+  }
+};
+
 }  // namespace
 
-TEST(WaysIn, EachEndsACommandThatRunsOutWithThePilotToldAndThePlanAsItWas) {
+TEST_P(EachWayIn, EndsACommandThatRunsOutWithThePilotToldAndThePlanAsItWas) {
   doctest::DemoPlanFolder folder;
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
   OpenEveryWindow();
@@ -285,7 +298,7 @@ TEST(WaysIn, EachEndsACommandThatRunsOutWithThePilotToldAndThePlanAsItWas) {
   EXPECT_TRUE(listed([](const Commands::WayIn& w) { return w.object == MainWindow::instance().ImageView1; }));
   EXPECT_TRUE(listed([](const Commands::WayIn& w) { return w.object == &MainWindow::instance(); }));
 
-  for (const Commands::WayIn& way : ways) {
+  for (const Commands::WayIn& way : Share(ways)) {
     if (!way.object) continue;  // gone with a window an earlier way closed
     const QString what = Describe(way);
     SCOPED_TRACE(what.toStdString());
@@ -309,14 +322,17 @@ TEST(WaysIn, EachEndsACommandThatRunsOutWithThePilotToldAndThePlanAsItWas) {
 // A command that runs out once it has done its work, the plan changed, leaves the plan as it
 // was: under every way in, the failure is planted at the command's end, with every window open
 // and every dialog the command opens answered Cancel.
-TEST(WaysIn, EachPutsThePlanBackWhenItsCommandRunsOutAtItsEnd) {
+TEST_P(EachWayIn, PutsThePlanBackWhenItsCommandRunsOutAtItsEnd) {
   doctest::DemoPlanFolder folder;
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
   OpenEveryWindow();
   const QStringList plan = G::PlanLines();
   const bool marked = G::Changed();
+  const std::vector<Commands::WayIn> ways = Commands::WaysIn();
+  QStringList all, taken;  // the ways listed, and those this case took
+  for (const Commands::WayIn& way : ways) all << Describe(way);
   QStringList changedBy;  // the ways whose command had changed the plan when it ran out
-  for (const Commands::WayIn& way : Commands::WaysIn()) {
+  for (const Commands::WayIn& way : Share(ways)) {
     if (!way.object) continue;  // gone with a window an earlier way closed
     const QString what = Describe(way);
     SCOPED_TRACE(what.toStdString());
@@ -333,6 +349,7 @@ TEST(WaysIn, EachPutsThePlanBackWhenItsCommandRunsOutAtItsEnd) {
       if (text.startsWith(kStopped)) backWhenTold = G::PlanLines() == plan;
     };
     Take(way);
+    taken << what;
     Commands::AtEnd = nullptr;
     if (!met) continue;  // ended before its end (a dialog cancelled), or by another way
     EXPECT_TRUE(backWhenTold);
@@ -343,11 +360,17 @@ TEST(WaysIn, EachPutsThePlanBackWhenItsCommandRunsOutAtItsEnd) {
     EXPECT_EQ(G::Changed(), marked) << "the mark as it was";
   }
   // The ways whose command had changed the plan when it ran out are of every kind: a menu item,
-  // a button of the toolbar, of a palette, of the waypoint editor and of an altitude sheet.
+  // a button of the toolbar, of a palette, of the waypoint editor and of an altitude sheet. Each
+  // is listed, and the case whose share holds it sees it change the plan.
   for (const char* way : {"QAction EditEraseAll", "ToolbarButton Distance_Button", "QPushButton PushButton1 \"Locate\"",
-                          "QPushButton AddButton", "QPushButton PushButton1 \"OK\" in Window_alt "})
-    EXPECT_FALSE(changedBy.filter(QString::fromLatin1(way)).isEmpty()) << way;
+                          "QPushButton AddButton", "QPushButton PushButton1 \"OK\" in Window_alt "}) {
+    const QString kind = QString::fromLatin1(way);
+    EXPECT_FALSE(all.filter(kind).isEmpty()) << way;
+    if (!taken.filter(kind).isEmpty()) EXPECT_FALSE(changedBy.filter(kind).isEmpty()) << way;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Share, EachWayIn, ::testing::Range(0, kShares));
 
 // Once the plan is put back, the windows, the layer and the rings on the chart show it, not what
 // the command had made: a command stopped at its end with each.
