@@ -54,7 +54,9 @@ TEST(ImportUnderALimit, IsDoneOrUndoneWholeAndSaveWritesThePlanAfterIt) {
   if (!qEnvironmentVariableIsSet(kChildVar)) {
     QProcess child;
     StartUnderAddressSpaceLimit(child);
-    ASSERT_TRUE(RunCaseAsChild(kChildVar, QStringLiteral("ImportUnderALimit.*"), child, UnderMemoryLimit()));
+    // Its two imports of 10,000 waypoints take some 4 s on a quiet machine and up to a minute on
+    // a busy one (load 70 on 8 cores): the child has four times that.
+    ASSERT_TRUE(RunCaseAsChild(kChildVar, QStringLiteral("ImportUnderALimit.*"), child, UnderMemoryLimit(), 240000));
     const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString() << child.readAllStandardError().toStdString();
