@@ -41,6 +41,7 @@
 #include "platform/ToolbarController.h"
 #include "printing/PagePrintWindow.h"
 #include "state/DocumentFixture.h"
+#include "state/Documents.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
 #include "support/DecliningUi.h"
@@ -262,6 +263,15 @@ QString Describe(const Commands::WayIn& way) {
          (way.signal.isValid() ? QString::fromLatin1(way.signal.methodSignature()) : QStringLiteral("events"));
 }
 
+// The plan as a save would write it, compared as the unsaved-changes mark compares it: its lines
+// but the waypoints', and the waypoint rows, which a command that wrote none still shares. Made
+// for every way taken, the waypoints' lines would cost more than the way itself.
+struct Plan {
+  QStringList lines = G::PlanLinesButWaypoints();
+  QList<QStringList> waypoints = G::Waypoints.rows;
+  bool operator==(const Plan&) const = default;
+};
+
 // The ways in are taken a share at a time, each share by a case of its own with every window
 // open afresh, so that no case takes them all: under the sanitizers, on a busy machine, every way
 // taken in one case would run for minutes.
@@ -281,7 +291,7 @@ TEST_P(EachWayIn, EndsACommandThatRunsOutWithThePilotToldAndThePlanAsItWas) {
   doctest::DemoPlanFolder folder;
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
   OpenEveryWindow();
-  const QStringList plan = G::PlanLines();
+  const Plan plan;
 
   const std::vector<Commands::WayIn> ways = Commands::WaysIn();
   // Ways of every kind are among them: menu items, buttons of the toolbar, palettes and sheets,
@@ -315,7 +325,7 @@ TEST_P(EachWayIn, EndsACommandThatRunsOutWithThePilotToldAndThePlanAsItWas) {
     EXPECT_TRUE(met) << "the way never reached its command's guard";
     EXPECT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages.value(0).startsWith(kStopped)) << ui.messages.value(0).toStdString();
-    EXPECT_EQ(G::PlanLines(), plan) << "the plan as it was";
+    EXPECT_TRUE(Plan() == plan) << "the plan as it was";
   }
 }
 
@@ -326,7 +336,7 @@ TEST_P(EachWayIn, PutsThePlanBackWhenItsCommandRunsOutAtItsEnd) {
   doctest::DemoPlanFolder folder;
   ASSERT_TRUE(OpenDemoPlan(folder.plan));
   OpenEveryWindow();
-  const QStringList plan = G::PlanLines();
+  const Plan plan;
   const bool marked = G::Changed();
   const std::vector<Commands::WayIn> ways = Commands::WaysIn();
   QStringList all, taken;  // the ways listed, and those this case took
@@ -340,13 +350,13 @@ TEST_P(EachWayIn, PutsThePlanBackWhenItsCommandRunsOutAtItsEnd) {
     Commands::AtEnd = [&, n = way.number](int taken, const QString&) {
       if (taken != n || met) return;
       met = true;
-      if (G::PlanLines() != plan) changedBy << what;
+      if (!(Plan() == plan)) changedBy << what;
       throw std::bad_alloc();
     };
     CancelEverything ui;
     bool backWhenTold = false;  // before the view is composed again and the pilot told
     ui.told = [&](const QString& text) {
-      if (text.startsWith(kStopped)) backWhenTold = G::PlanLines() == plan;
+      if (text.startsWith(kStopped)) backWhenTold = Plan() == plan;
     };
     Take(way);
     taken << what;
@@ -356,7 +366,7 @@ TEST_P(EachWayIn, PutsThePlanBackWhenItsCommandRunsOutAtItsEnd) {
     QCoreApplication::processEvents();  // the plan put back shown again
     EXPECT_TRUE(ui.messages.value(ui.messages.size() - 1).startsWith(kStopped))
         << ui.messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(G::PlanLines(), plan) << "the plan as it was";
+    EXPECT_TRUE(Plan() == plan) << "the plan as it was";
     EXPECT_EQ(G::Changed(), marked) << "the mark as it was";
   }
   // The ways whose command had changed the plan when it ran out are of every kind: a menu item,
