@@ -35,10 +35,10 @@ constexpr char kCannotStart[] = "Tovrin cannot start";
 constexpr char kRoomRefused[] = "Tovrin cannot start: the system limits its memory to";
 constexpr char kEndedWords[] = "Tovrin has run out of memory and has to close.";
 
-// The limits tried: from just over what the program's own libraries take (under about 80 MB the
-// system's loader cannot map them, and says so before the program's first instruction), through
-// the floor, to where the program runs.
-constexpr int kFromMB = 84, kToMB = 160, kStepMB = 4;
+// The limits tried: from over what the program's own libraries take (under about 80 MB the
+// system's loader cannot map them, or one of them cannot start, and says so before the program's
+// first instruction), through the floor, to where the program runs.
+constexpr int kFromMB = 88, kToMB = 160, kStepMB = 4;
 // From here on the start is never refused: the program got past its start here before it judged
 // its room (and EveryLimit_test's child, which maps less, runs on to its pilot's end).
 constexpr int kNeverRefusedFromMB = 120;
