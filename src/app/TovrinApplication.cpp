@@ -21,6 +21,7 @@
 #include "platform/Commands.h"
 #include "platform/Headroom.h"
 #include "platform/OutOfMemory.h"
+#include "platform/StartRoom.h"
 #include "platform/ThreadStart.h"
 #include "state/TvrTypes.h"
 
@@ -65,19 +66,27 @@ void OpenWhenReady(const QString& path) {
   if (g_opened) OpenDocument(abs);
   else g_pendingDocuments << abs;
 }
+
+// The start refuses: no window can be shown, so its words go to standard error, and it ends at
+// once (the exit's clean-up would wait on threads the pool could not make).
+[[noreturn]] void CannotStart(const char* words) {
+  std::fprintf(stderr, "%s\n", words);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
 }  // namespace
 
 int TovrinApplication::Main(int argc, char** argv) {
   AllocatorMode::Start();  // before any thread starts
   Headroom::ServeFailedAllocations();
+  // Qt's platform plugin cannot be loaded in the headroom: its room is kept from the threads
+  // counted next until the application object is made.
+  StartRoom::Room room(SystemThreads::Least());
+  if (!room.Fits()) CannotStart(room.Refusal());
   const QString refused = SystemThreads::KeepThreadsForQt();
-  if (!refused.isEmpty()) {
-    // No window can be shown without the threads; and the exit's clean-up would wait on them.
-    std::fprintf(stderr, "%s\n", qPrintable(refused));
-    std::fflush(stderr);
-    std::_Exit(1);
-  }
+  if (!refused.isEmpty()) CannotStart(qPrintable(refused));
   QImageReader::setAllocationLimit(0);
+  room.LetGo();
   TovrinApplication app(argc, argv);
   // A path on the command line is a document handed over by the desktop.
   return app.Run(app.arguments().mid(1));

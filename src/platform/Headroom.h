@@ -20,7 +20,8 @@
 //
 // The other memory rooms of this folder: PictureMemory (big pictures' blocks and the kit's
 // helper threads), AllocatorMode (the C library's allocator: its mode and arenas),
-// HugePageStart (the start that asks for huge pages), SystemMemory (the machine's memory),
+// HugePageStart (the start that asks for huge pages), StartRoom (the room the start holds for
+// Qt's platform plugin), SystemMemory (the machine's memory),
 // OutOfMemory (the guard commands run under).
 #include <QStringView>
 #include <QtGlobal>

@@ -92,6 +92,8 @@ int CountRoom(int most) {
 
 int Room() { return CountRoom(Most()); }
 
+int Least() { return kQtsOwn + kLater + 1; }
+
 QString KeepThreadsForQt(int room) {
   const QString refusal = QStringLiteral("Tovrin cannot start: the system lets it make too few threads.");
   int want = Cores();

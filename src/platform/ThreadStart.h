@@ -24,4 +24,8 @@ QString KeepThreadsForQt();
 int Room();
 QString KeepThreadsForQt(int room);
 
+// The fewest threads a start runs with: Qt's own, the kept ones and one for the pool. With room
+// for fewer, KeepThreadsForQt refuses.
+int Least();
+
 }  // namespace SystemThreads

@@ -1,0 +1,92 @@
+#include "platform/StartRoom.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace StartRoom {
+namespace {
+
+using u64 = std::uint64_t;
+constexpr u64 kMB = u64(1) << 20;
+
+#if defined(__unix__)
+// The limit on the address space the system holds the program to (the soft one), or none.
+bool Limit(u64* bytes) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+  *bytes = u64(limit.rlim_cur);
+  return true;
+}
+
+// What the address space holds now, as the limit counts it; 0 where it cannot be read.
+u64 AddressSpaceHeld() {
+  char text[64] = {};
+  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  return n > 0 ? std::strtoull(text, nullptr, 10) * u64(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The address space a thread made from now on takes: its stack and the guard below it, as the
+// start set them (AllocatorMode::Start).
+u64 ThreadBytes() {
+  u64 bytes = 8 * kMB;
+  pthread_attr_t attr;
+  if (pthread_getattr_default_np(&attr) == 0) {
+    size_t stack = 0, guard = 0;
+    if (pthread_attr_getstacksize(&attr, &stack) == 0 && pthread_attr_getguardsize(&attr, &guard) == 0)
+      bytes = u64(stack) + u64(guard);
+    pthread_attr_destroy(&attr);
+  }
+  return bytes;
+}
+
+// Address space only: under a limit it counts as the plugin's libraries will, and costs nothing.
+void* Map(u64 bytes) {
+  void* p = mmap(nullptr, size_t(bytes), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+#endif
+
+}  // namespace
+
+Room::Room(int leastThreads) {
+#if defined(__unix__)
+  u64 limit = 0;
+  if (!Limit(&limit)) return;
+  const u64 threads = u64(leastThreads > 0 ? leastThreads : 0) * ThreadBytes();
+  mapping_ = Map(kPlatformBytes);
+  void* beside = mapping_ && threads > 0 ? Map(threads) : nullptr;
+  if (beside) munmap(beside, size_t(threads));
+  if (mapping_ && (beside || threads == 0)) return;
+  LetGo();
+  // What the address space held before, the room and the threads: the least limit it starts under.
+  const u64 needed = AddressSpaceHeld() + kPlatformBytes + threads;
+  std::snprintf(refusal_, sizeof refusal_,
+                "Tovrin cannot start: the system limits its memory to %llu MB (ulimit -v), and it needs at "
+                "least %llu MB to start.",
+                static_cast<unsigned long long>(limit / kMB), static_cast<unsigned long long>((needed + kMB - 1) / kMB));
+#else
+  (void)leastThreads;
+#endif
+}
+
+Room::~Room() { LetGo(); }
+
+void Room::LetGo() noexcept {
+#if defined(__unix__)
+  if (mapping_) munmap(mapping_, size_t(kPlatformBytes));
+#endif
+  mapping_ = nullptr;
+}
+
+}  // namespace StartRoom
