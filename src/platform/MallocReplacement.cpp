@@ -6,7 +6,9 @@
 // built without exceptions, does not survive an allocation that fails, so it must never meet one.
 // Where even that room cannot serve it, the program ends with its words rather than let Qt's
 // code go on without the memory it asked for; an allocation of a picture's size that does not
-// fit comes back empty, for its maker to cope with.
+// fit comes back empty, for its maker to cope with. One that fails before the program's own code
+// runs, while the libraries start, ends the start under a limit on the address space
+// (StartRoom::RefuseBeforeTheProgramRuns): Qt's static objects would end it by an abort.
 //
 // Built on Linux with the GNU C library only, and not under the sanitizers, whose allocators
 // replace these same functions themselves. Elsewhere ServeFailedAllocations does nothing.
@@ -16,6 +18,7 @@
 
 #include "platform/Headroom.h"
 #include "platform/SanitizerAllocator.h"
+#include "platform/StartRoom.h"
 
 #if defined(__linux__) && defined(__GLIBC__) && !defined(TOVRIN_OWN_ALLOCATOR)
 #define TOVRIN_SERVES_ALLOCATIONS 1
@@ -24,6 +27,10 @@
 namespace {
 
 std::atomic<bool> g_served{false};
+// Set as the program's own static objects are made, after those of every library it is built on:
+// until then the libraries' start runs, which copes with no allocation that fails.
+std::atomic<bool> g_programRuns{false};
+[[maybe_unused]] const bool g_programRunsSet = (g_programRuns.store(true), true);
 
 #if defined(TOVRIN_SERVES_ALLOCATIONS)
 // An allocation of n bytes made by make came back empty: made again in the headroom's room where
@@ -31,7 +38,9 @@ std::atomic<bool> g_served{false};
 template <typename Make>
 void* Served(size_t n, Make make) noexcept {
   void* p = make();
-  if (p || errno != ENOMEM || !g_served.load(std::memory_order_relaxed) || n == 0) return p;
+  if (p || n == 0) return p;
+  if (!g_programRuns.load(std::memory_order_relaxed)) StartRoom::RefuseBeforeTheProgramRuns();
+  if (errno != ENOMEM || !g_served.load(std::memory_order_relaxed)) return p;
   if (n >= size_t(Headroom::kBytes)) return p;  // a picture the room could not hold: its maker copes
   Headroom::GiveRoomToAllocation();
   // Once more also where another thread has just let it go. A picture that still does not fit

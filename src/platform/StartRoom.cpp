@@ -1,5 +1,6 @@
 #include "platform/StartRoom.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,6 +78,22 @@ Room::Room(int leastThreads) {
                 static_cast<unsigned long long>(limit / kMB), static_cast<unsigned long long>((needed + kMB - 1) / kMB));
 #else
   (void)leastThreads;
+#endif
+}
+
+void RefuseBeforeTheProgramRuns() noexcept {
+#if defined(__unix__)
+  u64 limit = 0;
+  if (!Limit(&limit)) return;
+  char words[200];
+  const int n = std::snprintf(words, sizeof words,
+                              "Tovrin cannot start: the system limits its memory to %llu MB (ulimit -v), too little "
+                              "to load the libraries it is built on.\n",
+                              static_cast<unsigned long long>(limit / kMB));
+  if (n > 0) {
+    [[maybe_unused]] const ssize_t w = ::write(STDERR_FILENO, words, std::min(size_t(n), sizeof words - 1));
+  }
+  ::_exit(1);
 #endif
 }
 

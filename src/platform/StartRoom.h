@@ -44,4 +44,11 @@ class Room {
   char refusal_[256] = {};
 };
 
+// An allocation failed before the program's own code ran, while the libraries it is built on
+// start (Qt's among them), none of which copes: under a limit on the address space the start ends
+// here, in the program's words and status 1, rather than by an abort or a library's words. Without
+// a limit it returns, the allocation given back empty as the library asked for it. Allocates
+// nothing.
+void RefuseBeforeTheProgramRuns() noexcept;
+
 }  // namespace StartRoom

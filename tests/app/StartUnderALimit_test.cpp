@@ -177,3 +177,44 @@ TEST_P(StartUnderALimit, RunsOrEndsWithItsWordsUnderEveryLimit) {
 
 INSTANTIATE_TEST_SUITE_P(RealProgram, StartUnderALimit, ::testing::Values("offscreen", "xcb"),
                          [](const ::testing::TestParamInfo<const char*>& platform) { return std::string(platform.param); });
+
+// Memory that cannot be had while the libraries the program is built on start, before its own
+// code runs (Qt's static objects end the program by an abort where it cannot, another library
+// with words of its own): under a limit on the address space the start ends there in the
+// program's words and status 1; without a limit the library is given back what the C library
+// gave it, and copes.
+TEST(StartUnderALimit, MemoryThatCannotBeHadAsItsLibrariesStartEndsTheStartInItsWords) {
+  constexpr rlim_t kGB = rlim_t(1) << 30;
+  const struct {
+    const char* what;
+    rlim_t limit;          // 0: none
+    unsigned long long asked;
+    const char* out;       // what the library and the program say
+    int status;
+  } cases[] = {
+      {"past the limit", 2 * kGB, 4ull << 30, "", 1},
+      {"within the limit", 2 * kGB, 1ull << 20, "given\nmain\n", 0},
+      {"more than there is, with no limit", 0, 1ull << 62, "coped\nmain\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOVRIN_PROBE_BYTES"), QString::number(c.asked));
+    probe.setProcessEnvironment(env);
+    probe.setChildProcessModifier([limit = c.limit] {
+      const rlimit none{0, 0}, as{limit, limit};
+      if (setrlimit(RLIMIT_CORE, &none) != 0 || (limit != 0 && setrlimit(RLIMIT_AS, &as) != 0)) _exit(126);
+    });
+    probe.start(QStringLiteral(TOVRIN_LIBRARY_START_PROBE), {});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString err = QString::fromUtf8(probe.readAllStandardError());
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(probe.exitCode(), c.status) << err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).toStdString(), c.out);
+    if (c.status == 1) {
+      EXPECT_TRUE(err.startsWith(QLatin1String(kRoomRefused))) << err.toStdString();
+      EXPECT_TRUE(err.contains(QLatin1String("2048 MB"))) << err.toStdString();
+    }
+  }
+}
