@@ -298,7 +298,7 @@ TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
   ASSERT_EQ(messages.size(), 2);
   for (const QString& m : messages) {
     EXPECT_TRUE(m.startsWith(QString::fromUtf8("The map “Big.jpg” cannot be opened: there is not enough memory for its "
-                                               "picture of 6000 × 5000 pixels (0.1 GB).")))
+                                               "picture of 6000 × 5000 pixels (114 MB).")))
         << m.toStdString();
   }
   EXPECT_TRUE(messages[0].endsWith("  The map was not loaded.")) << messages[0].toStdString();
@@ -797,7 +797,7 @@ TEST_P(RefusedOverThePlan, ShowsTheChartBeforeAtOnce) {
   ASSERT_GT(rings.width(), 20);
   ASSERT_FALSE(MainWindow::instance().ImageView1->RingsLeftOut());
   const QString tooBig = QString::fromUtf8(
-      "The map “Big.jpg” cannot be opened: there is not enough memory for its picture of 4000 × 3000 pixels (0.0 GB).");
+      "The map “Big.jpg” cannot be opened: there is not enough memory for its picture of 4000 × 3000 pixels (46 MB).");
   enum class Kept { Stayed, ReadAgain, Lost };
   const struct {
     void (Tovrin::*command)();
