@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -263,6 +264,26 @@ TEST(MemoryGivenBack, ABigChartSeenAtTwoZoomsLeavesNothingIdleOnceTheDemoPlanIsO
   const qint64 end = SettledResident();
   EXPECT_LT(end - start, 24 * kMiB) << "from " << start / kMiB << " MB to " << big50 / kMiB << " MB and back to "
                                     << end / kMiB << " MB";
+}
+
+// The demo plan handed over at the start, its chart's picture refused (no fresh memory for big
+// pictures): the refusal is the only message. The start-up picture stays in the chart's place,
+// composed at the canvas's first paint, under the refusal, and at no zoom it fits: it is no map,
+// and no zoom of it is told.
+TEST(OutOfMemory, APlanRefusedAtTheStartIsTheOnlyMessage) {
+  DemoPlanFolder folder;
+  MainWindow::instance().resize(1400, 1000);  // a start-up picture big enough to be refused
+  PictureKit::PretendMemoryLimit(0);
+  ScriptedUi ui;
+  ui.ExpectMessage(QString::fromUtf8("The map “Monterey_Bay.jpg” cannot be opened: there is not enough memory for its "
+                                     "picture of 2094 × 1961 pixels (16 MB).  The document was not opened."));
+  Tovrin::instance().Open();
+  ASSERT_GE(qsizetype(W) * H * 4, qsizetype(4) << 20);
+  Tovrin::instance().OpenDocument(folder.plan);
+  EXPECT_TRUE(MapFileName.isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([] { return !Scale_Changed; }, 30000)) << "the canvas was painted";
+  Ui::ShowHeldMessages();
+  EXPECT_EQ(ui.messages.size(), 1) << ui.messages.join('\n').toStdString();
 }
 
 // In a child under a limit on its address space that leaves no room for a 6000 x 5000 picture,
