@@ -229,7 +229,10 @@ namespace {
 QString Percent(double scale) { return Numbers::Str(Numbers::Round(scale * 1000.0) / 10.0) + QStringLiteral("%"); }
 }  // namespace
 
-QString ImageView::ZoomRefused(double asked, double shown, double before) {
+void ImageView::TellZoomRefused(double asked, double shown, double before) {
+  // With no chart open the view shows the start-up picture, which is no map: its zoom is not
+  // told, also where it is composed again under the refusal of a chart or plan.
+  if (Global_vars::MapFileName.isEmpty()) return;
   const QSize size = ScaledSize(asked);
   QString text = QStringLiteral("There is not enough memory to show the map at %1: its picture would be %2 \u00D7 %3 "
                                 "pixels.")
@@ -240,7 +243,7 @@ QString ImageView::ZoomRefused(double asked, double shown, double before) {
     text += (shown == before ? QStringLiteral("  The view stays at %1.")
                              : QStringLiteral("  The map is shown at %1 instead."))
                 .arg(Percent(shown));
-  return text;
+  Ui::Message(text);
 }
 
 bool ImageView::GiveWay(const std::function<bool()>& fits) {
@@ -271,7 +274,7 @@ bool ImageView::GiveWay(const std::function<bool()>& fits) {
     }
     PictureKit::GiveBackIdleMemory();
     if (fits()) {
-      Ui::Message(ZoomRefused(asked, zoom, asked));
+      TellZoomRefused(asked, zoom, asked);
       return true;
     }
   }
@@ -319,9 +322,8 @@ void ImageView::KeepAnotherZoom(double before, double asked) {
     if (host_) host_->ShowZoom();
     return;
   }
-  const QString text = ZoomRefused(asked, shown, before);
   if (shown <= 0) scale_factor = asked;
-  Ui::Message(text);
+  TellZoomRefused(asked, shown, before);
   // The bars' ranges, and the read-out, for the zoom on show.
   const bool wasDragging = dragging;
   dragging = true;

@@ -196,8 +196,8 @@ class ImageView : public Commands::GuardedWidget<QWidget> {
   // to the zoom asked (or the steps beyond it), else it goes back to the zoom shown before, or
   // to the least step; it says which.
   void KeepAnotherZoom(double before, double asked);
-  // What the pilot is told of a zoom step refused: the step asked, and the one shown (0: none).
-  static QString ZoomRefused(double asked, double shown, double before);
+  // Tells the pilot of a zoom step refused: the step asked, and the one shown (0: none).
+  static void TellZoomRefused(double asked, double shown, double before);
   double ZoomShown() const;  // the zoom this chart was last composed at; 0: not yet
   // The zoom steps past asked on the way from before to it, nearest first; none without a before.
   static std::vector<double> StepsOnward(double before, double asked);

@@ -11,6 +11,7 @@
 #include "canvas/ImageView.h"
 #include "platform/AllocatorMode.h"
 #include "platform/PictureKit.h"
+#include "platform/Ui.h"
 #include "printing/PrintJob.h"
 #include "state/Global_vars.h"
 #include "state/Services.h"
@@ -66,6 +67,9 @@ class FullSizeComposition {
     // The view's composition was made in the memory of the one at full size; what it did
     // not take would otherwise stay idle until the next zoom step.
     PictureKit::GiveBackIdleMemory();
+    // Composed outside a paint, the view leaves its progress up: the command's message, whatever
+    // the print came to, must not stand behind it. (Where this runs out, the guard hides it.)
+    Services::Call(Services::HideProgress);
   }
 
  private:
@@ -158,6 +162,9 @@ namespace Printers {
 
 PrintOutcome PrintArea(ImageView& canvas, QPrinter& printer, const PageGrid& grid, int copies, int first, int last) {
   printer.setCopyCount(1);
+  // What the view says of its compositions (a zoom it could not have) shows once they are made
+  // and their progress is gone, before the command says how the print went.
+  const Ui::MessageHold hold;
   FullSizeComposition composition(canvas);
   PrintOutcome outcome;
   try {

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Commands.h"
 #include "platform/PictureKit.h"
@@ -16,7 +17,14 @@ namespace {
 // The ring overlay, its mask and the scaled chart buffers come to about 2.5 times the chart.
 constexpr double kWithOverlays = 3.5;
 
-QString Gigabytes(double bytes) { return QString::number(bytes / double(qint64(1) << 30), 'f', 1); }
+// A size of memory as the pilot reads it: whole megabytes below a gigabyte, gigabytes with one
+// decimal from there on.
+QString MemorySize(double bytes) {
+  const double megabytes = std::round(bytes / double(qint64(1) << 20));
+  if (megabytes >= 1024) return QString::number(bytes / double(qint64(1) << 30), 'f', 1) + QStringLiteral(" GB");
+  if (megabytes == 0 && bytes > 0) return QStringLiteral("under 1 MB");
+  return QString::number(megabytes, 'f', 0) + QStringLiteral(" MB");
+}
 }  // namespace
 
 ChartVerdict CheckChart(const QString& path, JpegHeader::Info* header, QString* message) {
@@ -36,13 +44,13 @@ ChartVerdict CheckChart(const QString& path, JpegHeader::Info* header, QString* 
   // A file too short for the rows it promises would be filled out with grey.
   if (fits) return header->TooShort() ? ChartVerdict::NotAChart : ChartVerdict::Ok;
   *message = QStringLiteral("The map \u201C") + QFileInfo(path).fileName() +
-             QStringLiteral("\u201D cannot be opened: a picture of %1 \u00D7 %2 pixels needs %3 GB of memory, and "
-                            "%4 GB with the overlays drawn over it, more than this computer can give it (%5 GB "
-                            "available of %6 GB).")
+             QStringLiteral("\u201D cannot be opened: a picture of %1 \u00D7 %2 pixels needs %3 of memory, and "
+                            "%4 with the overlays drawn over it, more than this computer can give it (%5 "
+                            "available of %6).")
                  .arg(header->width)
                  .arg(header->height)
-                 .arg(Gigabytes(picture), Gigabytes(needed), Gigabytes(double(m.available)),
-                      Gigabytes(double(m.physical)));
+                 .arg(MemorySize(picture), MemorySize(needed), MemorySize(double(m.available)),
+                      MemorySize(double(m.physical)));
   return ChartVerdict::TooBig;
 }
 
@@ -55,10 +63,10 @@ QImage DecodeChart(const QString& path, QString* noMemory) {
     const double bytes = double(header.width) * double(header.height) * 4;
     *noMemory = QStringLiteral("The map \u201C") + QFileInfo(path).fileName() +
                 QStringLiteral("\u201D cannot be opened: there is not enough memory for its picture of %1 \u00D7 %2 "
-                               "pixels (%3 GB).")
+                               "pixels (%3).")
                     .arg(header.width)
                     .arg(header.height)
-                    .arg(Gigabytes(bytes));
+                    .arg(MemorySize(bytes));
   }
   return picture;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -265,6 +266,26 @@ TEST(MemoryGivenBack, ABigChartSeenAtTwoZoomsLeavesNothingIdleOnceTheDemoPlanIsO
                                     << end / kMiB << " MB";
 }
 
+// The demo plan handed over at the start, its chart's picture refused (no fresh memory for big
+// pictures): the refusal is the only message. The start-up picture stays in the chart's place,
+// composed at the canvas's first paint, under the refusal, and at no zoom it fits: it is no map,
+// and no zoom of it is told.
+TEST(OutOfMemory, APlanRefusedAtTheStartIsTheOnlyMessage) {
+  DemoPlanFolder folder;
+  MainWindow::instance().resize(1400, 1000);  // a start-up picture big enough to be refused
+  PictureKit::PretendMemoryLimit(0);
+  ScriptedUi ui;
+  ui.ExpectMessage(QString::fromUtf8("The map “Monterey_Bay.jpg” cannot be opened: there is not enough memory for its "
+                                     "picture of 2094 × 1961 pixels (16 MB).  The document was not opened."));
+  Tovrin::instance().Open();
+  ASSERT_GE(qsizetype(W) * H * 4, qsizetype(4) << 20);
+  Tovrin::instance().OpenDocument(folder.plan);
+  EXPECT_TRUE(MapFileName.isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([] { return !Scale_Changed; }, 30000)) << "the canvas was painted";
+  Ui::ShowHeldMessages();
+  EXPECT_EQ(ui.messages.size(), 1) << ui.messages.join('\n').toStdString();
+}
+
 // In a child under a limit on its address space that leaves no room for a 6000 x 5000 picture,
 // Load New Map and Open of a plan on that chart each say so, and the demo plan stays on screen.
 TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
@@ -298,7 +319,7 @@ TEST(OutOfMemory, AChartWhosePictureCannotBeHadIsRefusedAndThePlanKept) {
   ASSERT_EQ(messages.size(), 2);
   for (const QString& m : messages) {
     EXPECT_TRUE(m.startsWith(QString::fromUtf8("The map “Big.jpg” cannot be opened: there is not enough memory for its "
-                                               "picture of 6000 × 5000 pixels (0.1 GB).")))
+                                               "picture of 6000 × 5000 pixels (114 MB).")))
         << m.toStdString();
   }
   EXPECT_TRUE(messages[0].endsWith("  The map was not loaded.")) << messages[0].toStdString();
@@ -797,7 +818,7 @@ TEST_P(RefusedOverThePlan, ShowsTheChartBeforeAtOnce) {
   ASSERT_GT(rings.width(), 20);
   ASSERT_FALSE(MainWindow::instance().ImageView1->RingsLeftOut());
   const QString tooBig = QString::fromUtf8(
-      "The map “Big.jpg” cannot be opened: there is not enough memory for its picture of 4000 × 3000 pixels (0.0 GB).");
+      "The map “Big.jpg” cannot be opened: there is not enough memory for its picture of 4000 × 3000 pixels (46 MB).");
   enum class Kept { Stayed, ReadAgain, Lost };
   const struct {
     void (Tovrin::*command)();

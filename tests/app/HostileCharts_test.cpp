@@ -327,3 +327,39 @@ TEST(HostileCharts, IdleMemoryCountsAsMemoryTheChartCanHave) {
   ASSERT_GE(PictureKit::IdleMemory(), qsizetype(2000) * 2000 * 4);
   EXPECT_EQ(CheckChart(small, &header, &why), ChartVerdict::Ok) << why.toStdString();
 }
+
+// The memory a chart needs is said in megabytes below a gigabyte and in gigabytes with one
+// decimal from there on, where the machine refuses it and where its picture cannot be had.
+TEST(HostileCharts, MemoryIsSaidInMegabytesBelowAGigabyte) {
+  constexpr qint64 kMiB = qint64(1) << 20;
+  ChartFolder folder;
+  const struct {
+    int w, h;
+    qint64 physical, available;
+    const char* said;
+  } cases[] = {
+      {2094, 1961, 64 * kMiB, 8 * kMiB,
+       "2094 × 1961 pixels needs 16 MB of memory, and 55 MB with the overlays drawn over it, more than this computer "
+       "can give it (8 MB available of 64 MB)."},
+      // 1023.0 and 1023.5 MB: the second is a gigabyte as rounded.
+      {16384, 16368, 2 * kGiB, 1023 * kMiB + kMiB / 3,
+       "needs 1023 MB of memory, and 3.5 GB with the overlays drawn over it, more than this computer can give it "
+       "(1023 MB available of 2.0 GB)."},
+      {16384, 16376, 8 * kGiB, 2 * kGiB,
+       "needs 1.0 GB of memory, and 3.5 GB with the overlays drawn over it, more than this computer can give it "
+       "(2.0 GB available of 8.0 GB)."},
+  };
+  for (const auto& c : cases) {
+    const QString path = ForgedChart(folder, "Sized", c.w, c.h);
+    const PretendMemory memory({c.physical, c.available});
+    JpegHeader::Info header;
+    QString why;
+    ASSERT_EQ(CheckChart(path, &header, &why), ChartVerdict::TooBig) << c.w << "x" << c.h;
+    EXPECT_TRUE(why.endsWith(QString::fromUtf8(c.said))) << why.toStdString();
+  }
+  PictureKit::PretendMemoryLimit(0);
+  QString noMemory;
+  EXPECT_TRUE(DecodeChart(folder.chart, &noMemory).isNull());
+  EXPECT_EQ(noMemory, QString::fromUtf8("The map “Monterey_Bay.jpg” cannot be opened: there is not enough memory "
+                                        "for its picture of 2094 × 1961 pixels (16 MB)."));
+}

@@ -168,7 +168,7 @@ const QString kStopped = QString::fromUtf8(
     "There is not enough memory to finish “[^”]+”: what it needed did not fit, and it was stopped there\\.");
 const QString kOpenRefused = QString::fromUtf8(
     "The map “Big\\.jpg” cannot be opened: there is not enough memory for its picture of 4000 × 3000 pixels "
-    "\\([0-9.]+ GB\\)\\.  The document was not opened\\.");
+    "\\(46 MB\\)\\.  The document was not opened\\.");
 const QString kPrintRefused =
     QStringLiteral("There is not enough memory to compose the chart at full size for printing\\.  Nothing was "
                    "printed\\.|There is not enough memory for the print job: the printer's pages did not fit beside "

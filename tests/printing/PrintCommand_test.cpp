@@ -13,6 +13,7 @@
 #include "app/Tovrin.h"
 #include "canvas/ImageView.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/progress.h"
 #include "platform/PictureKit.h"
 #include "printing/PageGrid.h"
 #include "printing/PagePrintWindow.h"
@@ -79,6 +80,15 @@ std::vector<Word> WordsOfPage1(const QString& pdf) {
   return words;
 }
 
+// The dialogs of the script, noting each message shown with the progress window up behind it.
+struct UiOverProgress : ScriptedUi {
+  QStringList overProgress;
+  void MsgBox(const QString& text) override {
+    if (const progress* p = progress::existing(); p && p->isVisible()) overProgress << text;
+    ScriptedUi::MsgBox(text);
+  }
+};
+
 class PrintCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -99,6 +109,7 @@ class PrintCommand : public ::testing::Test {
     G::scale_factor = 0.5;
     G::Scale_Changed = true;
     m.ImageView1->clip();
+    Services::Call(Services::HideProgress);  // as the paint after the composition does
     // Letter with 18-point margins at 72 dpi, kept with the plan.
     auto p = Printers::NewPrinter();
     PickLetter18(*p);
@@ -114,10 +125,12 @@ class PrintCommand : public ::testing::Test {
     G::PrintAreaHeight = 2880;
     G::FileUnchanged();
   }
+  // Whatever the print came to, its message stands over no progress window.
+  void TearDown() override { EXPECT_TRUE(ui.overProgress.isEmpty()) << ui.overProgress.join('\n').toStdString(); }
   QString Pdf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
   PdfPrinters printers;
   QTemporaryDir dir;
-  ScriptedUi ui;
+  UiOverProgress ui;
 };
 
 }  // namespace
