@@ -27,10 +27,11 @@
 namespace {
 
 std::atomic<bool> g_served{false};
-// Set as the program's own static objects are made, after those of every library it is built on:
-// until then the libraries' start runs, which copes with no allocation that fails.
+// Set as the program's own code begins, before any of its static objects is made and after every
+// library it is built on has started: until then the libraries' start runs, which copes with no
+// allocation that fails.
 std::atomic<bool> g_programRuns{false};
-[[maybe_unused]] const bool g_programRunsSet = (g_programRuns.store(true), true);
+__attribute__((constructor(101))) void ProgramRuns() { g_programRuns.store(true); }
 
 #if defined(TOVRIN_SERVES_ALLOCATIONS)
 // An allocation of n bytes made by make came back empty: made again in the headroom's room where
