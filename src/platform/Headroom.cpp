@@ -10,14 +10,12 @@
 #include <malloc.h>
 #endif
 #if defined(Q_OS_UNIX)
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
+#include "platform/AddressSpace.h"
 #include "platform/SanitizerAllocator.h"
-
 
 namespace Headroom {
 namespace {
@@ -31,28 +29,7 @@ char g_words[4096];
 std::atomic<size_t> g_wordsLength{0};
 
 #if defined(Q_OS_UNIX)
-using u64 = unsigned long long;
-
-// The limit on the address space, or none.
-bool Limit(u64* bytes) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
-  *bytes = u64(limit.rlim_cur);
-  return true;
-}
-
-// What the address space holds now, read without asking for memory: there may be none. False
-// when it cannot be read.
-bool AddressSpaceHeld(u64* bytes) {
-  char text[64] = {};
-  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const ssize_t n = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  if (n <= 0) return false;
-  *bytes = std::strtoull(text, nullptr, 10) * u64(sysconf(_SC_PAGESIZE));
-  return true;
-}
+using u64 = std::uint64_t;
 
 // The room to leave free beside the mapping: what the C library's heap holds free already serves
 // Qt's small allocations as well (a command that ran out leaves its heap so, the address space
@@ -101,7 +78,7 @@ bool Hold() {
   if (g_lent.load() > 0) return false;
   if (g_mapping.load()) return true;
   u64 limit = 0, held = 0;
-  if (Limit(&limit) && AddressSpaceHeld(&held) && held + u64(kBytes) + Beside() > limit) return false;
+  if (AddressSpace::Limit(&limit) && AddressSpace::Held(&held) && held + u64(kBytes) + Beside() > limit) return false;
   // Address space only: nothing is written to it, so it costs no memory, while a limit on the
   // address space counts it until it is unmapped.
   void* p = mmap(nullptr, size_t(kBytes), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -125,7 +102,7 @@ bool Held() { return g_mapping.load() != nullptr; }
 qsizetype Spare() {
 #if defined(Q_OS_UNIX)
   u64 limit = 0, held = 0;
-  if (!Limit(&limit) || !AddressSpaceHeld(&held)) return -1;
+  if (!AddressSpace::Limit(&limit) || !AddressSpace::Held(&held)) return -1;
   const u64 kept = HeldApart(held) + u64(kBytes) + u64(kBeside);
   return kept >= limit ? 0 : qsizetype(limit - kept);
 #else
@@ -141,7 +118,7 @@ bool LeavesRoom(qsizetype bytes) {
 bool Fits(qsizetype bytes) {
 #if defined(Q_OS_UNIX)
   u64 limit = 0, held = 0;
-  if (!Limit(&limit) || !AddressSpaceHeld(&held)) return true;
+  if (!AddressSpace::Limit(&limit) || !AddressSpace::Held(&held)) return true;
   return held + u64(bytes) <= limit;
 #else
   Q_UNUSED(bytes);

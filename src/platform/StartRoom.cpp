@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #if defined(__unix__)
-#include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
+
+#include "platform/AddressSpace.h"
 
 namespace StartRoom {
 namespace {
@@ -19,24 +19,6 @@ using u64 = std::uint64_t;
 constexpr u64 kMB = u64(1) << 20;
 
 #if defined(__unix__)
-// The limit on the address space the system holds the program to (the soft one), or none.
-bool Limit(u64* bytes) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
-  *bytes = u64(limit.rlim_cur);
-  return true;
-}
-
-// What the address space holds now, as the limit counts it; 0 where it cannot be read.
-u64 AddressSpaceHeld() {
-  char text[64] = {};
-  const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  const ssize_t n = ::read(fd, text, sizeof text - 1);
-  ::close(fd);
-  return n > 0 ? std::strtoull(text, nullptr, 10) * u64(sysconf(_SC_PAGESIZE)) : 0;
-}
-
 // The address space a thread made from now on takes: its stack and the guard below it, as the
 // start set them (AllocatorMode::Start).
 u64 ThreadBytes() {
@@ -63,7 +45,7 @@ void* Map(u64 bytes) {
 Room::Room(int leastThreads) {
 #if defined(__unix__)
   u64 limit = 0;
-  if (!Limit(&limit)) return;
+  if (!AddressSpace::Limit(&limit)) return;
   const u64 threads = u64(leastThreads > 0 ? leastThreads : 0) * ThreadBytes();
   mapping_ = Map(kPlatformBytes);
   void* beside = mapping_ && threads > 0 ? Map(threads) : nullptr;
@@ -71,7 +53,9 @@ Room::Room(int leastThreads) {
   if (mapping_ && (beside || threads == 0)) return;
   LetGo();
   // What the address space held before, the room and the threads: the least limit it starts under.
-  const u64 needed = AddressSpaceHeld() + kPlatformBytes + threads;
+  u64 held = 0;
+  AddressSpace::Held(&held);
+  const u64 needed = held + kPlatformBytes + threads;
   std::snprintf(refusal_, sizeof refusal_,
                 "Tovrin cannot start: the system limits its memory to %llu MB (ulimit -v), and it needs at "
                 "least %llu MB to start.",
@@ -84,7 +68,7 @@ Room::Room(int leastThreads) {
 void RefuseBeforeTheProgramRuns() noexcept {
 #if defined(__unix__)
   u64 limit = 0;
-  if (!Limit(&limit)) return;
+  if (!AddressSpace::Limit(&limit)) return;
   char words[200];
   const int n = std::snprintf(words, sizeof words,
                               "Tovrin cannot start: the system limits its memory to %llu MB (ulimit -v), too little "
